@@ -56,10 +56,10 @@ struct Mathf {
     return current + Sign(target - current) * maxDelta;
   }
 
-  // MoveTowards for angles: takes the shorter way and lands exactly on target.
+  // MoveTowards for angles: takes the shorter way and gives target itself once within maxDelta.
   static float MoveTowardsAngle(float current, float target, float maxDelta) {
     float delta = DeltaAngle(current, target);
-    if (-maxDelta < delta && delta < maxDelta) return target;
+    if (std::fabs(delta) <= maxDelta) return target;
     return MoveTowards(current, current + delta, maxDelta);
   }
 
