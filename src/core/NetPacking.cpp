@@ -5,10 +5,11 @@
 namespace core {
 
 int16_t NetPacking::ToShort(float value, float scale) {
-  const double scaled = static_cast<double>(value) * scale;
+  // Scaled in float precision, as the peers do: 359.9 degrees becomes 3599, not 3598.
+  const float scaled = value * scale;
   if (std::isnan(scaled)) return 0;
-  if (scaled >= 32767.0) return 32767;
-  if (scaled <= -32768.0) return -32768;
+  if (scaled >= 32767.0f) return 32767;
+  if (scaled <= -32768.0f) return -32768;
   return static_cast<int16_t>(std::trunc(scaled));
 }
 
