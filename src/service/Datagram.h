@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "service/Protocol.h"
+
+namespace service {
+
+// A transport's handle for one connected client.
+using PeerId = uint32_t;
+
+// Bytes for one peer on one channel: one or more frames (see Framing.h).
+struct Datagram {
+  PeerId peer = 0;
+  Channel channel = Channel::Reliable;
+  std::vector<uint8_t> bytes;
+};
+
+}  // namespace service

@@ -1,0 +1,28 @@
+#include "service/Lobby.h"
+
+namespace service {
+
+void Lobby::Enter(PeerId peer, const RoomMap& rooms, PeerOutput& out) {
+  members_.insert(peer);
+  out.Send(peer, LobbyJoined{});
+  for (const auto& [name, room] : rooms) {
+    if (room->Visible()) out.Send(peer, RoomUpdate{.room = room->LobbyInfo()});
+  }
+}
+
+void Lobby::Flush(const RoomMap& rooms, PeerOutput& out) {
+  if (members_.empty()) {
+    changed_.clear();
+    return;
+  }
+  for (const std::string& name : changed_) {
+    auto it = rooms.find(name);
+    if (it != rooms.end() && !it->second->Visible()) continue;
+    std::vector<uint8_t> encoded = it != rooms.end() ? Encode(RoomUpdate{.room = it->second->LobbyInfo()})
+                                                     : Encode(RoomRemoved{.name = name});
+    for (PeerId peer : members_) out.SendEncoded(peer, Channel::Reliable, encoded);
+  }
+  changed_.clear();
+}
+
+}  // namespace service

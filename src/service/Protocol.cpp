@@ -1,0 +1,110 @@
+#include "service/Protocol.h"
+
+#include <array>
+
+#include "service/FieldCodec.h"
+
+namespace service {
+
+#define ROOSTER_RECORD(Name) static void Write(WireWriter& w, const Name& m) {
+#define ROOSTER_MESSAGE(Name, direction) \
+  static void Write([[maybe_unused]] WireWriter& w, [[maybe_unused]] const Name& m) {
+#define ROOSTER_FIELD(Type, name) Write(w, m.name);
+#define ROOSTER_BOUNDED(Type, name, limit) Write(w, m.name);
+#define ROOSTER_END(Name) }
+#include "service/Messages.def"
+
+#define ROOSTER_RECORD(Name) static bool Read(WireReader& r, Name& m) {
+#define ROOSTER_MESSAGE(Name, direction) \
+  static bool Read([[maybe_unused]] WireReader& r, [[maybe_unused]] Name& m) {
+#define ROOSTER_FIELD(Type, name) \
+  if (!Read(r, m.name)) return r.AddContext(#name);
+#define ROOSTER_BOUNDED(Type, name, limit) \
+  if (!Read(r, m.name, limit)) return r.AddContext(#name);
+#define ROOSTER_END(Name) \
+  return true;            \
+  }
+#include "service/Messages.def"
+
+namespace {
+
+struct KindEntry {
+  const char* name;
+  Direction direction;
+  bool (*decode)(WireReader& r, Message& out);
+};
+
+template <class T>
+bool DecodeAs(WireReader& r, Message& out) {
+  T message;
+  if (!Read(r, message)) return r.AddContext(KindName(T::KIND));
+  out = std::move(message);
+  return true;
+}
+
+constexpr std::array<KindEntry, MESSAGE_KIND_COUNT> KINDS = {{
+#define ROOSTER_RECORD(Name)
+#define ROOSTER_MESSAGE(Name, direction) {#Name, Direction::direction, &DecodeAs<Name>},
+#define ROOSTER_FIELD(Type, name)
+#define ROOSTER_BOUNDED(Type, name, limit)
+#define ROOSTER_END(Name)
+#include "service/Messages.def"
+}};
+
+}  // namespace
+
+const char* KindName(MessageKind kind) {
+  return KINDS[static_cast<size_t>(kind)].name;
+}
+
+Direction DirectionOf(MessageKind kind) {
+  return KINDS[static_cast<size_t>(kind)].direction;
+}
+
+Channel ChannelOf(MessageKind kind) {
+  return kind == MessageKind::Stream || kind == MessageKind::Streamed ? Channel::Unreliable
+                                                                      : Channel::Reliable;
+}
+
+void EncodeTo(const Message& message, std::vector<uint8_t>& out) {
+  WireWriter w(out);
+  w.U8(static_cast<uint8_t>(message.index()));
+  std::visit([&](const auto& m) { Write(w, m); }, message);
+}
+
+std::vector<uint8_t> Encode(const Message& message) {
+  std::vector<uint8_t> out;
+  EncodeTo(message, out);
+  return out;
+}
+
+std::optional<Message> Decode(std::span<const uint8_t> bytes, Direction direction, std::string& error) {
+  WireReader r(bytes);
+  uint8_t kind;
+  if (!r.U8(kind)) {
+    error = "empty message";
+    return std::nullopt;
+  }
+  if (kind >= MESSAGE_KIND_COUNT) {
+    error = "unknown message kind " + std::to_string(kind);
+    return std::nullopt;
+  }
+  const KindEntry& entry = KINDS[kind];
+  if (entry.direction != direction) {
+    error = std::string(entry.name) +
+            (direction == Direction::ToRelay ? " is not sent to the relay" : " is not sent to clients");
+    return std::nullopt;
+  }
+  Message message;
+  if (!entry.decode(r, message)) {
+    error = r.Error();
+    return std::nullopt;
+  }
+  if (r.Remaining() != 0) {
+    error = std::string(entry.name) + ": " + std::to_string(r.Remaining()) + " bytes after the last field";
+    return std::nullopt;
+  }
+  return message;
+}
+
+}  // namespace service

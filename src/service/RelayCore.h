@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "service/Datagram.h"
+#include "service/Lobby.h"
+#include "service/PeerOutput.h"
+#include "service/Protocol.h"
+#include "service/RelaySettings.h"
+#include "service/RelayStats.h"
+#include "service/Room.h"
+
+namespace service {
+
+// The relay as a pure state machine: a transport reports peers connecting, sending datagrams and going
+// away, with the relay's clock in seconds; the core answers with datagrams to send and peers to
+// disconnect. No sockets, no threads, no clock of its own.
+//
+// A transport's frame: report events (OnConnect, OnReceive, OnDisconnect), call Tick, send every
+// datagram of TakeOutgoing on its channel, then disconnect every peer of TakeDisconnects after its
+// last datagrams went out.
+class RelayCore {
+ public:
+  explicit RelayCore(RelaySettings settings = {});
+
+  void OnConnect(PeerId peer, double now);
+  void OnReceive(PeerId peer, std::span<const uint8_t> datagram, double now);
+  // The transport lost the peer (or finished disconnecting it).
+  void OnDisconnect(PeerId peer);
+  // Times out silent new peers and sends this frame's room list updates.
+  void Tick(double now);
+
+  std::vector<Datagram> TakeOutgoing() { return out_.Take(); }
+  std::vector<PeerId> TakeDisconnects();
+
+  RelayStats Stats() const;
+  const RelaySettings& Settings() const { return settings_; }
+
+ private:
+  struct Session {
+    PeerId peer = 0;
+    bool connected = false;  // Connect accepted
+    double since = 0;
+    std::string nickname{};
+    Room* room = nullptr;
+    int32_t actor = 0;
+    double windowStart = 0;
+    int windowCount = 0;
+    int malformed = 0;
+  };
+
+  void HandleFrame(Session& session, std::span<const uint8_t> frame);
+  void CountMalformed(Session& session, RefusalCode code, const std::string& reason);
+  void Refuse(Session& session, MessageKind request, int32_t subject, Refusal refusal);
+  // Sends the reason, then disconnects.
+  void Drop(Session& session, RefusalCode code, const std::string& reason);
+  // Asks the transport to disconnect the peer once its last datagrams are out.
+  void Disconnect(PeerId peer);
+  // Takes the peer out of its room and the lobby and ends its session.
+  void Forget(PeerId peer);
+  void ExitRoom(Session& session, bool kicked, bool tellLeaver);
+  void EnterRoom(Session& session, Room& room);
+  bool InRoom(Session& session, MessageKind request);
+
+  void Handle(Session& s, const Connect& m);
+  void Handle(Session& s, const Ping& m);
+  void Handle(Session& s, const JoinLobby& m);
+  void Handle(Session& s, const CreateRoom& m);
+  void Handle(Session& s, const JoinRoom& m);
+  void Handle(Session& s, const JoinRandomRoom& m);
+  void Handle(Session& s, const LeaveRoom& m);
+  void Handle(Session& s, const SetRoomProperties& m);
+  void Handle(Session& s, const SetNickname& m);
+  void Handle(Session& s, const Kick& m);
+  void Handle(Session& s, const Spawn& m);
+  void Handle(Session& s, const Destroy& m);
+  void Handle(Session& s, const RequestOwnership& m);
+  void Handle(Session& s, const Call& m);
+  void Handle(Session& s, const Stream& m);
+
+  RelaySettings settings_;
+  PeerOutput out_;
+  std::map<PeerId, Session> sessions_;
+  RoomMap rooms_;
+  uint64_t nextRoomSerial_ = 0;
+  Lobby lobby_;
+  std::vector<PeerId> disconnects_;
+  RelayStats stats_;
+  // The clock reading of the event being handled.
+  double now_ = 0;
+};
+
+}  // namespace service

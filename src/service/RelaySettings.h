@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "service/OwnershipPolicy.h"
+
+namespace service {
+
+struct RelaySettings {
+  // Clients must connect with exactly this application version ("v" + the game's version).
+  std::string appVersion = "v1";
+  size_t maxPeers = 1000;
+  size_t maxRooms = 500;
+  // A client that sends more messages than this within one second is disconnected.
+  int maxMessagesPerSecond = 300;
+  // The malformed message that reaches this count disconnects its sender.
+  int maxMalformed = 3;
+  // Seconds a new peer has to send Connect.
+  double helloTimeout = 10;
+  // Spawns plus buffered calls a room keeps for players who join later.
+  size_t maxBufferedPerRoom = 2000;
+  // Bytes the relay puts in one datagram before it starts another.
+  size_t datagramBudget = 1200;
+  OwnershipPolicy ownershipPolicy = DefaultOwnershipPolicy;
+};
+
+}  // namespace service
