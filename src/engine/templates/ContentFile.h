@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/math/Vec3.h"
+#include "engine/templates/ComponentType.h"
+
+namespace engine {
+
+struct ContentFile;
+
+struct ComponentDesc {
+  std::shared_ptr<const ComponentType> type;
+  bool enabled = true;
+  // Object references hold their paths: they are resolved once the whole tree is built.
+  std::vector<std::pair<const FieldInfo*, FieldValue>> fields;
+};
+
+// One object of a template or scene, checked against the component registry.
+struct ObjectDesc {
+  std::string name = "GameObject";
+  std::string path;  // "Root/Body/Head" inside its file, for messages
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool active = true;
+  Vec3 position;
+  Vec3 rotation;  // Euler degrees
+  Vec3 scale = Vec3::One();
+  std::vector<ComponentDesc> components;
+  std::vector<ObjectDesc> children;
+  // An instance of another template: its root is built in place of this object, under the name,
+  // position and rotation held here (the template's own unless overridden).
+  std::shared_ptr<const ContentFile> instance;
+};
+
+enum class ContentKind { Template, Scene };
+
+// A parsed and checked content file: a template has one root object, a scene any number.
+struct ContentFile {
+  std::string fileName;  // relative to the content folder: "templates/Characters/Rooster.json"
+  ContentKind kind = ContentKind::Template;
+  std::vector<ObjectDesc> roots;
+
+  // The object a template instance builds: its own root.
+  const ObjectDesc& root() const { return roots.front(); }
+};
+
+}  // namespace engine
