@@ -1,6 +1,7 @@
 #include "service/FieldCodec.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "service/Protocol.h"
 
@@ -153,7 +154,7 @@ static bool ReadTable(WireReader& r, PropertyTable& v, size_t limit, int depth);
 static bool ReadValue(WireReader& r, Value& v, int depth) {
   uint8_t tag;
   if (!r.U8(tag)) return false;
-  size_t unbounded = r.Remaining();
+  constexpr size_t unbounded = SIZE_MAX;
   switch (static_cast<ValueType>(tag)) {
     case ValueType::Byte:
       return Read(r, v.emplace<uint8_t>());

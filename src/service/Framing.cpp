@@ -1,5 +1,7 @@
 #include "service/Framing.h"
 
+#include <cstdint>
+
 #include "service/WireReader.h"
 #include "service/WireWriter.h"
 
@@ -16,7 +18,7 @@ Frames SplitFrames(std::span<const uint8_t> datagram) {
   WireReader r(datagram);
   while (r.Remaining() > 0) {
     size_t n;
-    if (!r.Length(n, r.Remaining(), 1)) {
+    if (!r.Length(n, SIZE_MAX, 1)) {
       frames.error = "frame " + std::to_string(frames.messages.size() + 1) + ": " + r.Error();
       break;
     }
