@@ -1,0 +1,46 @@
+#include "engine/audio/SdlAudioBackend.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+namespace {
+
+void MixCallback(void* mixer, Uint8* stream, int bytes) {
+  static_cast<AudioMixer*>(mixer)->Mix(reinterpret_cast<float*>(stream),
+                                       static_cast<size_t>(bytes) / sizeof(float));
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
+  SDL_AudioSpec wanted{};
+  wanted.freq = AudioClip::SAMPLE_RATE;
+  wanted.format = AUDIO_F32SYS;
+  wanted.channels = 1;
+  wanted.samples = DEVICE_FRAMES;
+  wanted.callback = MixCallback;
+  wanted.userdata = &backend->mixer_;
+  // No changes allowed: SDL converts our format to the device's.
+  backend->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (backend->device_ == 0) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  SDL_PauseAudioDevice(backend->device_, 0);
+  return backend;
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);  // waits for a running callback
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace engine
