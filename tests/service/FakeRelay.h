@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@
 namespace service {
 
 class FakeRelay;
+
+// Readable kinds and codes in test failures.
+inline void PrintTo(MessageKind kind, std::ostream* os) {
+  *os << KindName(kind);
+}
+inline void PrintTo(RefusalCode code, std::ostream* os) {
+  *os << "RefusalCode " << static_cast<int>(code);
+}
 
 struct Received {
   Channel channel;
