@@ -69,6 +69,7 @@ GameObject* ScrollList::AddRow() {
                                                 rowTemplate + "\" with a Widget");
     return nullptr;
   }
+  source->SetActive(false);
   std::erase_if(rows_, [](const Ref<GameObject>& row) { return !row || row->IsBeingDestroyed(); });
   Ref<GameObject> row;
   {
