@@ -81,12 +81,16 @@ bool ReadBool(const Json& value, const std::string& path) {
 float ReadNumber(const Json& value, const std::string& path, float min, float max) {
   if (!value.is_number()) Fail(path, "expected a number");
   const double number = value.get<double>();
-  if (!std::isfinite(number) || number < min || number > max) {
-    std::ostringstream range;
+  if (std::isfinite(number) && number >= min && number <= max) return static_cast<float>(number);
+  std::ostringstream range;
+  if (max == std::numeric_limits<float>::max() && min > -max) {
+    range << "must be at least " << min;
+  } else if (max == std::numeric_limits<float>::max()) {
+    range << "must be a number in the float range";
+  } else {
     range << "must be in [" << min << ", " << max << "]";
-    Fail(path, range.str());
   }
-  return static_cast<float>(number);
+  Fail(path, range.str());
 }
 
 float ReadAnyFloat(const Json& value, const std::string& path) {
