@@ -20,9 +20,9 @@ enum class Ease { Linear, InQuad, OutQuad, InOutQuad };
 
 struct TweenOptions {
   Ease ease = Ease::Linear;
-  float delay = 0;                   // seconds before the tween starts; its start value is read then
-  Space space = Space::Self;         // Move and Rotate: local (Self) or world values
-  std::function<void()> onComplete;  // called once, after the end value is set
+  float delay = 0;            // seconds before the tween starts; its start value is read then
+  Space space = Space::Self;  // Move and Rotate: local (Self) or world values
+  std::function<void()> onComplete = nullptr;  // called once, after the end value is set
 };
 
 // Moves, scales, turns and fades things over time (world.Get<Tweens>()). Tweens advance by the frame
@@ -65,7 +65,7 @@ class Tweens : public WorldSystem {
     float duration;
     TweenOptions options;
     Starter start;
-    Applier apply;  // set once started
+    Applier apply = nullptr;  // set once started
     double elapsed = 0;
     bool finished = false;
   };
