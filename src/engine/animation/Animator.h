@@ -15,8 +15,8 @@ namespace engine {
 // What GetCurrentState tells about the state a layer plays.
 struct AnimatorStateInfo {
   std::string name;  // empty when the layer is unknown or no controller is set
-  float normalizedTime =
-      0.0f;  // clip time over clip length; counts the loops played (2.25 = third loop, a quarter in)
+  // Clip time over clip length, counting the loops played: 2.25 is a quarter into the third loop.
+  float normalizedTime = 0.0f;
   float length = 0.0f;  // seconds
   bool loop = false;
 };
@@ -41,21 +41,23 @@ struct AnimatorLayerPose {
 //
 // Every frame, in the AfterUpdate phase (after Update, routines and delayed calls; before
 // LateUpdate), the world's AnimatorSystem evaluates every enabled animator in the order they were
-// enabled. Each evaluation, layer by layer in asset order:
-//   1. the current state's clip time moves by deltaTime * speed * state speed (* its speed
+// enabled. Each evaluation:
+//   1. every layer's current state moves by deltaTime * speed * state speed (* its speed
 //      parameter); a looping clip wraps, a non-looping one holds at its end; a running cross-fade
 //      advances and ends once its duration has passed;
-//   2. the clip events of the current state whose times fall in this frame's stretch of clip time
-//      are called, in time order, through GameObject::SendMessage. The stretch is (previous, now],
-//      plus its start on the state's first frame, so an event at time 0 fires when the state is
-//      entered, an event exactly on a frame boundary fires on the frame that reaches it, and a
-//      looping clip fires each event once per loop. Events of a state being faded out never fire.
-//      A handler that changes a layer's state (Play, CrossFade) drops that layer's remaining events;
-//   3. the layer's transitions are checked in asset order unless a cross-fade runs or a handler just
-//      changed the layer: the first whose conditions hold (and whose exit time is reached) is taken,
-//      and the triggers it uses are consumed. "Any" transitions never re-enter the state playing.
-//      An exit time e of a non-looping state holds once normalizedTime >= e; of a looping state, on
-//      the frame whose stretch passes e, e + 1, e + 2, ... (once per loop).
+//   2. the clip events of the current states whose times fall in this frame's stretch of clip time
+//      are called through GameObject::SendMessage, layer by layer in asset order and in time order
+//      within a layer. The stretch is (previous, now], plus its start on the state's first frame, so
+//      an event at time 0 fires when the state is entered, an event exactly on a frame boundary
+//      fires on the frame that reaches it, and a looping clip fires each event once per loop.
+//      Events of a state being faded out never fire. A handler that changes a layer's state (Play,
+//      CrossFade) drops the remaining events of that layer;
+//   3. each layer's transitions are checked in asset order, unless a cross-fade runs or a handler
+//      just changed the layer (so handlers' parameter changes count this frame): the first whose
+//      conditions hold and whose exit time is reached is taken, and the triggers it uses are
+//      consumed. "Any" transitions never re-enter the state playing. An exit time e of a
+//      non-looping state holds once normalizedTime >= e; of a looping state, on the frame whose
+//      stretch passes e, e + 1, e + 2, ... (once per loop).
 // A state entered by code before the evaluation plays from this frame; one entered by a transition
 // or by an event handler plays from the next.
 //
@@ -113,7 +115,7 @@ class Animator : public Component {
  private:
   struct Playback {
     int state = -1;     // index in the layer, -1 for none
-    double time = 0;    // seconds into the clip: [0, length) when looping, held at length otherwise
+    double time = 0;    // seconds into the clip: [0, length) when looping; stops at length otherwise
     int64_t loops = 0;  // loops completed since the state was entered
   };
   struct LayerRuntime {
