@@ -32,7 +32,6 @@ class SilentAudioBackend : public AudioBackend {
 
   // Oldest first; the oldest are dropped beyond KEPT_RECORDS.
   const std::deque<Record>& records() const { return records_; }
-  void Clear() { records_.clear(); }
 
  private:
   void Keep(Action action, const AudioVoice& voice);
