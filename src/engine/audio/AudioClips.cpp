@@ -18,7 +18,9 @@ AudioClips::AudioClips(World& world) : world_(world) {
   std::error_code error;
   std::vector<fs::path> files;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::error_code unreadable;
+    if (entry.is_regular_file(unreadable) && entry.path().extension() == ".json")
+      files.push_back(entry.path());
   }
   if (error) {
     world_.logger().Write(LogLevel::Warning, "audio: no clip folder " + folder.string());
