@@ -7,7 +7,7 @@
 
 namespace service {
 
-// A transport's handle for one connected client.
+// A transport's handle for one connected client; not reused before the core was told of its disconnect.
 using PeerId = uint32_t;
 
 // Bytes for one peer on one channel: one or more frames (see Framing.h).

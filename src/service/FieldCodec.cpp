@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "service/Protocol.h"
-
 namespace service {
 
 void Write(WireWriter& w, uint8_t v) {
@@ -12,6 +10,9 @@ void Write(WireWriter& w, uint8_t v) {
 }
 void Write(WireWriter& w, bool v) {
   w.U8(v ? 1 : 0);
+}
+void Write(WireWriter& w, int16_t v) {
+  w.U16(static_cast<uint16_t>(v));
 }
 void Write(WireWriter& w, uint16_t v) {
   w.U16(v);
@@ -57,16 +58,7 @@ void Write(WireWriter& w, const StringList& v) {
 
 void Write(WireWriter& w, const Value& v) {
   w.U8(static_cast<uint8_t>(v.Type()));
-  std::visit(
-      [&](const auto& payload) {
-        using T = std::decay_t<decltype(payload)>;
-        if constexpr (std::is_same_v<T, int16_t>) {
-          w.U16(static_cast<uint16_t>(payload));
-        } else {
-          Write(w, payload);
-        }
-      },
-      static_cast<const ValueVariant&>(v));
+  std::visit([&](const auto& payload) { Write(w, payload); }, static_cast<const ValueVariant&>(v));
 }
 
 void Write(WireWriter& w, const ValueList& v) {
@@ -91,6 +83,13 @@ bool Read(WireReader& r, bool& v) {
   if (!r.U8(raw)) return false;
   if (raw > 1) return r.Fail("bool byte " + std::to_string(raw) + " is neither 0 nor 1");
   v = raw == 1;
+  return true;
+}
+
+bool Read(WireReader& r, int16_t& v) {
+  uint16_t raw;
+  if (!r.U16(raw)) return false;
+  v = static_cast<int16_t>(raw);
   return true;
 }
 
@@ -160,12 +159,8 @@ static bool ReadValue(WireReader& r, Value& v, int depth) {
       return Read(r, v.emplace<uint8_t>());
     case ValueType::Bool:
       return Read(r, v.emplace<bool>());
-    case ValueType::Short: {
-      uint16_t raw;
-      if (!r.U16(raw)) return false;
-      v = static_cast<int16_t>(raw);
-      return true;
-    }
+    case ValueType::Short:
+      return Read(r, v.emplace<int16_t>());
     case ValueType::Int:
       return Read(r, v.emplace<int32_t>());
     case ValueType::Float:

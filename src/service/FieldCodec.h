@@ -16,6 +16,7 @@ namespace service {
 // texts, lists and tables with Read(r, field, limit). Floats must be finite, bools 0 or 1, enums in range.
 void Write(WireWriter& w, uint8_t v);
 void Write(WireWriter& w, bool v);
+void Write(WireWriter& w, int16_t v);
 void Write(WireWriter& w, uint16_t v);
 void Write(WireWriter& w, int32_t v);
 void Write(WireWriter& w, uint32_t v);
@@ -32,6 +33,7 @@ void Write(WireWriter& w, const PropertyTable& v);
 
 bool Read(WireReader& r, uint8_t& v);
 bool Read(WireReader& r, bool& v);
+bool Read(WireReader& r, int16_t& v);
 bool Read(WireReader& r, uint16_t& v);
 bool Read(WireReader& r, int32_t& v);
 bool Read(WireReader& r, uint32_t& v);

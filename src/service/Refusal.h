@@ -16,4 +16,9 @@ struct Refusal {
 // No value: the request was carried out.
 using Outcome = std::optional<Refusal>;
 
+// A name as a reason shows it: "Game1" with its quotes.
+inline std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
 }  // namespace service

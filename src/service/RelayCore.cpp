@@ -15,10 +15,6 @@ static std::string Clip(std::string reason) {
   return reason;
 }
 
-static std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
-
 RelayCore::RelayCore(RelaySettings settings)
     : settings_(std::move(settings)), out_(settings_.datagramBudget) {}
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "service/FieldCodec.h"
+
 namespace service {
 
 // The room password lives in the property "ps".
@@ -22,10 +24,6 @@ static PropertyTable Public(const PropertyTable& properties) {
     out.Set(p.key, p.value);
   }
   return out;
-}
-
-static std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
 }
 
 Room::Room(const CreateRoom& request, uint64_t serial, PeerOutput& out, const RelaySettings& settings,
@@ -50,7 +48,10 @@ Outcome Room::CheckProperties(const PropertyTable& properties) {
     return Refusal{RefusalCode::InvalidRequest,
                    "a room holds at most " + std::to_string(MAX_PROPERTIES) + " properties"};
   }
-  size_t size = Encode(PropertiesChanged{.properties = properties}).size();
+  std::vector<uint8_t> encoded;
+  WireWriter w(encoded);
+  Write(w, properties);
+  size_t size = encoded.size();
   if (size > MAX_ROOM_PROPERTIES_SIZE) {
     return Refusal{RefusalCode::InvalidRequest, "room properties of " + std::to_string(size) +
                                                     " bytes exceed " +
