@@ -61,7 +61,7 @@ class FakeClient {
   size_t Count() const {
     return All<T>().size();
   }
-  // The last message of that kind; fails the test when there is none.
+  // A copy of the last message of that kind; fails the test when there is none.
   template <class T>
   T Last() const {
     std::vector<T> all = All<T>();

@@ -249,7 +249,8 @@ TEST(Rooms, PropertyChangesReachEveryMemberWithTheSender) {
   FakeClient& dan = relay.Connect("Dan");
   dan.Send(JoinRoom{.name = "Game1"});
   relay.Pump();
-  const Value* st = dan.Last<Joined>().properties.Find("st");
+  Joined joined = dan.Last<Joined>();
+  const Value* st = joined.properties.Find("st");
   ASSERT_NE(st, nullptr);
   EXPECT_EQ(*st->As<std::string>(), "12.5");
 
