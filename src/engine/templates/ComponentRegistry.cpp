@@ -1,10 +1,13 @@
 #include "engine/templates/ComponentRegistry.h"
 
 #include "engine/World.h"
+#include "engine/templates/EngineComponents.h"
 
 namespace engine {
 
-ComponentRegistry::ComponentRegistry(World& world) : world_(world) {}
+ComponentRegistry::ComponentRegistry(World& world) : world_(world) {
+  RegisterEngineComponents(*this);
+}
 
 void ComponentRegistry::Add(std::shared_ptr<ComponentType> type) {
   auto [it, added] = types_.try_emplace(type->name(), type);

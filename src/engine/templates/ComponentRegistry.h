@@ -45,6 +45,21 @@ class ComponentTypeBuilder {
     return *this;
   }
 
+  // A value content sets through code rather than a data member: setter(T&, const V&) with V a
+  // supported field type. Setters run once the component is on its object, before it wakes.
+  template <class V, class F>
+  requires std::is_invocable_v<F, T&, const V&> ComponentTypeBuilder& Property(std::string name, F setter) {
+    FieldInfo field{std::move(name), FieldTypeOf<V>(), nullptr, nullptr};
+    if constexpr (ObjectFieldType<V>) field.accepts = &FieldCodec<typename FieldItem<V>::Type>::Accepts;
+    field.assign = [setter](Component& component, const FieldValue& value) {
+      V read{};
+      ReadField(read, value);
+      setter(static_cast<T&>(component), read);
+    };
+    type_.AddField(std::move(field));
+    return *this;
+  }
+
   // A string (or list of strings) that names a template; the template must exist.
   template <class V, class C>
   requires std::is_same_v<V, std::string> || std::is_same_v<V, std::vector<std::string>> ComponentTypeBuilder&

@@ -104,14 +104,13 @@ class TreeBuilder {
     object.transform().SetLocalEulerAngles(desc.rotation);
     object.transform().SetLocalScale(body.scale);
     for (const ComponentDesc& componentDesc : body.components) {
-      std::unique_ptr<Component> made = componentDesc.type->Create();
-      for (const auto& [field, value] : componentDesc.fields) {
-        if (field->type.kind != FieldKind::Object) field->assign(*made, value);
-      }
-      Component& component = object.AddComponent(std::move(made));
+      Component& component = object.AddComponent(componentDesc.type->Create());
       if (!componentDesc.enabled) component.SetEnabled(false);
       for (const auto& [field, value] : componentDesc.fields) {
-        if (field->type.kind != FieldKind::Object) continue;
+        if (field->type.kind != FieldKind::Object) {
+          field->assign(component, value);
+          continue;
+        }
         references_.push_back(
             {&component, &object, field, value, bodyFile.fileName, body.path, componentDesc.type->name()});
       }
