@@ -41,7 +41,8 @@ std::string Element(const std::string& path, size_t index) {
 const Json& ExpectObject(const Json& value, const std::string& path,
                          std::initializer_list<const char*> allowedKeys) {
   if (!value.is_object()) Fail(path, "expected an object");
-  for (const auto& [key, item] : value.items()) {
+  for (const auto& item : value.items()) {
+    const std::string& key = item.key();
     if (std::find_if(allowedKeys.begin(), allowedKeys.end(), [&](const char* k) { return key == k; }) ==
         allowedKeys.end()) {
       Fail(path + "." + key, "unknown key");
