@@ -15,7 +15,8 @@ struct ContentFile;
 struct ComponentDesc {
   std::shared_ptr<const ComponentType> type;
   bool enabled = true;
-  // Object references hold their paths: they are resolved once the whole tree is built.
+  // In the order the type registered them. Object references hold their paths: they are resolved
+  // once the whole tree is built.
   std::vector<std::pair<const FieldInfo*, FieldValue>> fields;
 };
 

@@ -223,10 +223,16 @@ class FileParser {
         if (!value.is_object())
           Fail(path, typeName + ".fields", "expected an object of fields, " + Got(value));
         for (const auto& [fieldName, fieldValue] : value.items()) {
-          const FieldInfo* field = component.type->FindField(fieldName);
-          if (!field) Fail(path, typeName + "." + fieldName, "unknown field of " + typeName);
-          component.fields.emplace_back(field,
-                                        ReadField(*field, fieldValue, path, typeName + "." + fieldName));
+          if (!component.type->FindField(fieldName)) {
+            Fail(path, typeName + "." + fieldName, "unknown field of " + typeName);
+          }
+        }
+        // In the order the type registered its fields: later setters may build on earlier ones.
+        for (const FieldInfo& field : component.type->fields()) {
+          const auto fieldValue = value.find(field.name);
+          if (fieldValue == value.end()) continue;
+          component.fields.emplace_back(&field,
+                                        ReadField(field, *fieldValue, path, typeName + "." + field.name));
         }
       } else {
         Fail(path, where + "." + key, "unknown key of a component (allowed: type, enabled, fields)");
