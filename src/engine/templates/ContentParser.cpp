@@ -70,7 +70,7 @@ int HexDigit(char c) {
 }
 
 const std::vector<ObjectDesc>& ChildrenOf(const ObjectDesc& object) {
-  return object.instance ? object.instance->root().children : object.children;
+  return object.instance ? ChildrenOf(object.instance->root()) : object.children;
 }
 
 // One file's parse: the file name and kind travel with every message.

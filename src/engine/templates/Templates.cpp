@@ -35,9 +35,10 @@ bool IsPlainPath(std::string_view name) {
   }
 }
 
-// What an object builds: itself, or the root of the template it is an instance of.
-const ObjectDesc& BodyOf(const ObjectDesc& desc) {
-  return desc.instance ? desc.instance->root() : desc;
+// What an object builds, with the file that holds it: itself, or the root of the template it is an
+// instance of (which may itself be an instance).
+std::pair<const ContentFile*, const ObjectDesc*> BodyOf(const ContentFile& file, const ObjectDesc& desc) {
+  return desc.instance ? BodyOf(*desc.instance, desc.instance->root()) : std::pair{&file, &desc};
 }
 
 // Builds the objects of one file and resolves their references once the whole tree exists.
@@ -94,8 +95,8 @@ class TreeBuilder {
 
   // Roots start inactive, so that nothing of a tree that is then refused ever wakes.
   GameObject& Build(const ContentFile& file, const ObjectDesc& desc, Transform* parent, bool root) {
-    const ContentFile& bodyFile = desc.instance ? *desc.instance : file;
-    const ObjectDesc& body = BodyOf(desc);
+    const auto [bodyFile, bodyDesc] = BodyOf(file, desc);
+    const ObjectDesc& body = *bodyDesc;
     GameObject& object = world_.CreateObject(desc.name, parent);
     object.SetActive(!root && body.active);
     object.SetTag(body.tag);
@@ -112,10 +113,10 @@ class TreeBuilder {
           continue;
         }
         references_.push_back(
-            {&component, &object, field, value, bodyFile.fileName, body.path, componentDesc.type->name()});
+            {&component, &object, field, value, bodyFile->fileName, body.path, componentDesc.type->name()});
       }
     }
-    for (const ObjectDesc& child : body.children) Build(bodyFile, child, &object.transform(), false);
+    for (const ObjectDesc& child : body.children) Build(*bodyFile, child, &object.transform(), false);
     return object;
   }
 
@@ -257,7 +258,7 @@ GameObject* Templates::Instantiate(std::string_view name, Transform* parent, con
     return nullptr;
   }
   if (pose) root.transform().SetPositionAndRotation(pose->position, pose->rotation);
-  root.SetActive(active && BodyOf(file->root()).active);
+  root.SetActive(active && BodyOf(*file, file->root()).second->active);
   return &root;
 }
 
@@ -286,7 +287,7 @@ bool Templates::BuildScene(std::string_view sceneName) {
     return false;
   }
   for (size_t i = 0; i < file->roots.size(); ++i)
-    builder.roots()[i]->SetActive(BodyOf(file->roots[i]).active);
+    builder.roots()[i]->SetActive(BodyOf(*file, file->roots[i]).second->active);
   return true;
 }
 

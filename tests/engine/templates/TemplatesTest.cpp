@@ -97,6 +97,15 @@ TEST_F(TemplatesTest, InstancesTakeTheirOverridesAndCanBeReferencedInto) {
             alpha->Find("Body")->gameObject().GetComponent<Mover>());
 }
 
+TEST_F(TemplatesTest, AVariantTemplateBuildsTheTemplateItNames) {
+  GameObject* big = Templates::Spawn(*world, "Samples/BigRooster");
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(big->name(), "BigRooster");
+  EXPECT_EQ(big->tag(), "Player");
+  EXPECT_TRUE(Near(big->transform().localPosition(), Vec3(0, 0, 1)));
+  EXPECT_EQ(big->GetComponent<Watcher>()->speedSeenInAwake, 3);
+}
+
 TEST_F(TemplatesTest, SpawnPlacesTheRootInTheWorldUnderItsParent) {
   GameObject& parent = world->CreateObject("Parent");
   parent.transform().SetPosition(Vec3(100, 0, 0));
