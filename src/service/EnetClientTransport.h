@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "service/ClientTransport.h"
+
+namespace service {
+
+struct EnetClientSettings {
+  // The relay's host name or IPv4 address, and its UDP port.
+  std::string host = "127.0.0.1";
+  uint16_t port = 5055;
+  // Seconds the relay has to answer a connection attempt or a disconnect.
+  double connectTimeout = 5;
+};
+
+// A ClientTransport over UDP with ENet: the reliable channel is an ENet reliable ordered channel, the
+// unreliable one an ENet unreliable sequenced channel. Poll's clock is not used: ENet keeps its own.
+class EnetClientTransport final : public ClientTransport {
+ public:
+  explicit EnetClientTransport(EnetClientSettings settings);
+  ~EnetClientTransport() override;
+  EnetClientTransport(const EnetClientTransport&) = delete;
+  EnetClientTransport& operator=(const EnetClientTransport&) = delete;
+
+  void Connect() override;
+  bool Send(Channel channel, std::span<const uint8_t> datagram) override;
+  std::vector<TransportEvent> Poll(double now) override;
+  void Disconnect() override;
+  TransportState State() const override { return state_; }
+
+ private:
+  struct Enet;
+
+  // Reports the end of the connection or of the attempt to make one.
+  void End(DisconnectCause cause, std::string reason);
+  std::string Address() const;
+
+  EnetClientSettings settings_;
+  std::unique_ptr<Enet> enet_;
+  TransportState state_ = TransportState::Disconnected;
+  std::vector<TransportEvent> pending_;
+};
+
+}  // namespace service

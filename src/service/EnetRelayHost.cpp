@@ -1,0 +1,130 @@
+#include "service/EnetRelayHost.h"
+
+#include <cerrno>
+#include <cstring>
+#include <span>
+#include <utility>
+
+#include "service/EnetWire.h"
+
+namespace service {
+
+// Peers beyond the relay's limit that ENet still accepts, so that the core can tell them why it refuses
+// them instead of leaving them to time out.
+static constexpr size_t SPARE_PEERS = 16;
+static_assert(EnetRelayHost::MAX_PEERS + SPARE_PEERS <= ENET_PROTOCOL_MAXIMUM_PEER_ID);
+
+struct EnetRelayHost::Enet {
+  ENetHost* host = nullptr;
+  PeerId nextPeer = 1;
+  std::map<PeerId, ENetPeer*> peers;
+
+  // Tells every client at once, without waiting for answers.
+  ~Enet() {
+    if (!host) return;
+    for (const auto& [id, peer] : peers) enet_peer_disconnect_now(peer, ENET_CLOSED_BY_RELAY);
+    enet_host_destroy(host);
+  }
+
+  static PeerId IdOf(const ENetPeer* peer) {
+    return static_cast<PeerId>(reinterpret_cast<uintptr_t>(peer->data));
+  }
+};
+
+EnetRelayHost::EnetRelayHost(RelaySettings settings)
+    : core_(std::move(settings)), start_(std::chrono::steady_clock::now()) {
+  enet_initialize();
+}
+
+EnetRelayHost::~EnetRelayHost() {
+  enet_.reset();
+  enet_deinitialize();
+}
+
+bool EnetRelayHost::Start(uint16_t port, const std::string& address) {
+  if (enet_) {
+    error_ = "the relay is already listening";
+    return false;
+  }
+  size_t maxPeers = core_.Settings().maxPeers;
+  if (maxPeers == 0 || maxPeers > MAX_PEERS) {
+    error_ = "the relay serves 1 to " + std::to_string(MAX_PEERS) + " peers, not " + std::to_string(maxPeers);
+    return false;
+  }
+  ENetAddress bind{};
+  if (enet_address_set_host_ip(&bind, address.c_str()) != 0) {
+    error_ = "\"" + address + "\" is not an IPv4 address";
+    return false;
+  }
+  bind.port = port;
+  auto enet = std::make_unique<Enet>();
+  errno = 0;
+  enet->host = enet_host_create(&bind, maxPeers + SPARE_PEERS, ENET_CHANNEL_COUNT, 0, 0);
+  if (!enet->host) {
+    error_ = "cannot listen on UDP " + address + ":" + std::to_string(port) +
+             (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    return false;
+  }
+  LimitEnetHost(enet->host);
+  enet_ = std::move(enet);
+  error_.clear();
+  return true;
+}
+
+uint16_t EnetRelayHost::Port() const {
+  return enet_ ? enet_->host->address.port : 0;
+}
+
+double EnetRelayHost::Now() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void EnetRelayHost::Service(int maxWaitMs) {
+  if (!enet_) return;
+  Enet& enet = *enet_;
+  ForEachEnetEvent(enet.host, maxWaitMs, [&](const ENetEvent& event) {
+    PeerId id = Enet::IdOf(event.peer);
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT:
+        id = enet.nextPeer++;
+        event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+        enet.peers[id] = event.peer;
+        core_.OnConnect(id, Now());
+        break;
+      case ENET_EVENT_TYPE_RECEIVE:
+        if (id != 0) {
+          core_.OnReceive(id, std::span<const uint8_t>(event.packet->data, event.packet->dataLength), Now());
+        }
+        enet_packet_destroy(event.packet);
+        break;
+      case ENET_EVENT_TYPE_DISCONNECT:
+        if (id == 0) break;
+        event.peer->data = nullptr;
+        enet.peers.erase(id);
+        core_.OnDisconnect(id);
+        break;
+      case ENET_EVENT_TYPE_NONE:
+        break;
+    }
+  });
+
+  core_.Tick(Now());
+  for (const Datagram& datagram : core_.TakeOutgoing()) {
+    auto it = enet.peers.find(datagram.peer);
+    // Every datagram of the core fits MAX_DATAGRAM_SIZE; ENet refuses only peers already going away.
+    if (it != enet.peers.end()) EnetSend(it->second, datagram.channel, datagram.bytes);
+  }
+  enet_host_flush(enet.host);
+  for (PeerId peer : core_.TakeDisconnects()) {
+    auto it = enet.peers.find(peer);
+    if (it != enet.peers.end()) enet_peer_disconnect_later(it->second, ENET_CLOSED_BY_RELAY);
+  }
+
+  ENetHost& host = *enet.host;
+  wire_.bytesSent += std::exchange(host.totalSentData, 0);
+  wire_.datagramsSent += std::exchange(host.totalSentPackets, 0);
+  wire_.bytesReceived += std::exchange(host.totalReceivedData, 0);
+  wire_.datagramsReceived += std::exchange(host.totalReceivedPackets, 0);
+}
+
+}  // namespace service

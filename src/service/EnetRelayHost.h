@@ -1,0 +1,60 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "service/Datagram.h"
+#include "service/RelayCore.h"
+#include "service/RelaySettings.h"
+
+namespace service {
+
+// UDP traffic of a host, ENet's headers and acknowledgements included.
+struct WireCounters {
+  uint64_t bytesSent = 0;
+  uint64_t datagramsSent = 0;
+  uint64_t bytesReceived = 0;
+  uint64_t datagramsReceived = 0;
+};
+
+// The relay on UDP: an ENet server host around one RelayCore. Peer handles are never reused. The relay's
+// clock is a monotonic clock in seconds since the host was made.
+class EnetRelayHost {
+ public:
+  // The most peers one host serves (ENet numbers at most 4095 per host).
+  static constexpr size_t MAX_PEERS = 4000;
+
+  explicit EnetRelayHost(RelaySettings settings = {});
+  ~EnetRelayHost();
+  EnetRelayHost(const EnetRelayHost&) = delete;
+  EnetRelayHost& operator=(const EnetRelayHost&) = delete;
+
+  // Listens on UDP `port` at the IPv4 `address` ("0.0.0.0" for every interface); port 0 picks a free
+  // one (see Port). False, with Error set, when it cannot.
+  bool Start(uint16_t port, const std::string& address = "0.0.0.0");
+  const std::string& Error() const { return error_; }
+  uint16_t Port() const;
+
+  // One relay frame: waits up to `maxWaitMs` for traffic, hands what arrived to the core, ticks it,
+  // sends its datagrams and then disconnects the peers it dropped once their last datagrams are out.
+  void Service(int maxWaitMs);
+
+  double Now() const;
+  const RelayCore& Core() const { return core_; }
+  // Since Start.
+  WireCounters Wire() const { return wire_; }
+
+ private:
+  struct Enet;
+
+  RelayCore core_;
+  std::chrono::steady_clock::time_point start_;
+  std::unique_ptr<Enet> enet_;
+  std::string error_;
+  WireCounters wire_;
+};
+
+}  // namespace service
