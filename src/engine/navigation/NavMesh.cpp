@@ -17,6 +17,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 
@@ -252,7 +253,13 @@ struct NavMesh::Baked {
   }
 };
 
-NavMesh::NavMesh(World&) {}
+NavMesh::NavMesh(World& world) : world_(world) {
+  auto bakeOnLoad = [&world] { return world.Setting(BAKE_ON_LOAD_SETTING, "1") != "0"; };
+  sceneBakeDue_ = !world.sceneName().empty() && bakeOnLoad();
+  sceneLoaded_ = world.SceneLoaded.Subscribe([this, bakeOnLoad](const std::string&) {
+    if (bakeOnLoad()) BakeFromScene();
+  });
+}
 
 NavMesh::~NavMesh() = default;
 
@@ -323,9 +330,31 @@ bool NavMesh::Bake(const std::vector<Vec3>& vertices, const std::vector<int>& tr
   return true;
 }
 
+bool NavMesh::BakeFromScene(LayerMask mask) {
+  std::vector<Vec3> vertices;
+  std::vector<int> triangles;
+  world_.Get<Physics>().CollectStaticGeometry(vertices, triangles, mask);
+  if (triangles.empty()) {
+    Clear();
+    Log::Info("navigation: no static colliders to bake");
+    return false;
+  }
+  return Bake(vertices, triangles, settings_);
+}
+
 void NavMesh::Clear() {
+  sceneBakeDue_ = false;
   baked_.reset();
   ++version_;
+}
+
+bool NavMesh::isBaked() {
+  return Mesh() != nullptr;
+}
+
+NavMesh::Baked* NavMesh::Mesh() {
+  if (sceneBakeDue_) BakeFromScene();
+  return baked_.get();
 }
 
 Vec3 NavMesh::PathEndExtents() const {
