@@ -54,8 +54,8 @@ TEST_F(NavMeshSceneTest, BakingTheCollidersGivesTheMeshOfTheirTriangles) {
   for (size_t i = 0; i < std::size(probes); ++i) {
     const std::optional<Vec3> expected = mesh.SamplePosition(probes[i], 2.0f);
     ASSERT_EQ(sampled[i].has_value(), expected.has_value()) << i;
-    if (expected)
-      EXPECT_LT(Vec3::Distance(*sampled[i], *expected), NavMeshSettings{}.cellHeight + 1e-3f) << i;
+    if (!expected) continue;
+    EXPECT_LT(Vec3::Distance(*sampled[i], *expected), NavMeshSettings{}.cellHeight + 1e-3f) << i;
   }
 }
 
