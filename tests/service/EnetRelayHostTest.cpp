@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "service/EnetClientTransport.h"
+#include "service/EnetRelayHost.h"
+#include "service/TransportPeer.h"
+
+namespace service {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The relay on 127.0.0.1 (a free port) and three ENet clients, serviced in turn from this thread.
+class EnetRoom : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    relay = std::make_unique<EnetRelayHost>();
+    ASSERT_TRUE(relay->Start(0, "127.0.0.1")) << relay->Error();
+    ASSERT_NE(relay->Port(), 0);
+    for (int i = 0; i < 3; ++i) {
+      transports.push_back(std::make_unique<EnetClientTransport>(
+          EnetClientSettings{.host = "127.0.0.1", .port = relay->Port(), .connectTimeout = 2}));
+      peers.emplace_back(*transports.back());
+    }
+  }
+
+  // Services everything until `done` holds; false after three seconds.
+  template <class Done>
+  bool PumpUntil(Done done) {
+    auto deadline = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < deadline) {
+      if (relay) relay->Service(1);
+      for (TransportPeer& peer : peers) peer.Poll(0);
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<EnetRelayHost> relay;
+  std::vector<std::unique_ptr<EnetClientTransport>> transports;
+  std::deque<TransportPeer> peers;
+};
+
+TEST_F(EnetRoom, ThreeClientsConnectMeetInARoomAndStream) {
+  for (auto& transport : transports) transport->Connect();
+  ASSERT_TRUE(PumpUntil([&] {
+    for (TransportPeer& p : peers) {
+      if (!p.Connected()) return false;
+    }
+    return true;
+  }));
+  const char* names[] = {"Ann", "Bob", "Cid"};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(peers[i].Send(
+        Connect{.protocolVersion = PROTOCOL_VERSION, .appVersion = "v1", .nickname = names[i]}));
+  }
+  ASSERT_TRUE(PumpUntil(
+      [&] { return peers[0].Count<Welcome>() && peers[1].Count<Welcome>() && peers[2].Count<Welcome>(); }));
+
+  peers[0].Send(CreateRoom{.name = "Arena", .maxPlayers = 4, .visible = true, .open = true});
+  ASSERT_TRUE(PumpUntil([&] { return peers[0].Count<Joined>() == 1; }));
+  peers[1].Send(JoinRoom{.name = "Arena"});
+  peers[2].Send(JoinRoom{.name = "Arena"});
+  ASSERT_TRUE(
+      PumpUntil([&] { return peers[0].Count<PlayerJoined>() == 2 && peers[2].Count<Joined>() == 1; }));
+  std::vector<PlayerInfo> players = peers[2].All<Joined>()[0].players;
+  ASSERT_EQ(players.size(), 3u);
+  EXPECT_EQ(players[0].nickname, "Ann");
+  EXPECT_EQ(relay->Core().Stats().rooms, 1u);
+
+  // Ann's state stream reaches the others on the unreliable channel, stamped with her actor number.
+  peers[0].Send(Spawn{.viewId = VIEW_ID_BLOCK + 1, .templateName = "Player"});
+  uint32_t sequence = 0;
+  ASSERT_TRUE(PumpUntil([&] {
+    peers[0].Send(Stream{.viewId = VIEW_ID_BLOCK + 1, .sequence = ++sequence, .data = Bytes(14, 7)});
+    return peers[1].Count<Streamed>() > 0 && peers[2].Count<Streamed>() > 0;
+  }));
+  for (const Arrival& a : peers[1].Inbox()) {
+    if (const Streamed* s = std::get_if<Streamed>(&a.message)) {
+      EXPECT_EQ(a.channel, Channel::Unreliable);
+      EXPECT_EQ(s->sender, 1);
+      EXPECT_EQ(s->data, Bytes(14, 7));
+    }
+  }
+
+  // Garbage is answered, not fatal.
+  std::vector<uint8_t> garbage = {0x05, 0xff, 0xff, 0xff, 0xff, 0x01};
+  ASSERT_TRUE(transports[2]->Send(Channel::Reliable, garbage));
+  ASSERT_TRUE(PumpUntil([&] { return peers[2].Count<Dropped>() == 1; }));
+  EXPECT_FALSE(peers[2].All<Dropped>()[0].disconnecting);
+
+  // Bob leaves; the others see it.
+  transports[1]->Disconnect();
+  ASSERT_TRUE(PumpUntil([&] { return peers[1].Ended() && peers[0].Count<PlayerLeft>() == 1; }));
+  EXPECT_EQ(peers[1].Ended()->cause, DisconnectCause::Requested);
+  EXPECT_EQ(relay->Core().Stats().peers, 2u);
+  EXPECT_GT(relay->Wire().bytesReceived, 0u);
+
+  // The relay going away tells the rest.
+  relay.reset();
+  ASSERT_TRUE(PumpUntil([&] { return peers[0].Ended() && peers[2].Ended(); }));
+  EXPECT_EQ(peers[0].Ended()->cause, DisconnectCause::ClosedByRelay);
+  EXPECT_EQ(peers[2].Ended()->cause, DisconnectCause::ClosedByRelay);
+}
+
+TEST_F(EnetRoom, ConnectingWithoutARelayFailsAfterTheTimeout) {
+  EnetClientTransport lonely({.host = "127.0.0.1", .port = relay->Port(), .connectTimeout = 0.2});
+  relay.reset();
+  TransportPeer peer(lonely);
+  lonely.Connect();
+  EXPECT_EQ(lonely.State(), TransportState::Connecting);
+  auto deadline = Clock::now() + std::chrono::seconds(3);
+  while (!peer.Ended() && Clock::now() < deadline) peer.Poll(0);
+  ASSERT_TRUE(peer.Ended());
+  EXPECT_EQ(peer.Ended()->cause, DisconnectCause::ConnectFailed);
+  EXPECT_FALSE(peer.Connected());
+}
+
+TEST(EnetRelayHost, RefusesWhatItCannotServe) {
+  EnetRelayHost tooMany(RelaySettings{.maxPeers = EnetRelayHost::MAX_PEERS + 1});
+  EXPECT_FALSE(tooMany.Start(0, "127.0.0.1"));
+  EXPECT_NE(tooMany.Error().find("1 to 4000 peers"), std::string::npos) << tooMany.Error();
+
+  EnetRelayHost badAddress;
+  EXPECT_FALSE(badAddress.Start(0, "localhost:5055"));
+  EXPECT_EQ(badAddress.Error(), "\"localhost:5055\" is not an IPv4 address");
+
+  EnetRelayHost first;
+  ASSERT_TRUE(first.Start(0, "127.0.0.1"));
+  EnetRelayHost second;
+  EXPECT_FALSE(second.Start(first.Port(), "127.0.0.1"));
+  EXPECT_NE(second.Error().find("cannot listen on UDP 127.0.0.1:"), std::string::npos) << second.Error();
+}
+
+}  // namespace
+}  // namespace service
