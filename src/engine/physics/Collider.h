@@ -48,9 +48,11 @@ class Collider : public Component {
   // A box given in local space (centre and half size), transformed by the object's transform.
   void AppendBox(const Vec3& localCenter, const Vec3& halfSize, std::vector<Vec3>& vertices,
                  std::vector<int>& triangles) const;
+  ColliderState* state() const { return state_; }
 
  private:
   friend class Physics;
+  friend class PhysicsState;
 
   bool isTrigger_ = false;
   Vec3 center_;

@@ -23,7 +23,7 @@ class WheelVehicle;
 class World;
 struct BodyState;
 struct ColliderState;
-struct PhysicsState;
+class PhysicsState;
 
 // The physics of one world (Bullet underneath), created on first use by world.Get<Physics>().
 // Axes as everywhere in the engine: left-handed, y up. Each fixed step it pushes colliders and bodies

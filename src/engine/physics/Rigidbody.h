@@ -93,7 +93,7 @@ class Rigidbody : public Component {
   void OnDisable() override;
 
  private:
-  friend class Physics;
+  friend class PhysicsState;
 
   float mass_ = 1.0f;
   bool isKinematic_ = false;

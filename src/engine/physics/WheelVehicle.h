@@ -68,7 +68,7 @@ class WheelVehicle : public Component {
   void OnDisable() override;
 
  private:
-  friend class Physics;
+  friend class PhysicsState;
 
   std::vector<WheelSettings> wheels_;
   float throttle_ = 0;
