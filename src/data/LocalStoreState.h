@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/Event.h"
+#include "engine/Object.h"
+#include "engine/WorldSystem.h"
+
+namespace engine {
+class World;
+}
+
+namespace data {
+
+class LocalStore;
+
+// What the coin wallet keeps for the whole run of a world, whichever LocalStore copies come and go.
+class LocalStoreState : public engine::WorldService {
+ public:
+  explicit LocalStoreState(engine::World&) {}
+
+  engine::Ref<LocalStore> instance;  // the last created wallet component
+  bool initialized = false;          // the first-start set-up has run in this world
+  core::Event<int> CurrencyBalanceChanged;
+  core::Event<> IAPCompleted;
+};
+
+}  // namespace data
