@@ -107,14 +107,14 @@ TEST(Catalog, RefusesAMalformedFileNamingTheFileAndTheField) {
 
 TEST(Catalog, AMissingFileIsRefusedByName) {
   ContentCopy content("missing");
-  content.Remove("bodyguards.json");
+  content.Remove("catalog/bodyguards.json");
   Catalog catalog;
   EXPECT_EQ(catalog.Load(content.dir()), "catalog/bodyguards.json: cannot be read");
 }
 
 TEST(DataModel, ARefusedCatalogueIsLoggedAndNeverPrepared) {
   ContentCopy content("refused");
-  content.Write("maps.json",
+  content.Write("catalog/maps.json",
                 R"({"Maps": [{"mapID": "Dust2", "name": "D", "order": 1.5}], "ZombieMaps": []})");
   MenuWorld menu({{"content.dir", content.dir()}});
   int raised = 0;
@@ -159,7 +159,7 @@ TEST(DataModel, LevelsFollowTheExperienceThresholds) {
 TEST(DataModel, GetRandomMapGivesTheHighestOrderedMapOfferedForTheMode) {
   ContentCopy content("maps");
   // Listed out of order: the preparation sorts them.
-  content.Write("maps.json", R"({
+  content.Write("catalog/maps.json", R"({
     "Maps": [
       {"mapID": "Empty", "name": "E", "order": 1, "PvPCompatible": true, "BattleRoyale_PvPCompatible": true},
       {"mapID": "Lava", "name": "L", "order": 50, "PvPCompatible": true, "teamFightCompatible": true},
@@ -205,7 +205,7 @@ TEST(DataModel, GetMapLooksInTheOrdinaryMapsThenTheZombieMaps) {
   EXPECT_EQ(lava->name, "Lava Field");
 
   ContentCopy content("nomap");
-  content.Write("maps.json", R"({"Maps": [{"mapID": "Lava", "name": "L", "PvPCompatible": true,
+  content.Write("catalog/maps.json", R"({"Maps": [{"mapID": "Lava", "name": "L", "PvPCompatible": true,
     "teamFightCompatible": true, "BattleRoyale_PvPCompatible": true, "BattleRoyale_TeamsCompatible": true}],
     "ZombieMaps": []})");
   MenuWorld small({{"content.dir", content.dir()}});
@@ -215,7 +215,7 @@ TEST(DataModel, GetMapLooksInTheOrdinaryMapsThenTheZombieMaps) {
 
 TEST(DataModel, CharacterLookupsAndTheEmptyId) {
   ContentCopy content("players");
-  content.Write("characters.json", R"({"Players": [
+  content.Write("catalog/characters.json", R"({"Players": [
     {"template": "Rooster", "shopItem": {"id": "Rooster", "isFreeGood": true}},
     {"template": "Nameless", "shopItem": {"id": ""}},
     {"template": "RoosterBlack", "shopItem": {"id": "RoosterBlack", "price": 300}}]})");

@@ -81,10 +81,12 @@ class ContentCopy {
   ContentCopy(const ContentCopy&) = delete;
   ContentCopy& operator=(const ContentCopy&) = delete;
 
-  void Write(const std::string& fileName, std::string_view text) {
-    std::ofstream(dir_ / "catalog" / fileName, std::ios::binary | std::ios::trunc) << text;
+  // Writes a file under the content folder ("catalog/maps.json", "templates/Look/Boots.json").
+  void Write(const std::string& path, std::string_view text) {
+    std::filesystem::create_directories((dir_ / path).parent_path());
+    std::ofstream(dir_ / path, std::ios::binary | std::ios::trunc) << text;
   }
-  void Remove(const std::string& fileName) { std::filesystem::remove(dir_ / "catalog" / fileName); }
+  void Remove(const std::string& path) { std::filesystem::remove(dir_ / path); }
   std::string dir() const { return dir_.string(); }
 
  private:
