@@ -8,6 +8,13 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/WheelVehicle.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -40,6 +47,83 @@ void RegisterAnimationAndAudio(ComponentRegistry& registry) {
       .Field("maxDistance", &AudioSource::maxDistance)
       .Property<bool>("loop", [](AudioSource& source, const bool& loop) { source.SetLoop(loop); });
   registry.Register<AudioListener>("AudioListener").Field("volume", &AudioListener::volume);
+}
+
+// A collider type with the settings every collider shares.
+template <class T>
+ComponentTypeBuilder<T> RegisterCollider(ComponentRegistry& registry, std::string name) {
+  return registry.Register<T>(std::move(name))
+      .template Property<bool>("isTrigger",
+                               [](T& collider, const bool& trigger) { collider.SetIsTrigger(trigger); })
+      .template Property<Vec3>("center", [](T& collider, const Vec3& center) { collider.SetCenter(center); });
+}
+
+void RegisterPhysics(ComponentRegistry& registry) {
+  RegisterCollider<BoxCollider>(registry, "BoxCollider")
+      .Property<Vec3>("size", [](BoxCollider& box, const Vec3& size) { box.SetSize(size); });
+  RegisterCollider<SphereCollider>(registry, "SphereCollider")
+      .Property<float>("radius",
+                       [](SphereCollider& sphere, const float& radius) { sphere.SetRadius(radius); });
+  RegisterCollider<CapsuleCollider>(registry, "CapsuleCollider")
+      .Property<float>("radius",
+                       [](CapsuleCollider& capsule, const float& radius) { capsule.SetRadius(radius); })
+      .Property<float>("height",
+                       [](CapsuleCollider& capsule, const float& height) { capsule.SetHeight(height); });
+  // The vertices first, then the triangles that index them.
+  RegisterCollider<MeshCollider>(registry, "MeshCollider")
+      .Property<std::vector<Vec3>>(
+          "vertices",
+          [](MeshCollider& mesh, const std::vector<Vec3>& vertices) { mesh.SetMesh(vertices, {}); })
+      .Property<std::vector<int>>("indices", [](MeshCollider& mesh, const std::vector<int>& indices) {
+        mesh.SetMesh(mesh.vertices(), indices);
+      });
+  RegisterCollider<CharacterController>(registry, "CharacterController")
+      .Property<float>(
+          "radius", [](CharacterController& character, const float& radius) { character.SetRadius(radius); })
+      .Property<float>(
+          "height", [](CharacterController& character, const float& height) { character.SetHeight(height); })
+      .Property<float>("stepOffset", [](CharacterController& character,
+                                        const float& offset) { character.SetStepOffset(offset); })
+      .Property<float>("slopeLimit", [](CharacterController& character,
+                                        const float& degrees) { character.SetSlopeLimit(degrees); })
+      .Property<float>("skinWidth", [](CharacterController& character, const float& width) {
+        character.SetSkinWidth(width);
+      });
+
+  registry.RegisterEnum<RigidbodyConstraints>("RigidbodyConstraints",
+                                              {{"None", RigidbodyConstraints::None},
+                                               {"FreezePositionX", RigidbodyConstraints::FreezePositionX},
+                                               {"FreezePositionY", RigidbodyConstraints::FreezePositionY},
+                                               {"FreezePositionZ", RigidbodyConstraints::FreezePositionZ},
+                                               {"FreezeRotationX", RigidbodyConstraints::FreezeRotationX},
+                                               {"FreezeRotationY", RigidbodyConstraints::FreezeRotationY},
+                                               {"FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ},
+                                               {"FreezePosition", RigidbodyConstraints::FreezePosition},
+                                               {"FreezeRotation", RigidbodyConstraints::FreezeRotation},
+                                               {"FreezeAll", RigidbodyConstraints::FreezeAll}});
+  registry.Register<Rigidbody>("Rigidbody")
+      .Property<float>("mass", [](Rigidbody& body, const float& mass) { body.SetMass(mass); })
+      .Property<bool>("isKinematic",
+                      [](Rigidbody& body, const bool& kinematic) { body.SetIsKinematic(kinematic); })
+      .Property<bool>("useGravity", [](Rigidbody& body, const bool& use) { body.SetUseGravity(use); })
+      .Property<float>("drag", [](Rigidbody& body, const float& drag) { body.SetDrag(drag); })
+      .Property<float>("angularDrag", [](Rigidbody& body, const float& drag) { body.SetAngularDrag(drag); })
+      .Property<Vec3>("centerOfMass", [](Rigidbody& body, const Vec3& local) { body.SetCenterOfMass(local); })
+      // A list of flags, all of which hold: ["FreezePositionY", "FreezeRotation"].
+      .Property<std::vector<RigidbodyConstraints>>(
+          "constraints", [](Rigidbody& body, const std::vector<RigidbodyConstraints>& flags) {
+            RigidbodyConstraints all = RigidbodyConstraints::None;
+            for (RigidbodyConstraints flag : flags) all = all | flag;
+            body.SetConstraints(all);
+          });
+  registry.Register<WheelVehicle>("WheelVehicle")
+      .Property<float>("maxMotorForce",
+                       [](WheelVehicle& vehicle, const float& force) { vehicle.SetMaxMotorForce(force); })
+      .Property<float>("maxBrakeForce",
+                       [](WheelVehicle& vehicle, const float& force) { vehicle.SetMaxBrakeForce(force); })
+      .Property<float>("maxSteeringAngle", [](WheelVehicle& vehicle, const float& degrees) {
+        vehicle.SetMaxSteeringAngle(degrees);
+      });
 }
 
 void RegisterNavigation(ComponentRegistry& registry) {
@@ -111,6 +195,7 @@ void RegisterWidgets(ComponentRegistry& registry) {
 void RegisterEngineComponents(ComponentRegistry& registry) {
   RegisterAnimationAndAudio(registry);
   RegisterNavigation(registry);
+  RegisterPhysics(registry);
   RegisterWidgets(registry);
 }
 

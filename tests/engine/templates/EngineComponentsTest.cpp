@@ -5,6 +5,9 @@
 #include "TestComponents.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/templates/Templates.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -35,6 +38,28 @@ TEST(EngineComponentsTest, EngineComponentsTakeTheirSettingsFromContent) {
   EXPECT_EQ(agent->stoppingDistance, 1.5f);
   EXPECT_FALSE(agent->updateRotation);
   EXPECT_EQ(hud->GetComponent<AudioListener>()->volume, 0.5f);
+}
+
+TEST(EngineComponentsTest, PhysicsComponentsTakeTheirSettingsThroughTheirSetters) {
+  auto world = MakeTestWorld();
+  GameObject* crate = Templates::Spawn(*world, "Samples/Crate");
+  ASSERT_NE(crate, nullptr);
+  const BoxCollider* box = crate->GetComponent<BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->size(), Vec3(2, 1, 2));
+  EXPECT_EQ(box->center(), Vec3(0, 0.5f, 0));
+  EXPECT_FALSE(box->isTrigger());
+  const Rigidbody* body = crate->GetComponent<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->mass(), 25);
+  EXPECT_EQ(body->drag(), 0.5f);
+  EXPECT_EQ(body->constraints(),
+            RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+  const SphereCollider* sensor =
+      crate->transform().Find("Sensor")->gameObject().GetComponent<SphereCollider>();
+  ASSERT_NE(sensor, nullptr);
+  EXPECT_TRUE(sensor->isTrigger());
+  EXPECT_EQ(sensor->radius(), 3);
 }
 
 }  // namespace
