@@ -43,11 +43,13 @@ class Mover {
     Vec3 center;
     CollisionFlags flags = CollisionFlags::None;
     bool onWalkableGround = false;
+    float groundHeight = -Mathf::INF;  // of the point it came to stand on
   };
 
   // Up by the vertical part and the step lift, across by the horizontal part, then down by what
-  // was lifted for the step plus the falling part.
-  Result Attempt(const Vec3& start, const Vec3& horizontal, float vertical, float stepLift) const {
+  // was lifted for the step plus the falling part, and by up to snap more onto ground below.
+  Result Attempt(const Vec3& start, const Vec3& horizontal, float vertical, float stepLift,
+                 float snap) const {
     Result result{start};
     const float rise = std::max(vertical, 0.0f) + stepLift;
     if (rise > 0) {
@@ -59,7 +61,7 @@ class Mover {
     const float stepRisen = std::max(0.0f, risen - std::max(vertical, 0.0f));
     result.center = Slide(result.center, horizontal, result.flags);
     const float drop = stepRisen + std::max(-vertical, 0.0f);
-    if (drop > 0) result.center = Fall(result.center, drop, result);
+    if (drop > 0) result.center = Fall(result.center, drop, snap, result);
     return result;
   }
 
@@ -98,14 +100,16 @@ class Mover {
     return position;
   }
 
-  // Straight down until walkable ground; steep ground is slid down.
-  Vec3 Fall(Vec3 position, float distance, Result& result) const {
+  // Straight down until walkable ground; steep ground is slid down. Ground found up to snap
+  // further down is stepped down to (walking down a slope keeps the feet on it).
+  Vec3 Fall(Vec3 position, float distance, float snap, Result& result) const {
     Vec3 motion = Vec3::Down() * distance;
     for (int i = 0; i < MAX_SLIDES && motion.Magnitude() >= MIN_MOVE; ++i) {
       const float length = motion.Magnitude();
       const Vec3 direction = motion / length;
+      const float probe = i == 0 ? std::max(snap, GROUND_PROBE) : GROUND_PROBE;
       std::optional<QueryHit> hit;
-      const float travelled = Cast(position, direction * (length + GROUND_PROBE), &hit);
+      const float travelled = Cast(position, direction * (length + probe), &hit);
       if (!hit) {
         position += motion;
         break;
@@ -114,6 +118,7 @@ class Mover {
       result.flags = result.flags | CollisionFlags::Below;
       if (WalkableGround(*hit, position)) {
         result.onWalkableGround = true;
+        result.groundHeight = hit->point.y();
         break;
       }
       motion = Vec3::ProjectOnPlane(direction * std::max(length - travelled, 0.0f), FromBullet(hit->normal));
@@ -200,16 +205,21 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
   const Vec3 horizontal(displacement.x, 0.0f, displacement.z);
   const float vertical = displacement.y;
   // Walking on the ground lifts the capsule by the step offset and by as much as the steepest
-  // walkable slope rises over the move; the lift is taken back unless it ends on walkable ground.
+  // walkable slope rises over the move (and lets it go down as much); the lift is taken back unless
+  // it ends on walkable ground.
   const bool stepping = isGrounded() && horizontal.Magnitude() >= MIN_MOVE && vertical <= 0;
-  const float lift = stepping
-                         ? std::max(stepOffset_, 0.0f) +
-                               horizontal.Magnitude() *
-                                   std::tan(std::clamp(slopeLimit_, 0.0f, MAX_SLOPE_LIMIT) * Mathf::DEG2RAD)
-                         : 0.0f;
-  Mover::Result result = mover.Attempt(center, horizontal, vertical, lift);
-  if (stepping && result.center.y > center.y + MIN_MOVE && !result.onWalkableGround) {
-    result = mover.Attempt(center, horizontal, vertical, 0.0f);
+  const float slope = stepping ? horizontal.Magnitude() *
+                                     std::tan(std::clamp(slopeLimit_, 0.0f, MAX_SLOPE_LIMIT) * Mathf::DEG2RAD)
+                               : 0.0f;
+  const float lift = stepping ? std::max(stepOffset_, 0.0f) + slope : 0.0f;
+  Mover::Result result = mover.Attempt(center, horizontal, vertical, lift, slope);
+  if (stepping) {
+    // The lift counts only if it lands on walkable ground no higher than a step above the feet.
+    const float feet = center.y - std::max(0.5f * height, radius) - skin;
+    const bool rose = result.center.y > center.y + MIN_MOVE;
+    if ((rose && !result.onWalkableGround) || result.groundHeight > feet + std::max(stepOffset_, 0.0f)) {
+      result = mover.Attempt(center, horizontal, vertical, 0.0f, slope);
+    }
   }
 
   const Vec3 moved = result.center - start;

@@ -30,9 +30,10 @@ class EventLog : public Component {
     Add("collision", *collision.collider);
     collisions.push_back(collision);
   }
-  int Count(const std::string& kind) const {
+  // Events of a kind ("enter"), or of a kind from one object ("enter Ball").
+  int Count(const std::string& what) const {
     int count = 0;
-    for (const std::string& e : events) count += e.rfind(kind + " ", 0) == 0 ? 1 : 0;
+    for (const std::string& e : events) count += e == what || e.rfind(what + " ", 0) == 0 ? 1 : 0;
     return count;
   }
 

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+
+namespace physicstest {
+namespace {
+
+constexpr float GRAVITY = 20.0f;
+constexpr float MAX_FALL_SPEED = 30.0f;
+constexpr float SKIN = 0.08f;
+
+// A rooster-sized capsule with its feet at the object's origin, moved the way the player's
+// controller moves it: its own vertical speed under gravity 20, capped at 30 downwards.
+class CharacterTest : public PhysicsTest {
+ protected:
+  CharacterController& AddCharacter(const Vec3& position) {
+    GameObject& object = world.CreateObject("Rooster");
+    object.transform().SetPosition(position);
+    auto& character = object.AddComponent<CharacterController>();
+    character.SetCenter(Vec3(0, 1, 0));
+    character.SetStepOffset(0.4f);
+    return character;
+  }
+
+  struct Frame {
+    bool grounded;
+    float verticalSpeed;
+    Vec3 velocity;
+  };
+
+  std::vector<Frame> Walk(CharacterController& character, const Vec3& walk, float seconds) {
+    std::vector<Frame> frames;
+    for (int i = 0; i < static_cast<int>(std::lround(seconds / DT)); ++i) {
+      world.Step(DT);
+      if (character.isGrounded() && verticalSpeed_ < -1) verticalSpeed_ = 0;
+      verticalSpeed_ = std::max(verticalSpeed_ - GRAVITY * DT, -MAX_FALL_SPEED);
+      character.Move(Vec3(walk.x * DT, verticalSpeed_ * DT, walk.z * DT));
+      frames.push_back({character.isGrounded(), verticalSpeed_, character.velocity()});
+    }
+    return frames;
+  }
+
+  // Replaces the world's boxes by one mesh collider made of their triangles.
+  void TurnBoxesIntoOneMesh() {
+    std::vector<Vec3> vertices;
+    std::vector<int> triangles;
+    physics.CollectStaticGeometry(vertices, triangles);
+    for (BoxCollider* box : world.FindObjectsOfType<BoxCollider>()) world.Destroy(box->gameObject());
+    world.CreateObject("Map").AddComponent<MeshCollider>().SetMesh(vertices, triangles);
+  }
+
+ private:
+  float verticalSpeed_ = 0;
+};
+
+TEST_F(CharacterTest, SteppingOffALedgeFallsUnderGravityUntilTheSpeedCapIntoTheFloorTrigger) {
+  AddBox("Ledge", Vec3(-5, -0.5f, 0), Vec3(10, 1, 10));
+  auto& outOfMap = AddBox("OutOfMap", Vec3(0, -40, 0), Vec3(200, 2, 200), true).AddComponent<EventLog>();
+  CharacterController& character = AddCharacter(Vec3(-1, SKIN, 0));
+  auto& log = character.gameObject().AddComponent<EventLog>();
+
+  const std::vector<Frame> frames = Walk(character, Vec3(5, 0, 0), 3);
+  ASSERT_TRUE(frames[10].grounded);
+  // In the air the capsule goes all the way the player's speed takes it.
+  int airborne = 0;
+  for (const Frame& frame : frames) {
+    if (frame.grounded) continue;
+    ++airborne;
+    EXPECT_NEAR(frame.velocity.y, frame.verticalSpeed, 1e-3f);
+    EXPECT_NEAR(frame.velocity.x, 5.0f, 1e-3f);
+  }
+  EXPECT_GT(airborne, 1.5f / DT + 10);  // more than the 1.5 s it takes to reach the cap
+  EXPECT_NEAR(frames.back().velocity.y, -MAX_FALL_SPEED, 1e-3f);
+  EXPECT_EQ(outOfMap.Count("enter"), 1);
+  EXPECT_EQ(log.Count("enter"), 1);
+}
+
+TEST_F(CharacterTest, ClimbsStepsUpToTheStepOffsetButNotHigherWalls) {
+  struct Case {
+    float height;
+    bool climbs;
+    bool asMesh;
+  };
+  for (const Case& c :
+       {Case{0.3f, true, false}, Case{0.6f, false, false}, Case{0.3f, true, true}, Case{0.6f, false, true}}) {
+    for (BoxCollider* box : world.FindObjectsOfType<BoxCollider>()) world.Destroy(box->gameObject());
+    for (MeshCollider* mesh : world.FindObjectsOfType<MeshCollider>()) world.Destroy(mesh->gameObject());
+    AddFloor();
+    AddBox("Step", Vec3(4, c.height / 2, 0), Vec3(6, c.height, 4));
+    if (c.asMesh) TurnBoxesIntoOneMesh();
+    CharacterController& character = AddCharacter(Vec3(0, SKIN, 0));
+    Walk(character, Vec3(3, 0, 0), 1.5f);
+
+    const Vec3 feet = character.transform().position();
+    const std::string label = std::to_string(c.height) + (c.asMesh ? " mesh" : " boxes");
+    if (c.climbs) {
+      EXPECT_NEAR(feet.y, c.height + SKIN, 0.03f) << label;
+      EXPECT_GT(feet.x, 3.5f) << label;
+    } else {
+      EXPECT_NEAR(feet.y, SKIN, 0.03f) << label;
+      EXPECT_NEAR(feet.x, 1.0f - 0.5f - SKIN, 0.03f) << label;
+      EXPECT_TRUE(HasAny(character.collisionFlags(), CollisionFlags::Sides)) << label;
+    }
+    EXPECT_TRUE(character.isGrounded()) << label;
+    world.Destroy(character.gameObject());
+  }
+}
+
+TEST_F(CharacterTest, SlidesAlongAWallHitAtFortyFiveDegrees) {
+  AddFloor();
+  AddBox("Wall", Vec3(0, 1, 2.5f), Vec3(20, 2, 1));
+  CharacterController& character = AddCharacter(Vec3(0, SKIN, 0));
+  const float speed = 4;
+  Walk(character, Vec3(1, 0, 1).Normalized() * speed, 1);
+
+  // Up to the wall along the diagonal, then along the wall with the part of the motion along it.
+  const float stop = 2.0f - 0.5f - SKIN;
+  const Vec3 feet = character.transform().position();
+  EXPECT_NEAR(feet.z, stop, 0.02f);
+  EXPECT_NEAR(feet.x, stop + (speed - stop * std::sqrt(2.0f)) / std::sqrt(2.0f), 0.05f);
+  EXPECT_TRUE(HasAny(character.collisionFlags(), CollisionFlags::Sides));
+  EXPECT_NEAR(character.velocity().x, speed / std::sqrt(2.0f), 0.01f);
+  EXPECT_NEAR(character.velocity().z, 0.0f, 0.01f);
+}
+
+TEST_F(CharacterTest, WalksUpSlopesWithinTheSlopeLimitOnly) {
+  struct Case {
+    float degrees;
+    bool climbs;
+  };
+  for (const Case& c : {Case{30, true}, Case{60, false}}) {
+    for (BoxCollider* box : world.FindObjectsOfType<BoxCollider>()) world.Destroy(box->gameObject());
+    AddFloor();
+    // A ramp whose top face rises towards +x from the floor at x = 1.
+    const float angle = c.degrees * Mathf::DEG2RAD;
+    const Vec3 normal(-std::sin(angle), std::cos(angle), 0);
+    const Vec3 along(std::cos(angle), std::sin(angle), 0);
+    const float length = 8;
+    GameObject& ramp =
+        AddBox("Ramp", Vec3(1, 0, 0) + along * (length / 2) - normal * 0.5f, Vec3(length, 1, 4));
+    ramp.transform().SetRotation(Quat::FromToRotation(Vec3::Up(), normal));
+    CharacterController& character = AddCharacter(Vec3(-0.5f, SKIN, 0));
+    Walk(character, Vec3(3, 0, 0), 2);
+
+    const Vec3 feet = character.transform().position();
+    if (c.climbs) {
+      EXPECT_GT(feet.y, 2.0f) << c.degrees;
+      EXPECT_GT(feet.x, 4.0f) << c.degrees;
+      // Back down, the feet stay on the slope.
+      for (const Frame& frame : Walk(character, Vec3(-3, 0, 0), 1)) EXPECT_TRUE(frame.grounded) << c.degrees;
+      EXPECT_LT(character.transform().position().y, feet.y - 1.0f);
+    } else {
+      EXPECT_LT(feet.y, 0.2f) << c.degrees;
+      EXPECT_LT(feet.x, 1.0f) << c.degrees;
+    }
+    world.Destroy(character.gameObject());
+  }
+}
+
+TEST_F(CharacterTest, IsGroundedOnTheFloorAndNotInTheAir) {
+  AddFloor();
+  for (const auto& [height, grounded] : {std::pair{SKIN, true}, std::pair{5.0f, false}}) {
+    CharacterController& character = AddCharacter(Vec3(0, height, 0));
+    const std::vector<Frame> frames = Walk(character, Vec3::Zero(), 0.2f);
+    EXPECT_EQ(frames.back().grounded, grounded) << "from " << height;
+    EXPECT_EQ(HasAny(character.collisionFlags(), CollisionFlags::Below), grounded);
+    world.Destroy(character.gameObject());
+  }
+}
+
+TEST_F(CharacterTest, WalksThroughTriggersAndSetsThemOff) {
+  AddFloor();
+  auto& pickup = AddBox("Pickup", Vec3(2, 1, 0), Vec3::One(), true).AddComponent<EventLog>();
+  CharacterController& character = AddCharacter(Vec3(0, SKIN, 0));
+  auto& log = character.gameObject().AddComponent<EventLog>();
+  Walk(character, Vec3(3, 0, 0), 2);
+
+  EXPECT_GT(character.transform().position().x, 5.5f);
+  EXPECT_EQ(pickup.Count("enter Rooster"), 1);
+  EXPECT_EQ(pickup.Count("exit Rooster"), 1);
+  EXPECT_EQ(log.Count("enter Pickup"), 1);
+  EXPECT_EQ(log.Count("exit Pickup"), 1);
+}
+
+TEST_F(CharacterTest, RigidBodiesBumpIntoTheCharacterWithoutMovingIt) {
+  AddFloor();
+  CharacterController& character = AddCharacter(Vec3(0, SKIN, 0));
+  GameObject& ball = AddBall("Ball", Vec3(0, 4, 0), 0.3f);
+  Walk(character, Vec3::Zero(), 1.5f);
+  EXPECT_GT(ball.transform().position().y, 2.0f);
+  EXPECT_NEAR(character.transform().position().x, 0.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace physicstest
