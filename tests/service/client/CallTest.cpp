@@ -1,0 +1,108 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "service/client/NetViewComponent.h"
+#include "service/client/NetworkClient.h"
+#include "service/client/Probe.h"
+#include "support/Simulation.h"
+
+namespace service {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Ann (actor 1, master), Bob (2) and Cid (3), each with Ann's ball (view 1001).
+class Calls : public ::testing::Test {
+ protected:
+  Calls() : sim(RoomOptionsFor(3)) {
+    sim.AllInRoom("Game1");
+    sim.Client(0).Instantiate("Ball", {}, {});
+    sim.RunUntil([&] { return ProbeOf(sim, 1, 1001) && ProbeOf(sim, 2, 1001); });
+  }
+
+  NetViewComponent& BallOf(size_t i) { return *sim.Client(i).FindView(1001); }
+  std::vector<std::string>& Heard(size_t i) { return ProbeOf(sim, i, 1001)->heard; }
+
+  sim::Simulation sim;
+};
+
+TEST_F(Calls, EachTargetReachesItsPlayers) {
+  struct Case {
+    core::RpcTarget target;
+    std::vector<bool> reached;  // Ann, Bob (the caller), Cid
+  };
+  const Case cases[] = {
+      {core::RpcTarget::All, {true, true, true}},
+      {core::RpcTarget::Others, {true, false, true}},
+      {core::RpcTarget::MasterClient, {true, false, false}},
+      {core::RpcTarget::AllBuffered, {true, true, true}},
+  };
+  for (const Case& c : cases) {
+    for (size_t i = 0; i < 3; ++i) Heard(i).clear();
+    BallOf(1).RPC("Note", c.target, std::string("hi"));
+    const bool ranAtOnce = !Heard(1).empty();
+    sim.RunFor(0.2);
+    const int target = static_cast<int>(c.target);
+    EXPECT_EQ(ranAtOnce, c.reached[1]) << "target " << target;
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(Heard(i), c.reached[i] ? std::vector<std::string>{"hi@2"} : std::vector<std::string>{})
+          << "target " << target << ", client " << i;
+    }
+  }
+}
+
+TEST_F(Calls, ACallToOnePlayerReachesOnlyThatPlayer) {
+  BallOf(0).RPCToPlayer("Note", 3, std::string("UpdStateOnNew"));
+  sim.RunFor(0.2);
+  EXPECT_THAT(Heard(0), IsEmpty());
+  EXPECT_THAT(Heard(1), IsEmpty());
+  EXPECT_THAT(Heard(2), ElementsAre("UpdStateOnNew@1"));
+
+  BallOf(0).RPCToPlayer("Note", 1, std::string("self"));
+  sim.RunFor(0.2);
+  EXPECT_THAT(Heard(0), ElementsAre("self@1"));
+}
+
+TEST_F(Calls, ACallWhoseArgumentsDoNotMatchTheHandlerIsDroppedWithALogLine) {
+  BallOf(1).RPC("Note", core::RpcTarget::All, int32_t{5});
+  BallOf(1).RPC("Pair", core::RpcTarget::Others, int32_t{2}, 1.5);
+  BallOf(1).RPC("Pair", core::RpcTarget::Others, int32_t{2}, 1.5f);
+  sim.RunFor(0.2);
+  EXPECT_THAT(Heard(0), ElementsAre("Pair 2 1.500000"));
+  EXPECT_THAT(Heard(1), IsEmpty());
+  EXPECT_TRUE(Logged(sim, 1, "call Note on view 1001 dropped: arguments (int) do not match (string)"));
+  EXPECT_TRUE(Logged(sim, 0, "call Note on view 1001 dropped: arguments (int) do not match (string)"));
+  EXPECT_TRUE(
+      Logged(sim, 2, "call Pair on view 1001 dropped: arguments (int, double) do not match (int, float)"));
+  BallOf(1).RPC("Nobody", core::RpcTarget::Others);
+  sim.RunFor(0.2);
+  EXPECT_TRUE(Logged(sim, 0, "call Nobody on view 1001 dropped: no handler"));
+}
+
+TEST_F(Calls, ACallForAViewThisClientDoesNotHaveIsDroppedWithADebugLine) {
+  sim.World(2).logger().SetMinimumLevel(engine::LogLevel::Debug);
+  sim.World(2).Destroy(BallOf(2).gameObject());
+  sim.Step();
+  BallOf(0).RPC("Note", core::RpcTarget::Others, std::string("lost"));
+  sim.RunFor(0.2);
+  EXPECT_TRUE(Logged(sim, 2, "call Note for unknown view 1001 dropped"));
+  EXPECT_THAT(Heard(1), ElementsAre("lost@1"));
+}
+
+TEST_F(Calls, TheHandlerSeesWhoSentTheCall) {
+  std::vector<int> senders;
+  BallOf(0).On<>("Ping", std::function<void()>([&] { senders.push_back(BallOf(0).CallInfo().senderActor); }));
+  BallOf(2).RPC("Ping", core::RpcTarget::MasterClient);
+  BallOf(0).RPC("Ping", core::RpcTarget::All);
+  sim.RunFor(0.2);
+  EXPECT_EQ(senders, (std::vector<int>{1, 3}));
+}
+
+}  // namespace
+}  // namespace service
