@@ -12,7 +12,7 @@ namespace service {
 
 // Largest datagram either side puts on a transport. A client message is at most MAX_MESSAGE_SIZE (the
 // relay refuses bigger ones with a reason), but the relay's own largest message, a Joined for a full room
-// with its properties, is about 6 KiB, and ENet applies one packet limit to both directions.
+// with its properties, is up to about 5.5 KiB, and ENet applies one packet limit to both directions.
 inline constexpr size_t MAX_DATAGRAM_SIZE = 2 * MAX_MESSAGE_SIZE;
 
 enum class TransportState : uint8_t { Disconnected, Connecting, Connected, Disconnecting };
