@@ -28,7 +28,8 @@ class Probe : public engine::Component {
  public:
   std::vector<std::string> heard;
   float value = 0;
-  int samplesRead = 0;
+  // Every value read from the stream, in order.
+  std::vector<float> read;
 
   NetViewComponent& View() const { return *GetComponent<NetViewComponent>(); }
 
@@ -44,7 +45,7 @@ class Probe : public engine::Component {
                             }));
     view.SetStreamHandlers([this](core::StreamWriter& out) { out.Write(value); },
                            [this](core::StreamReader& in) {
-                             if (in.Read(value)) ++samplesRead;
+                             if (in.Read(value)) read.push_back(value);
                            });
   }
 
