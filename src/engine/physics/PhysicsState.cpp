@@ -807,28 +807,33 @@ bool PhysicsState::StillRegistered(const Ref<Collider>& collider, uint64_t seria
 }
 
 void PhysicsState::Report() {
+  // One entry per manifold: all points of a manifold come from the same pair of parts.
   struct Touch {
     ContactRecord record;
     bool trigger;
-    const btManifoldPoint* point;
+    const btPersistentManifold* manifold;
     bool aIsBody0;
   };
   std::vector<Touch> touches;
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-    for (int j = 0; j < manifold->getNumContacts(); ++j) {
-      const btManifoldPoint& point = manifold->getContactPoint(j);
-      ColliderState* c0 = Resolve(manifold->getBody0(), point.m_index0);
-      ColliderState* c1 = Resolve(manifold->getBody1(), point.m_index1);
-      if (!c0 || !c1 || c0 == c1) continue;
-      const bool trigger = c0->collider->isTrigger() || c1->collider->isTrigger();
-      if (trigger && point.getDistance() > 0) continue;
-      const bool inOrder = c0->serial < c1->serial;
-      ColliderState* a = inOrder ? c0 : c1;
-      ColliderState* b = inOrder ? c1 : c0;
-      touches.push_back({ContactRecord{a->serial, b->serial, a, b}, trigger, &point, inOrder});
-    }
+    const int points = manifold->getNumContacts();
+    if (points == 0) continue;
+    const btManifoldPoint& first = manifold->getContactPoint(0);
+    ColliderState* c0 = Resolve(manifold->getBody0(), first.m_index0);
+    ColliderState* c1 = Resolve(manifold->getBody1(), first.m_index1);
+    if (!c0 || !c1 || c0 == c1) continue;
+    const bool trigger = c0->collider->isTrigger() || c1->collider->isTrigger();
+    // A trigger counts only what really overlaps it, not what merely comes near.
+    bool overlapping = !trigger;
+    for (int j = 0; j < points && !overlapping; ++j)
+      overlapping = manifold->getContactPoint(j).getDistance() <= 0;
+    if (!overlapping) continue;
+    const bool inOrder = c0->serial < c1->serial;
+    ColliderState* a = inOrder ? c0 : c1;
+    ColliderState* b = inOrder ? c1 : c0;
+    touches.push_back({ContactRecord{a->serial, b->serial, a, b}, trigger, manifold, inOrder});
   }
   std::stable_sort(touches.begin(), touches.end(),
                    [](const Touch& x, const Touch& y) { return x.record < y.record; });
@@ -853,14 +858,17 @@ void PhysicsState::Report() {
         event.forA.relativeVelocity = vb - va;
         event.forB.relativeVelocity = va - vb;
         for (size_t k = i; k < end; ++k) {
-          const btManifoldPoint& p = *touches[k].point;
-          const Vec3 at = FromBullet((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-          // Bullet's normal points from its second object towards its first.
-          const Vec3 towardsA = FromBullet(touches[k].aIsBody0 ? p.m_normalWorldOnB : -p.m_normalWorldOnB);
-          event.forA.contacts.push_back(
-              {at, towardsA, p.getDistance(), record.a->collider, record.b->collider});
-          event.forB.contacts.push_back(
-              {at, -towardsA, p.getDistance(), record.b->collider, record.a->collider});
+          const btPersistentManifold& manifold = *touches[k].manifold;
+          for (int j = 0; j < manifold.getNumContacts(); ++j) {
+            const btManifoldPoint& p = manifold.getContactPoint(j);
+            const Vec3 at = FromBullet((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+            // Bullet's normal points from its second object towards its first.
+            const Vec3 towardsA = FromBullet(touches[k].aIsBody0 ? p.m_normalWorldOnB : -p.m_normalWorldOnB);
+            event.forA.contacts.push_back(
+                {at, towardsA, p.getDistance(), record.a->collider, record.b->collider});
+            event.forB.contacts.push_back(
+                {at, -towardsA, p.getDistance(), record.b->collider, record.a->collider});
+          }
         }
         events.push_back(std::move(event));
       }
