@@ -147,6 +147,24 @@ TEST_F(Objects, ASpawnOfAnUnknownTemplateIsRefusedHereAndSentNowhere) {
   EXPECT_TRUE(LogOf(sim, 1).empty());
 }
 
+TEST(ObjectRefusals, ASpawnTheRoomRefusesIsTakenOutAgainHere) {
+  sim::SimulationOptions options = RoomOptionsFor(2);
+  options.relay.maxBufferedPerRoom = 2;
+  sim::Simulation sim(options);
+  ASSERT_TRUE(sim.AllInRoom("Game1"));
+  std::optional<Refused> refused;
+  auto onRefused = sim.Client(0).RequestRefused.Subscribe([&](const Refused& r) { refused = r; });
+  for (int i = 0; i < 3; ++i) ASSERT_NE(sim.Client(0).Instantiate("Crate", {}, {}), nullptr);
+  ASSERT_TRUE(sim.RunUntil([&] { return refused.has_value(); }));
+  sim.Step();
+
+  EXPECT_EQ(refused->code, RefusalCode::BufferFull);
+  EXPECT_EQ(refused->subject, 1003);
+  EXPECT_EQ(sim.Client(0).FindView(1003), nullptr);
+  EXPECT_EQ(sim.World(0).FindObjectsOfType<Probe>().size(), 2u);
+  EXPECT_EQ(sim.World(1).FindObjectsOfType<Probe>().size(), 2u);
+}
+
 // The scene "Yard" places the match controller's view 1, owned by the master client.
 TEST_F(Objects, PlacedSceneViewsAreAnnouncedByTheMasterAndReachLateJoinersAfterTheirSceneLoads) {
   for (size_t i : {0, 1}) sim.Client(i).LoadLevel("Yard");

@@ -66,6 +66,11 @@ inline bool Logged(sim::Simulation& sim, size_t i, std::string_view text) {
 
 // Options for a room whose worlds know the Probe and read the templates and scenes beside this file
 // ("Ball", with its own NetView; "Crate", without; the scene "Yard" with a placed view 1).
+// The templates and scenes beside this file.
+inline std::string TestContentDir() {
+  return (std::filesystem::path(__FILE__).parent_path() / "content").string();
+}
+
 // The links pay 30 to 40 ms each way unless told otherwise.
 inline sim::SimulationOptions RoomOptionsFor(size_t clients,
                                              LinkConditions link = {.latency = 0.03, .jitter = 0.01},
@@ -74,7 +79,7 @@ inline sim::SimulationOptions RoomOptionsFor(size_t clients,
   options.seed = seed;
   options.clients = clients;
   options.link = link;
-  options.contentDir = (std::filesystem::path(__FILE__).parent_path() / "content").string();
+  options.contentDir = TestContentDir();
   options.prepare = [](engine::World& world, size_t) {
     world.Get<engine::ComponentRegistry>().Register<Probe>("Probe");
   };
