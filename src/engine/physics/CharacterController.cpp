@@ -43,7 +43,7 @@ class Mover {
     Vec3 center;
     CollisionFlags flags = CollisionFlags::None;
     bool onWalkableGround = false;
-    float groundHeight = -Mathf::INF;  // of the point it came to stand on
+    float edgeHeight = -Mathf::INF;  // of the edge it came to stand on, if it stands on one
   };
 
   // Up by the vertical part and the step lift, across by the horizontal part, then down by what
@@ -116,9 +116,13 @@ class Mover {
       }
       position += direction * travelled;
       result.flags = result.flags | CollisionFlags::Below;
-      if (WalkableGround(*hit, position)) {
+      if (Walkable(FromBullet(hit->normal))) {
         result.onWalkableGround = true;
-        result.groundHeight = hit->point.y();
+        break;
+      }
+      if (OnTheEdgeOfWalkableGround(*hit, position)) {
+        result.onWalkableGround = true;
+        result.edgeHeight = hit->point.y();
         break;
       }
       motion = Vec3::ProjectOnPlane(direction * std::max(length - travelled, 0.0f), FromBullet(hit->normal));
@@ -126,10 +130,9 @@ class Mover {
     return position;
   }
 
-  // The contact normal of an edge leans even when the face under it is flat: a contact that looks
+  // The contact normal of an edge leans even when the face beyond it is flat: a contact that looks
   // too steep is checked against the face just beyond it.
-  bool WalkableGround(const QueryHit& hit, const Vec3& center) const {
-    if (Walkable(FromBullet(hit.normal))) return true;
+  bool OnTheEdgeOfWalkableGround(const QueryHit& hit, const Vec3& center) const {
     const Vec3 point = FromBullet(hit.point);
     const Vec3 away = Vec3(point.x - center.x, 0.0f, point.z - center.z).Normalized();
     const Vec3 origin = point + away * FACE_PROBE + Vec3::Up() * FACE_PROBE;
@@ -214,10 +217,11 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
   const float lift = stepping ? std::max(stepOffset_, 0.0f) + slope : 0.0f;
   Mover::Result result = mover.Attempt(center, horizontal, vertical, lift, slope);
   if (stepping) {
-    // The lift counts only if it lands on walkable ground no higher than a step above the feet.
+    // The lift counts only if it lands on walkable ground, and on an edge no higher than a step
+    // above the feet.
     const float feet = center.y - std::max(0.5f * height, radius) - skin;
     const bool rose = result.center.y > center.y + MIN_MOVE;
-    if ((rose && !result.onWalkableGround) || result.groundHeight > feet + std::max(stepOffset_, 0.0f)) {
+    if ((rose && !result.onWalkableGround) || result.edgeHeight > feet + std::max(stepOffset_, 0.0f)) {
       result = mover.Attempt(center, horizontal, vertical, 0.0f, slope);
     }
   }

@@ -133,9 +133,10 @@ TEST_F(CharacterTest, SlidesAlongAWallHitAtFortyFiveDegrees) {
 TEST_F(CharacterTest, WalksUpSlopesWithinTheSlopeLimitOnly) {
   struct Case {
     float degrees;
+    float stepOffset;
     bool climbs;
   };
-  for (const Case& c : {Case{30, true}, Case{60, false}}) {
+  for (const Case& c : {Case{30, 0.4f, true}, Case{30, 0, true}, Case{60, 0.4f, false}}) {
     for (BoxCollider* box : world.FindObjectsOfType<BoxCollider>()) world.Destroy(box->gameObject());
     AddFloor();
     // A ramp whose top face rises towards +x from the floor at x = 1.
@@ -147,6 +148,7 @@ TEST_F(CharacterTest, WalksUpSlopesWithinTheSlopeLimitOnly) {
         AddBox("Ramp", Vec3(1, 0, 0) + along * (length / 2) - normal * 0.5f, Vec3(length, 1, 4));
     ramp.transform().SetRotation(Quat::FromToRotation(Vec3::Up(), normal));
     CharacterController& character = AddCharacter(Vec3(-0.5f, SKIN, 0));
+    character.SetStepOffset(c.stepOffset);
     Walk(character, Vec3(3, 0, 0), 2);
 
     const Vec3 feet = character.transform().position();
@@ -173,6 +175,17 @@ TEST_F(CharacterTest, IsGroundedOnTheFloorAndNotInTheAir) {
     EXPECT_EQ(HasAny(character.collisionFlags(), CollisionFlags::Below), grounded);
     world.Destroy(character.gameObject());
   }
+}
+
+TEST_F(CharacterTest, AJumpIntoACeilingStopsUnderIt) {
+  AddFloor();
+  AddBox("Ceiling", Vec3(0, 3, 0), Vec3(10, 1, 10));  // underside at 2.5
+  CharacterController& character = AddCharacter(Vec3(0, SKIN, 0));
+  world.Step(DT);
+  const CollisionFlags flags = character.Move(Vec3(0, 1, 0));
+  EXPECT_TRUE(HasAny(flags, CollisionFlags::Above));
+  EXPECT_FALSE(character.isGrounded());
+  EXPECT_NEAR(character.transform().position().y + 2, 2.5f - SKIN, 0.01f);
 }
 
 TEST_F(CharacterTest, WalksThroughTriggersAndSetsThemOff) {
