@@ -48,10 +48,6 @@ NetViewComponent* NetObjects::Find(int32_t viewId) const {
   return it == views_.end() ? nullptr : it->second.Get();
 }
 
-bool NetObjects::KnownToRelay(const NetViewComponent& view) const {
-  return view.spawned_ || placedOwners_.contains(view.viewId);
-}
-
 int32_t NetObjects::FreeViewId(bool sceneObject) {
   // Scene objects count down from the top of the scene range, which placed views fill from the bottom.
   for (int tries = 0; tries < VIEW_ID_BLOCK; ++tries) {
@@ -70,7 +66,6 @@ int32_t NetObjects::FreeViewId(bool sceneObject) {
 
 engine::GameObject* NetObjects::Build(const std::string& templateName, const Vector3& position,
                                       const Quaternion& rotation, int32_t viewId) {
-  engine::World::SpawnBatch batch(world_);
   engine::GameObject* root =
       engine::Templates::Spawn(world_, templateName, engine::Vec3{position.x, position.y, position.z},
                                engine::Quat{rotation.x, rotation.y, rotation.z, rotation.w});
@@ -195,9 +190,9 @@ void NetObjects::SendCall(NetViewComponent& view, std::string_view method, CallT
     if (!runHere) log.Write(engine::LogLevel::Debug, "call " + name + " not sent: not in a room");
     return;
   }
-  if (Find(view.viewId) != &view || !KnownToRelay(view)) {
+  if (Find(view.viewId) != &view) {
     log.Write(engine::LogLevel::Warning,
-              "call " + name + " not sent: " + ViewName(view.viewId) + " is not known to the room");
+              "call " + name + " not sent: " + ViewName(view.viewId) + " is not a view of the room");
     return;
   }
   client_.Send(Call{.viewId = view.viewId,
@@ -320,10 +315,7 @@ void NetObjects::WriteStreams() {
   if (!client_.InRoom()) return;
   for (const auto& [viewId, ref] : views_) {
     NetViewComponent* view = ref.Get();
-    if (!view || !view->streamWrite_ || !view->isActiveAndEnabled() || !view->IsOwnedLocally() ||
-        !KnownToRelay(*view)) {
-      continue;
-    }
+    if (!view || !view->streamWrite_ || !view->isActiveAndEnabled() || !view->IsOwnedLocally()) continue;
     SampleWriter writer;
     view->streamWrite_(writer);
     if (writer.values.empty()) continue;

@@ -65,10 +65,10 @@ class NetObjects {
   void EndRoom();
 
  private:
-  // Whether the relay knows the view, so that calls and streams for it can be routed.
-  bool KnownToRelay(const NetViewComponent& view) const;
   void Announce(NetViewComponent& view);
   int32_t FreeViewId(bool sceneObject);
+  // Builds the template with a NetView on its root, registered under `viewId`; inside a spawn batch, so
+  // that the caller sets the view up before anything wakes.
   engine::GameObject* Build(const std::string& templateName, const Vector3& position,
                             const Quaternion& rotation, int32_t viewId);
 
