@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/Camera.h"
+#include "engine/ShapeRenderer.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClips.h"
@@ -126,6 +128,28 @@ void RegisterPhysics(ComponentRegistry& registry) {
       });
 }
 
+void RegisterRendering(ComponentRegistry& registry) {
+  registry.RegisterEnum<ShapeRenderer::Shape>("Shape", {{"Box", ShapeRenderer::Shape::Box},
+                                                        {"Sphere", ShapeRenderer::Shape::Sphere},
+                                                        {"Capsule", ShapeRenderer::Shape::Capsule},
+                                                        {"Cylinder", ShapeRenderer::Shape::Cylinder},
+                                                        {"Ramp", ShapeRenderer::Shape::Ramp},
+                                                        {"Quad", ShapeRenderer::Shape::Quad}});
+  registry.Register<ShapeRenderer>("ShapeRenderer")
+      .Field("shape", &ShapeRenderer::shape)
+      .Field("size", &ShapeRenderer::size)
+      .Field("center", &ShapeRenderer::center)
+      .Field("color", &ShapeRenderer::color)
+      .Field("castShadow", &ShapeRenderer::castShadow);
+  registry.Register<Camera>("Camera")
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("backgroundColor", &Camera::backgroundColor);
+}
+
 void RegisterNavigation(ComponentRegistry& registry) {
   registry.Register<NavMeshAgent>("NavMeshAgent")
       .Field("speed", &NavMeshAgent::speed)
@@ -196,6 +220,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   RegisterAnimationAndAudio(registry);
   RegisterNavigation(registry);
   RegisterPhysics(registry);
+  RegisterRendering(registry);
   RegisterWidgets(registry);
 }
 
