@@ -134,6 +134,27 @@ TEST_F(QueriesTest, QueriesSeeMovedCollidersAfterTheStep) {
   EXPECT_EQ(hit->collider->gameObject().name(), "Mover");
 }
 
+TEST_F(QueriesTest, CollidersFollowTheScaleAndLayerOfTheirObject) {
+  GameObject& near = *world.Find("Near");
+  near.transform().SetLocalScale(Vec3(1, 1, 3));
+  near.SetLayer(4);
+  world.Step(DT);
+  const std::optional<RaycastHit> hit = physics.Raycast(Vec3::Zero(), Vec3::Forward(), 100, LayerMask::Of(4));
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 3.5f, 1e-4f);
+  EXPECT_FALSE(physics.Raycast(Vec3::Zero(), Vec3::Forward(), 6, LayerMask::Of(0)));
+}
+
+TEST_F(PhysicsTest, LayerNamesBelongToTheWorld) {
+  physics.SetLayerName(8, "Vehicles");
+  EXPECT_EQ(physics.NameToLayer("Vehicles"), 8);
+  EXPECT_EQ(physics.NameToLayer("Default"), 0);
+  EXPECT_EQ(physics.NameToLayer("Nowhere"), -1);
+  EXPECT_EQ(physics.LayerToName(8), "Vehicles");
+  EXPECT_EQ(physics.GetMask({"Vehicles", "Default", "Nowhere"}), LayerMask::Of(8).With(0));
+  EXPECT_EQ(World().Get<Physics>().NameToLayer("Vehicles"), -1);
+}
+
 TEST_F(PhysicsTest, StaticGeometryGivesOutwardTrianglesOfSolidStaticColliders) {
   GameObject& wall = AddBox("Wall", Vec3(1, 2, 3), Vec3(2, 4, 6));
   wall.transform().SetEulerAngles(Vec3(0, 30, 0));
