@@ -18,9 +18,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // Ann (actor 1, master), Bob (2) and Cid (3), each with Ann's ball (view 1001).
-class Calls : public ::testing::Test {
+class ClientCalls : public ::testing::Test {
  protected:
-  Calls() : sim(RoomOptionsFor(3)) {
+  ClientCalls() : sim(RoomOptionsFor(3)) {
     sim.AllInRoom("Game1");
     sim.Client(0).Instantiate("Ball", {}, {});
     sim.RunUntil([&] { return ProbeOf(sim, 1, 1001) && ProbeOf(sim, 2, 1001); });
@@ -32,7 +32,7 @@ class Calls : public ::testing::Test {
   sim::Simulation sim;
 };
 
-TEST_F(Calls, EachTargetReachesItsPlayers) {
+TEST_F(ClientCalls, EachTargetReachesItsPlayers) {
   struct Case {
     core::RpcTarget target;
     std::vector<bool> reached;  // Ann, Bob (the caller), Cid
@@ -57,7 +57,7 @@ TEST_F(Calls, EachTargetReachesItsPlayers) {
   }
 }
 
-TEST_F(Calls, ACallToOnePlayerReachesOnlyThatPlayer) {
+TEST_F(ClientCalls, ACallToOnePlayerReachesOnlyThatPlayer) {
   BallOf(0).RPCToPlayer("Note", 3, std::string("UpdStateOnNew"));
   sim.RunFor(0.2);
   EXPECT_THAT(Heard(0), IsEmpty());
@@ -69,7 +69,7 @@ TEST_F(Calls, ACallToOnePlayerReachesOnlyThatPlayer) {
   EXPECT_THAT(Heard(0), ElementsAre("self@1"));
 }
 
-TEST_F(Calls, ACallWhoseArgumentsDoNotMatchTheHandlerIsDroppedWithALogLine) {
+TEST_F(ClientCalls, ACallWhoseArgumentsDoNotMatchTheHandlerIsDroppedWithALogLine) {
   BallOf(1).RPC("Note", core::RpcTarget::All, int32_t{5});
   BallOf(1).RPC("Pair", core::RpcTarget::Others, int32_t{2}, 1.5);
   BallOf(1).RPC("Pair", core::RpcTarget::Others, int32_t{2}, 1.5f);
@@ -85,7 +85,7 @@ TEST_F(Calls, ACallWhoseArgumentsDoNotMatchTheHandlerIsDroppedWithALogLine) {
   EXPECT_TRUE(Logged(sim, 0, "call Nobody on view 1001 dropped: no handler"));
 }
 
-TEST_F(Calls, ACallForAViewThisClientDoesNotHaveIsDroppedWithADebugLine) {
+TEST_F(ClientCalls, ACallForAViewThisClientDoesNotHaveIsDroppedWithADebugLine) {
   sim.World(2).logger().SetMinimumLevel(engine::LogLevel::Debug);
   sim.World(2).Destroy(BallOf(2).gameObject());
   sim.Step();
@@ -95,7 +95,7 @@ TEST_F(Calls, ACallForAViewThisClientDoesNotHaveIsDroppedWithADebugLine) {
   EXPECT_THAT(Heard(1), ElementsAre("lost@1"));
 }
 
-TEST_F(Calls, TheHandlerSeesWhoSentTheCall) {
+TEST_F(ClientCalls, TheHandlerSeesWhoSentTheCall) {
   std::vector<int> senders;
   BallOf(0).On<>("Ping", std::function<void()>([&] { senders.push_back(BallOf(0).CallInfo().senderActor); }));
   BallOf(2).RPC("Ping", core::RpcTarget::MasterClient);

@@ -12,7 +12,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-TEST(Connection, AWrongApplicationVersionIsRefusedWithAReason) {
+TEST(ClientConnection, AWrongApplicationVersionIsRefusedWithAReason) {
   sim::Simulation sim({.clients = 1});
   NetworkClient& client = sim.Client(0);
   std::optional<NetFailure> failed;
@@ -30,7 +30,7 @@ TEST(Connection, AWrongApplicationVersionIsRefusedWithAReason) {
   EXPECT_EQ(client.State(), ClientState::Disconnected);
 }
 
-TEST(Connection, StatesFromConnectingToARoomAndBack) {
+TEST(ClientConnection, StatesFromConnectingToARoomAndBack) {
   sim::Simulation sim({.clients = 1});
   NetworkClient& client = sim.Client(0);
   std::vector<ClientState> seen;
@@ -62,7 +62,7 @@ TEST(Connection, StatesFromConnectingToARoomAndBack) {
   EXPECT_EQ(sim.Network().Core().Stats().peers, 0u);
 }
 
-TEST(Connection, OperationsOutOfTurnAreRefusedHere) {
+TEST(ClientConnection, OperationsOutOfTurnAreRefusedHere) {
   sim::Simulation sim({.clients = 1});
   NetworkClient& client = sim.Client(0);
   EXPECT_FALSE(client.JoinLobby());
@@ -74,7 +74,7 @@ TEST(Connection, OperationsOutOfTurnAreRefusedHere) {
   EXPECT_FALSE(client.SetRoomProperties({{"st", Value(std::string("1.5"))}}));
 }
 
-TEST(Connection, AFloodingClientLosesItsConnectionAndIsToldWhy) {
+TEST(ClientConnection, AFloodingClientLosesItsConnectionAndIsToldWhy) {
   sim::SimulationOptions options{.clients = 2};
   options.relay.maxMessagesPerSecond = 20;
   sim::Simulation sim(options);

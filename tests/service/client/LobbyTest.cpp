@@ -24,9 +24,9 @@ RoomOptions MatchRoom(uint8_t mode, const char* password, uint8_t maxPlayers = 1
                      .lobbyKeys = {"st", "md", "mp", "ps"}};
 }
 
-class Lobby : public ::testing::Test {
+class ClientLobby : public ::testing::Test {
  protected:
-  Lobby() : sim({.clients = 3}) {
+  ClientLobby() : sim({.clients = 3}) {
     for (size_t i = 0; i < sim.Size(); ++i) sim.Connect(i);
   }
 
@@ -40,7 +40,7 @@ class Lobby : public ::testing::Test {
   sim::Simulation sim;
 };
 
-TEST_F(Lobby, TheRoomListShowsThatARoomHasAPasswordButNeverThePassword) {
+TEST_F(ClientLobby, TheRoomListShowsThatARoomHasAPasswordButNeverThePassword) {
   NetworkClient& viewer = sim.Client(2);
   int updates = 0;
   auto onUpdate = viewer.RoomListUpdated.Subscribe([&] { ++updates; });
@@ -72,7 +72,7 @@ TEST_F(Lobby, TheRoomListShowsThatARoomHasAPasswordButNeverThePassword) {
   EXPECT_TRUE(viewer.CurrentRoom()->hasPassword);
 }
 
-TEST_F(Lobby, JoiningByNameWithAWrongPasswordFailsAsAnIncorrectPassword) {
+TEST_F(ClientLobby, JoiningByNameWithAWrongPasswordFailsAsAnIncorrectPassword) {
   ASSERT_TRUE(sim.CreateRoom(0, "Locked", MatchRoom(1, "secret")));
   NetworkClient& joiner = sim.Client(1);
   std::optional<NetFailure> failed;
@@ -93,7 +93,7 @@ TEST_F(Lobby, JoiningByNameWithAWrongPasswordFailsAsAnIncorrectPassword) {
   ASSERT_TRUE(sim.JoinRoom(1, "Locked", "secret"));
 }
 
-TEST_F(Lobby, RandomJoinSkipsPasswordRoomsFullRoomsAndOtherModes) {
+TEST_F(ClientLobby, RandomJoinSkipsPasswordRoomsFullRoomsAndOtherModes) {
   ASSERT_TRUE(sim.CreateRoom(0, "Locked", MatchRoom(1, "secret")));
   ASSERT_TRUE(sim.CreateRoom(1, "Solo", MatchRoom(1, "", 1)));
   struct Case {
@@ -126,7 +126,7 @@ TEST_F(Lobby, RandomJoinSkipsPasswordRoomsFullRoomsAndOtherModes) {
   EXPECT_EQ(joiner.CurrentRoom()->name, "Open");
 }
 
-TEST_F(Lobby, ATakenRoomNameFailsTheCreation) {
+TEST_F(ClientLobby, ATakenRoomNameFailsTheCreation) {
   ASSERT_TRUE(sim.CreateRoom(0, "Game42", MatchRoom(0, "")));
   std::optional<NetFailure> failed;
   auto onFailed = sim.Client(1).CreateRoomFailed.Subscribe([&](const NetFailure& f) { failed = f; });

@@ -18,9 +18,9 @@ namespace {
 using ::testing::ElementsAre;
 
 // Ann (actor 1, master) and Bob (2) in room "Game1"; Cid connected outside it.
-class Objects : public ::testing::Test {
+class ClientObjects : public ::testing::Test {
  protected:
-  Objects() : sim(RoomOptionsFor(3)) {
+  ClientObjects() : sim(RoomOptionsFor(3)) {
     for (size_t i = 0; i < 3; ++i) sim.Connect(i);
     sim.CreateRoom(0, "Game1");
     sim.JoinRoom(1, "Game1");
@@ -43,7 +43,7 @@ class Objects : public ::testing::Test {
   sim::Simulation sim;
 };
 
-TEST_F(Objects, ASpawnIsBuiltOnEveryClientWithItsOwnerAndSpawnData) {
+TEST_F(ClientObjects, ASpawnIsBuiltOnEveryClientWithItsOwnerAndSpawnData) {
   NetViewComponent& mine = ViewOf(bob().Instantiate("Crate", {1, 2, 3}, {}, 0, {1, 2, 3, 4, 5}));
   EXPECT_EQ(mine.ViewId(), 2001);
   EXPECT_TRUE(mine.IsOwnedLocally());
@@ -60,7 +60,7 @@ TEST_F(Objects, ASpawnIsBuiltOnEveryClientWithItsOwnerAndSpawnData) {
   EXPECT_THAT(LogOf(sim, 0), ElementsAre("spawn 2001")) << "the probe woke with its view set";
 }
 
-TEST_F(Objects, ALateJoinerGetsSpawnsAndBufferedCallsInTheirOrderButNothingOfDestroyedObjects) {
+TEST_F(ClientObjects, ALateJoinerGetsSpawnsAndBufferedCallsInTheirOrderButNothingOfDestroyedObjects) {
   NetViewComponent& ball = ViewOf(ann().Instantiate("Ball", {}, {}));
   ball.RPC("Note", core::RpcTarget::AllBuffered, std::string("first"));
   sim.RunFor(0.1);
@@ -84,7 +84,7 @@ TEST_F(Objects, ALateJoinerGetsSpawnsAndBufferedCallsInTheirOrderButNothingOfDes
   EXPECT_EQ(bob().FindView(1002), nullptr) << "the destroy reached everyone";
 }
 
-TEST_F(Objects, ALeavingPlayersObjectsDisappearEverywhere) {
+TEST_F(ClientObjects, ALeavingPlayersObjectsDisappearEverywhere) {
   ASSERT_TRUE(sim.JoinRoom(2, "Game1"));
   ViewOf(bob().Instantiate("Crate", {}, {}));
   ViewOf(ann().Instantiate("Crate", {}, {}));
@@ -99,7 +99,7 @@ TEST_F(Objects, ALeavingPlayersObjectsDisappearEverywhere) {
   EXPECT_NE(cid().FindView(1001), nullptr);
 }
 
-TEST_F(Objects, DestroyingSomeoneElsesObjectIsRefusedAndChangesNothing) {
+TEST_F(ClientObjects, DestroyingSomeoneElsesObjectIsRefusedAndChangesNothing) {
   ASSERT_TRUE(sim.JoinRoom(2, "Game1"));
   ViewOf(ann().Instantiate("Crate", {}, {}));
   AwaitView(2, 1001);
@@ -116,7 +116,7 @@ TEST_F(Objects, DestroyingSomeoneElsesObjectIsRefusedAndChangesNothing) {
 }
 
 // The Ball's template hands it over to whoever asks; the Crate has no NetView of its own and stays fixed.
-TEST_F(Objects, OwnershipMovesOnRequestOnlyWhereTheViewAllowsIt) {
+TEST_F(ClientObjects, OwnershipMovesOnRequestOnlyWhereTheViewAllowsIt) {
   NetViewComponent& ball = ViewOf(ann().Instantiate("Ball", {}, {}));
   NetViewComponent& crate = ViewOf(ann().Instantiate("Crate", {}, {}));
   AwaitView(1, crate.ViewId());
@@ -140,14 +140,14 @@ TEST_F(Objects, OwnershipMovesOnRequestOnlyWhereTheViewAllowsIt) {
   EXPECT_TRUE(crate.IsOwnedLocally());
 }
 
-TEST_F(Objects, ASpawnOfAnUnknownTemplateIsRefusedHereAndSentNowhere) {
+TEST_F(ClientObjects, ASpawnOfAnUnknownTemplateIsRefusedHereAndSentNowhere) {
   EXPECT_EQ(ann().Instantiate("NoSuchThing", {}, {}), nullptr);
   EXPECT_EQ(cid().Instantiate("Crate", {}, {}), nullptr) << "not in a room";
   sim.RunFor(0.2);
   EXPECT_TRUE(LogOf(sim, 1).empty());
 }
 
-TEST(ObjectRefusals, ASpawnTheRoomRefusesIsTakenOutAgainHere) {
+TEST(ClientObjectRefusals, ASpawnTheRoomRefusesIsTakenOutAgainHere) {
   sim::SimulationOptions options = RoomOptionsFor(2);
   options.relay.maxBufferedPerRoom = 2;
   sim::Simulation sim(options);
@@ -166,7 +166,7 @@ TEST(ObjectRefusals, ASpawnTheRoomRefusesIsTakenOutAgainHere) {
 }
 
 // The scene "Yard" places the match controller's view 1, owned by the master client.
-TEST_F(Objects, PlacedSceneViewsAreAnnouncedByTheMasterAndReachLateJoinersAfterTheirSceneLoads) {
+TEST_F(ClientObjects, PlacedSceneViewsAreAnnouncedByTheMasterAndReachLateJoinersAfterTheirSceneLoads) {
   for (size_t i : {0, 1}) sim.Client(i).LoadLevel("Yard");
   sim.Step();
   NetViewComponent* controller = ann().FindView(1);

@@ -17,9 +17,9 @@ namespace {
 using ::testing::HasSubstr;
 
 // Ann (actor 1, master), Bob (2) and Cid (3) in one room.
-class Room : public ::testing::Test {
+class ClientRoom : public ::testing::Test {
  protected:
-  Room() : sim(RoomOptionsFor(3)) { sim.AllInRoom("Game1"); }
+  ClientRoom() : sim(RoomOptionsFor(3)) { sim.AllInRoom("Game1"); }
 
   NetworkClient& ann() { return sim.Client(0); }
   NetworkClient& bob() { return sim.Client(1); }
@@ -28,7 +28,7 @@ class Room : public ::testing::Test {
   sim::Simulation sim;
 };
 
-TEST_F(Room, PlayersHaveActorNumbersAndNicknamesEverywhere) {
+TEST_F(ClientRoom, PlayersHaveActorNumbersAndNicknamesEverywhere) {
   for (size_t i = 0; i < sim.Size(); ++i) {
     const std::vector<PlayerInfo>& players = sim.Client(i).Players();
     ASSERT_EQ(players.size(), 3u);
@@ -43,7 +43,7 @@ TEST_F(Room, PlayersHaveActorNumbersAndNicknamesEverywhere) {
   EXPECT_EQ(bob().FindPlayer(2)->nickname, "Bob");
 }
 
-TEST_F(Room, WhenTheMasterLeavesTheNextActorTakesOverItsDutiesAndSceneObjects) {
+TEST_F(ClientRoom, WhenTheMasterLeavesTheNextActorTakesOverItsDutiesAndSceneObjects) {
   engine::GameObject* ball = ann().InstantiateSceneObject("Ball", {1, 0, 0}, {});
   ASSERT_NE(ball, nullptr);
   const int32_t viewId = ball->GetComponent<NetViewComponent>()->ViewId();
@@ -76,7 +76,7 @@ TEST_F(Room, WhenTheMasterLeavesTheNextActorTakesOverItsDutiesAndSceneObjects) {
   EXPECT_NE(bob().InstantiateSceneObject("Ball", {}, {}), nullptr);
 }
 
-TEST_F(Room, AKickFromANonMasterIsRefusedAndTheMastersKickRemovesThePlayer) {
+TEST_F(ClientRoom, AKickFromANonMasterIsRefusedAndTheMastersKickRemovesThePlayer) {
   std::optional<Refused> refused;
   auto onRefused = bob().RequestRefused.Subscribe([&](const Refused& r) { refused = r; });
   ASSERT_TRUE(bob().Kick(3));
@@ -99,7 +99,7 @@ TEST_F(Room, AKickFromANonMasterIsRefusedAndTheMastersKickRemovesThePlayer) {
   EXPECT_EQ(bob().Players().size(), 2u);
 }
 
-TEST_F(Room, RoomPropertiesChangeHereAtOnceAndEverywhereSoon) {
+TEST_F(ClientRoom, RoomPropertiesChangeHereAtOnceAndEverywhereSoon) {
   std::vector<std::string> changedKeys;
   auto onChange = cid().RoomPropertiesChanged.Subscribe([&](const PropertyTable& changes) {
     for (const Property& p : changes) changedKeys.push_back(p.key);

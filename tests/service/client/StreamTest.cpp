@@ -27,7 +27,7 @@ void BallRoom(sim::Simulation& sim) {
   }));
 }
 
-TEST(Streams, TheOwnerWritesAtTheSendRateAndTheOthersReadIt) {
+TEST(ClientStreams, TheOwnerWritesAtTheSendRateAndTheOthersReadIt) {
   struct Case {
     const char* sendRate;  // world setting, "" for the default
     int perSecond;
@@ -52,7 +52,7 @@ TEST(Streams, TheOwnerWritesAtTheSendRateAndTheOthersReadIt) {
   }
 }
 
-TEST(Streams, OlderSamplesAreDroppedWhenTheLinkRepeatsAndReorders) {
+TEST(ClientStreams, OlderSamplesAreDroppedWhenTheLinkRepeatsAndReorders) {
   sim::Simulation sim(
       RoomOptionsFor(2, {.latency = 0.04, .jitter = 0.05, .loss = 0.1, .duplicate = 0.3, .reorder = 0.3}));
   BallRoom(sim);
@@ -67,7 +67,7 @@ TEST(Streams, OlderSamplesAreDroppedWhenTheLinkRepeatsAndReorders) {
       << "every sample read is newer than the one before";
 }
 
-TEST(Streams, AStreamFromANonOwnerIsRefusedAndTheOthersKeepTheOwnersValues) {
+TEST(ClientStreams, AStreamFromANonOwnerIsRefusedAndTheOthersKeepTheOwnersValues) {
   sim::Simulation sim(RoomOptionsFor(3));
   BallRoom(sim);
   ProbeOf(sim, 0, 1001)->value = 1;
@@ -88,7 +88,7 @@ TEST(Streams, AStreamFromANonOwnerIsRefusedAndTheOthersKeepTheOwnersValues) {
   EXPECT_TRUE(sim.Client(1).InRoom());
 }
 
-TEST(Streams, TheNewOwnerStreamsOnceOwnershipMoves) {
+TEST(ClientStreams, TheNewOwnerStreamsOnceOwnershipMoves) {
   sim::Simulation sim(RoomOptionsFor(3));
   BallRoom(sim);
   ProbeOf(sim, 0, 1001)->value = 1;
