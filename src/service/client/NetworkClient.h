@@ -35,8 +35,8 @@ class NetViewComponent;
 // event below is raised there. Operations queue their messages; the Flush phase sends them, batched.
 // An operation that cannot be sent in the current state returns false with a log line.
 //
-// Creating the client registers the "NetView" component (field "viewId") with the world's component
-// registry, so get it before loading scenes that place views.
+// Creating the client registers the "NetView" component (fields "viewId", "ownership") with the world's
+// component registry, so get it before loading scenes that place views.
 class NetworkClient : public engine::WorldSystem {
  public:
   // State stream samples per second unless the world setting "net.sendRate" says otherwise.
