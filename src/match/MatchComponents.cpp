@@ -1,0 +1,37 @@
+#include "match/MatchComponents.h"
+
+#include "engine/templates/ComponentRegistry.h"
+#include "match/ArenaScript.h"
+#include "match/FloorTrigger.h"
+
+namespace match {
+
+void RegisterMatchComponents(engine::ComponentRegistry& registry) {
+  using data::InventoryCategoryType;
+  registry.RegisterEnum<InventoryCategoryType>("InventoryCategoryType",
+                                               {{"Props", InventoryCategoryType::Props},
+                                                {"Vehicles", InventoryCategoryType::Vehicles},
+                                                {"Buildings", InventoryCategoryType::Buildings},
+                                                {"Pets", InventoryCategoryType::Pets},
+                                                {"Memes", InventoryCategoryType::Memes},
+                                                {"OtherVehicles", InventoryCategoryType::OtherVehicles},
+                                                {"Horses", InventoryCategoryType::Horses},
+                                                {"Food", InventoryCategoryType::Food}});
+  registry.Register<ArenaScript>("ArenaScript")
+      .Field("RespawnPointsContainer", &ArenaScript::RespawnPointsContainer)
+      .Field("TeamAPointsContainer", &ArenaScript::TeamAPointsContainer)
+      .Field("TeamBPointsContainer", &ArenaScript::TeamBPointsContainer)
+      .Field("BattleRoyalePvPLobbyPointsContainer", &ArenaScript::BattleRoyalePvPLobbyPointsContainer)
+      .Field("BattleRoyaleTeamALobbyPointsContainer", &ArenaScript::BattleRoyaleTeamALobbyPointsContainer)
+      .Field("BattleRoyaleTeamBLobbyPointsContainer", &ArenaScript::BattleRoyaleTeamBLobbyPointsContainer)
+      .Field("ZombieRespawnPointsContainer", &ArenaScript::ZombieRespawnPointsContainer)
+      .Field("BonusPointsContainer", &ArenaScript::BonusPointsContainer)
+      .Field("HiddenPoint", &ArenaScript::HiddenPoint)
+      .Field("maxInvObjectsCount", &ArenaScript::maxInvObjectsCount)
+      .Field("maxVehiclesCount", &ArenaScript::maxVehiclesCount)
+      .Field("isNavMeshArena", &ArenaScript::isNavMeshArena)
+      .Field("allowedInvCategories", &ArenaScript::allowedInvCategories);
+  registry.Register<FloorTrigger>("FloorTrigger");
+}
+
+}  // namespace match
