@@ -6,7 +6,11 @@
 writes content/scenes/<MapID>.json, one scene per map of the game, and the reusable map pieces
 content/templates/Map/<Piece>.json that the scenes instance. The JSON files are the content the game
 loads; this script is where the maps are designed, so change a map here and run it again rather than
-editing its JSON by hand (the output is stable: same script, same files).
+editing its JSON by hand (the output is stable: same script, same files). content/templates/Map/ is
+the script's own folder: a piece it no longer makes is removed there.
+
+Piece names stay clear of the resource names that the game spawns by bare name (the catalogue's
+"Crate", "Barrel", "Ramp", ...), so that those names keep naming one template.
 
 Conventions of every map (world units, y up, x right, z forward):
   * the playable ground's top is at y = 0 and everything lies within +-327 units (positions travel
@@ -147,22 +151,22 @@ def tower(name, color, deck_color):
         part("RailRight", (2.05, 2, 0), solid((0.3, 1, 3.8), color)),
     ]
     return {"name": name, "children": legs + [part("Deck", (0, 1.6, 0), solid((4.4, 0.4, 4.4), deck_color))]
-            + parapet + [instance("Ramp", "Ramp", (0, 0, -5.2))]}
+            + parapet + [instance("RampWedge", "Ramp", (0, 0, -5.2))]}
 
 
 def piece_templates():
     crate = "#A0703C"
     return {
-        "Crate": {"name": "Crate", "components": solid((1.5, 1.5, 1.5), crate)},
+        "WoodCrate": {"name": "WoodCrate", "components": solid((1.5, 1.5, 1.5), crate)},
         "CrateStack": {"name": "CrateStack", "children": [
-            instance("Crate", "Bottom1", (-0.8, 0, 0)),
-            instance("Crate", "Bottom2", (0.8, 0, 0)),
-            instance("Crate", "Top", (0, 1.5, 0), 20)]},
-        "Barrel": {"name": "Barrel", "components": solid((0.9, 1.2, 0.9), "#B03A2E", "Cylinder")},
+            instance("WoodCrate", "Bottom1", (-0.8, 0, 0)),
+            instance("WoodCrate", "Bottom2", (0.8, 0, 0)),
+            instance("WoodCrate", "Top", (0, 1.5, 0), 20)]},
+        "OilBarrel": {"name": "OilBarrel", "components": solid((0.9, 1.2, 0.9), "#B03A2E", "Cylinder")},
         "WallSegment": {"name": "WallSegment", "components": solid((4, 3, 0.5), "#B8B0A0")},
         "CoverWall": {"name": "CoverWall", "components": solid((3, 1.1, 0.7), "#C2B280")},
         "Pillar": {"name": "Pillar", "components": solid((1, 5, 1), "#8A8A8A")},
-        "Ramp": {"name": "Ramp", "components": wedge(4, 2, 6, "#9A8F7A")},
+        "RampWedge": {"name": "RampWedge", "components": wedge(4, 2, 6, "#9A8F7A")},
         "Stairs": {"name": "Stairs", "components": wedge(4, 4, 10, "#8B6B4A")},
         "Platform": {"name": "Platform", "components": solid((8, 2, 8), "#8C7B6B")},
         "Rock": {"name": "Rock", "components": solid((2.4, 1.4, 2), "#7D7A75")},
@@ -185,7 +189,7 @@ def piece_templates():
                      "children": [part("Column", (0, 0.8, 0), solid((0.8, 2.2, 0.8), "#CFCFCA", "Cylinder")),
                                   part("Water", (0, 0.82, 0), look((4.4, 0.01, 4.4), "#5DA9E9", "Quad"))]},
         "Bunker": {"name": "Bunker", "components": solid((6, 2, 6), "#7F8274"),
-                   "children": [instance("Ramp", "Ramp", (0, 0, -6))]},
+                   "children": [instance("RampWedge", "Ramp", (0, 0, -6))]},
         "TeamAPad": {"name": "TeamAPad", "components": look((8, 0, 8), TEAM_A, "Quad", (0, 0.02, 0))},
         "TeamBPad": {"name": "TeamBPad", "components": look((8, 0, 8), TEAM_B, "Quad", (0, 0.02, 0))},
         "House": house("House", 10, 8, 4, "#E8DCC0", "#A04A3A"),
@@ -330,15 +334,15 @@ def dust2():
     m.block("TunnelRoof", 0, 0, (8, 0.5, 16), "#B8925C", y=4)
     # Two catwalks with their ramps.
     m.put("Platform", -10, 32)
-    m.put("Ramp", -10, 25)
+    m.put("RampWedge", -10, 25)
     m.put("Platform", 10, -32)
-    m.put("Ramp", 10, -25, yaw=180)
+    m.put("RampWedge", 10, -25, yaw=180)
     for x, z in [(-6, -30), (6, 30), (-30, -32), (30, 32), (-45, 25), (45, -25)]:
-        m.put("Crate", x, z)
+        m.put("WoodCrate", x, z)
     m.put("CrateStack", 0, -20)
     m.put("CrateStack", 0, 20)
-    m.put("Barrel", -28, -42)
-    m.put("Barrel", 28, 42)
+    m.put("OilBarrel", -28, -42)
+    m.put("OilBarrel", 28, 42)
     for x, z in [(-9, -40), (9, -40), (-9, 40), (9, 40)]:
         m.put("CoverWall", x, z)
     for x, z in [(-52, -52), (52, 52), (-52, 40), (52, -40)]:
@@ -375,7 +379,7 @@ def dungeons():
                  (45.5, 40), (-28, 45.5), (28, -45.5), (-45.5, 10), (45.5, -10)]:
         m.put("Torch", x, z)
     for x, z in [(-24, 24), (24, -24)]:
-        m.put("Barrel", x, z)
+        m.put("OilBarrel", x, z)
     m.fields["isNavMeshArena"] = True
     m.points_at("RespawnPointsContainer", [(0, -5), (0, 5), (-5, 0), (5, 0), (0, -32), (0, 32), (-32, 0),
                                            (32, 0), (-4, -28), (4, 28)])
@@ -418,7 +422,7 @@ def brindle_house():
     for x, z in [(-40, -10), (-42, 10), (40, 40), (42, -40), (10, 42), (-10, -42)]:
         m.put("Tree", x, z)
     for x, z in [(20, -18), (-20, -18), (24, 10)]:
-        m.put("Crate", x, z)
+        m.put("WoodCrate", x, z)
     m.put("TeamAPad", -38, -30)
     m.put("TeamBPad", 38, -30)
     m.fields["maxInvObjectsCount"] = 80
@@ -455,7 +459,7 @@ def small_town():
             for x, z in [(40, 40), (60, 75), (80, 45), (35, 85)]:
                 m.put("Tree", sx * x, sz * z)
     m.put("Platform", 45, 55)
-    m.put("Ramp", 45, 48)
+    m.put("RampWedge", 45, 48)
     m.put("CrateStack", -45, -45)
     m.put("CrateStack", 45, -45)
     m.add_lobby(160, 30, 0)
@@ -477,15 +481,15 @@ def brindle_pvp1():
             m.put("Coop", x, z, yaw=90 if x < 0 else 270)
     # The mound in the middle, climbed from both teams' sides.
     m.put("Platform", 0, 0)
-    m.put("Ramp", -7, 0, yaw=90)
-    m.put("Ramp", 7, 0, yaw=270)
+    m.put("RampWedge", -7, 0, yaw=90)
+    m.put("RampWedge", 7, 0, yaw=270)
     for x, z, yaw in [(-18, -8, 0), (18, 8, 0), (-18, 12, 90), (18, -12, 90), (-8, -22, 0), (8, 22, 0),
                       (-26, 0, 90), (26, 0, 90)]:
         m.put("HayBale", x, z, yaw=yaw)
     for x, z in [(-12, -28), (12, 28), (-12, 28), (12, -28)]:
         m.put("CoverWall", x, z)
-    m.put("Crate", -4, -14)
-    m.put("Crate", 4, 14)
+    m.put("WoodCrate", -4, -14)
+    m.put("WoodCrate", 4, 14)
     m.block("WaterTrough", 0, -28, (3, 0.8, 1.2), "#6D7A86")
     m.block("WaterTrough", 0, 28, (3, 0.8, 1.2), "#6D7A86")
     m.put("TeamAPad", -38, 0)
@@ -554,7 +558,7 @@ def house_map():
     m.decal("Rug", -20, 0, (16, 12), "#8E3B46")
     m.block("Sofa", -20, 24, (14, 2, 4), "#4F6D8F")
     m.block("SofaBack", -20, 26.5, (14, 4, 1), "#4F6D8F")
-    m.put("Ramp", -20, 19)
+    m.put("RampWedge", -20, 19)
     m.block("CoffeeTable", -20, 8, (6, 1.5, 3), "#6B4A2F")
     m.block("Bookshelf", -36, -10, (3, 10, 12), "#5C3D24")
     m.block("Armchair", -30, -20, (5, 2, 5), "#7A5C8F")
@@ -567,11 +571,11 @@ def house_map():
         m.block("TableLeg", x, z, (0.8, 3.5, 0.8), "#6B4A2F")
     m.block("TableTop", 20, -11, (16, 0.5, 10), "#8B5E3C", y=3.5)
     m.block("Chair", 20, -19, (3, 2, 3), "#8B5E3C")
-    m.put("Ramp", 15.5, -19, yaw=90)
+    m.put("RampWedge", 15.5, -19, yaw=90)
     # Bedroom.
     m.block("Bed", 26, 18, (12, 2, 16), "#E9E4F2")
     m.block("Headboard", 26, 26.5, (12, 5, 1), "#6B4A2F")
-    m.put("Ramp", 26, 7)
+    m.put("RampWedge", 26, 7)
     m.block("Wardrobe", 6, 26, (8, 10, 3), "#5C3D24")
     m.block("Nightstand", 36, 26, (3, 2.5, 3), "#6B4A2F")
     m.put("CrateStack", 10, 8)
@@ -634,7 +638,7 @@ def proto07():
         m.block("Step", -60, -40 + i * 8, (4, h, 4), "#D0D4D8")
     # Ramps and stairs up to a two-level tower in the north west.
     m.put("Platform", -40, 50)
-    m.put("Ramp", -40, 43)
+    m.put("RampWedge", -40, 43)
     m.block("TowerTop", -40, 50, (4, 2, 4), "#8C7B6B", y=2)
     m.block("TowerBridge", -30.5, 50, (15, 0.4, 3), "#8C7B6B", y=3.6)
     m.block("TowerLanding", -20, 50, (6, 4, 6), "#8C7B6B")
@@ -682,8 +686,8 @@ def race_track1():
                 m.block("Barrier", cx + side * r * sin, r * cos, (1, 1, length), tyres, yaw=yaw)
     m.decal("StartLine", 0, -radius, (2, width), kerb, y=0.02)
     # Jumps on the straights.
-    m.put("Ramp", -40, radius, yaw=90)
-    m.put("Ramp", 40, -radius, yaw=270)
+    m.put("RampWedge", -40, radius, yaw=90)
+    m.put("RampWedge", 40, -radius, yaw=270)
     # The pits in the infield and the grandstand behind the north straight.
     m.put("PitGarage", 0, -20)
     m.decal("PitLane", 0, -30, (40, 8), "#6A6D70")
@@ -696,8 +700,8 @@ def race_track1():
         m.put("Tree", x, z)
     for x, z in [(-20, 5), (20, 5)]:
         m.put("CrateStack", x, z)
-    m.put("Barrel", -12, -8)
-    m.put("Barrel", 12, -8)
+    m.put("OilBarrel", -12, -8)
+    m.put("OilBarrel", 12, -8)
     m.points_at("RespawnPointsContainer", [(-60, -radius), (60, -radius), (-60, radius), (60, radius),
                                            (-120, 0), (120, 0), (0, 0), (-40, -10), (40, -10), (-50, 35),
                                            (50, 35), (0, 75, 2)])
@@ -724,13 +728,13 @@ def base01():
         for z in (-10, 10):
             m.put("CoverWall", sx * 55, z, yaw=90)
         m.put("CoverWall", sx * 30, -45)
-        m.put("Barrel", sx * 72, -50)
-        m.put("Barrel", sx * 70, -52)
+        m.put("OilBarrel", sx * 72, -50)
+        m.put("OilBarrel", sx * 70, -52)
     m.decal("Helipad", 0, -42, (14, 14), "#5C5E59")
     m.decal("HelipadMark", 0, -42, (3, 9), "#F2F2F2", y=0.02)
     for x in (-20, 20):
         m.put("CrateStack", x, 40)
-    m.put("Crate", 0, 30)
+    m.put("WoodCrate", 0, 30)
     m.block("FuelTank", 0, 50, (4, 3, 4), "#C7B25A", shape="Cylinder")
     m.points_at("RespawnPointsContainer", [(0, -4), (0, 4), (-8, 0), (8, 0), (-30, -20), (30, 20), (-30, 20),
                                            (30, -20), (0, -30), (0, 40), (-66, 40, 2), (66, 40, 2)])
@@ -783,7 +787,13 @@ def write(path, text):
 
 
 def main():
-    for name, template in piece_templates().items():
+    pieces = piece_templates()
+    # The Map folder is this script's own: pieces it no longer makes go.
+    if os.path.isdir(TEMPLATES):
+        for file in os.listdir(TEMPLATES):
+            if file.endswith(".json") and file[:-5] not in pieces:
+                os.remove(os.path.join(TEMPLATES, file))
+    for name, template in pieces.items():
         write(os.path.join(TEMPLATES, name + ".json"), dump(template))
     for make in MAPS:
         m = make()
