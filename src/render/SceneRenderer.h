@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Vec3.h"
+#include "render/ShapeGeometry.h"
+
+namespace engine {
+class World;
+}
+
+namespace render {
+
+// Draws the world's shapes (every enabled ShapeRenderer on an active object) from its main camera,
+// lit by one directional light and an ambient term, over the camera's background colour.
+//
+// Each shape has one unit mesh on the GPU; every frame the shapes inside the camera's view are
+// gathered per shape and drawn with one instanced call each (model matrix and colour per instance).
+// Opaque shapes go first; shapes whose colour has alpha below 1 (blob shadows, effects) follow,
+// blended, without writing depth and pulled slightly towards the camera so that a quad lying on a
+// floor shows on it. Quads show from both sides.
+class SceneRenderer {
+ public:
+  struct Stats {
+    int drawn = 0;   // shapes inside the view
+    int culled = 0;  // shapes outside it
+    int drawCalls = 0;
+  };
+
+  // Needs the window's OpenGL context current; null with the reason in error.
+  static std::unique_ptr<SceneRenderer> Create(std::string& error);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // The way the light travels, in world space.
+  engine::Vec3 lightDirection{0.35f, -1.0f, 0.5f};
+  engine::Color lightColor{0.7f, 0.7f, 0.66f};
+  engine::Color ambientColor{0.4f, 0.42f, 0.48f};
+
+  // Clears a screen of this size to the camera's background and draws; without a camera the screen
+  // is only cleared, to black.
+  void Render(const engine::World& world, int width, int height);
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct Instance {
+    float model[16];
+    float color[4];
+    float stretch;
+  };
+  struct Batch {
+    unsigned vertexArray = 0;
+    unsigned vertexBuffer = 0;
+    unsigned indexBuffer = 0;
+    unsigned instanceBuffer = 0;
+    int indexCount = 0;
+    std::vector<Instance> opaque;
+    std::vector<Instance> blended;
+  };
+
+  SceneRenderer() = default;
+  void Gather(const engine::World& world, const engine::Mat4& viewProjection);
+  void Draw(Batch& batch, std::vector<Instance>& instances);
+
+  unsigned program_ = 0;
+  int viewProjectionLocation_ = -1;
+  int toLightLocation_ = -1;
+  int lightColorLocation_ = -1;
+  int ambientColorLocation_ = -1;
+  std::array<Batch, ShapeGeometry::SHAPE_COUNT> batches_;
+  Stats stats_;
+};
+
+}  // namespace render

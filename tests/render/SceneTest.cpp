@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "engine/Camera.h"
+#include "engine/ShapeRenderer.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/Widget.h"
+
+namespace {
+
+using engine::Camera;
+using engine::Color;
+using engine::Quat;
+using engine::ShapeRenderer;
+using engine::Vec2;
+using engine::Vec3;
+using Shape = ShapeRenderer::Shape;
+
+const Color SKY(0.2f, 0.5f, 0.8f);
+
+void ExpectColor(const Color& seen, const Color& wanted, const char* where) {
+  const float tolerance = 2.0f / 255;
+  EXPECT_NEAR(seen.r, wanted.r, tolerance) << where;
+  EXPECT_NEAR(seen.g, wanted.g, tolerance) << where;
+  EXPECT_NEAR(seen.b, wanted.b, tolerance) << where;
+}
+
+class SceneTest : public rendertest::RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    camera = &world.CreateObject("Camera").AddComponent<Camera>();
+    camera->backgroundColor = SKY;
+    // The light comes from behind the camera: faces turned to it are lit, faces turned away are not.
+    driver->scene().lightDirection = Vec3::Forward();
+    driver->scene().lightColor = Color(0.7f, 0.7f, 0.7f);
+    driver->scene().ambientColor = Color(0.3f, 0.3f, 0.3f);
+  }
+
+  ShapeRenderer& AddShape(Shape shape, const Vec3& position, const Vec3& size, const Color& color) {
+    ShapeRenderer& renderer = world.CreateObject("Shape").AddComponent<ShapeRenderer>();
+    renderer.shape = shape;
+    renderer.size = size;
+    renderer.color = color;
+    renderer.transform().SetPosition(position);
+    return renderer;
+  }
+
+  Color PixelAt(const render::Screenshot& shot, const Vec3& point) const {
+    const auto pixel = camera->WorldToScreenPoint(point, Vec2(WIDTH, HEIGHT));
+    if (!pixel) return Color::Clear();
+    return shot.PixelAt(static_cast<int>(pixel->x), static_cast<int>(pixel->y));
+  }
+
+  Camera* camera = nullptr;
+};
+
+TEST_F(SceneTest, SkyBoxAndPanelShowWhereTheyAre) {
+  camera->transform().SetPosition(Vec3(0, 1, -5));
+  ShapeRenderer& box = AddShape(Shape::Box, Vec3(0.8f, 1.2f, 0), Vec3(1, 1, 1), Color::Red());
+  box.transform().SetRotation(Quat::Euler(0, 30, 0));
+  engine::Widget& corner = world.CreateObject("Corner").AddComponent<engine::Widget>();
+  corner.Place({1, 1}, {1, 1}, {-40, -40}, {400, 200});
+  corner.gameObject().AddComponent<engine::Panel>().color = Color::Green();
+
+  const render::Screenshot shot = Frame();
+  ASSERT_EQ(shot.width(), WIDTH);
+
+  ExpectColor(shot.PixelAt(5, 5), SKY, "bottom-left corner");
+  // The face turned towards the camera and the light.
+  const Color boxColor = PixelAt(shot, Vec3(0.8f, 1.2f, 0));
+  EXPECT_GT(boxColor.r, 0.8f);
+  EXPECT_LT(boxColor.g, 0.05f);
+  EXPECT_LT(boxColor.b, 0.05f);
+  const engine::Rect rect = world.Get<engine::Ui>().ScreenRect(corner, Vec2(WIDTH, HEIGHT));
+  ASSERT_GT(rect.width(), 10);
+  const Vec2 middle = rect.center();
+  ExpectColor(shot.PixelAt(static_cast<int>(middle.x), static_cast<int>(middle.y)), Color::Green(), "panel");
+  ExpectColor(shot.PixelAt(static_cast<int>(rect.min.x) - 3, static_cast<int>(middle.y)), SKY,
+              "left of panel");
+  EXPECT_EQ(driver->scene().stats().drawn, 1);
+}
+
+struct ShapeCase {
+  Shape shape;
+  Vec3 size;
+  Vec3 covered;    // relative to the shape's centre
+  Vec3 uncovered;  // the sky shows here
+};
+
+TEST_F(SceneTest, EveryShapeCoversItsSizeAndNoMore) {
+  const Vec3 centre(0, 0, 4);
+  const std::vector<ShapeCase> cases = {
+      {Shape::Box, {1, 1, 1}, {0.45f, 0.45f, -0.5f}, {0.6f, 0, -0.5f}},
+      {Shape::Sphere, {1, 1, 1}, {0, 0.45f, 0}, {0.4f, 0.4f, 0}},
+      // Round ends half a unit across, two units tall overall.
+      {Shape::Capsule, {0.5f, 2, 0.5f}, {0, 0.9f, 0}, {0.35f, 0, 0}},
+      {Shape::Cylinder, {1, 1, 1}, {0.45f, 0.45f, -0.1f}, {0, 0.7f, 0}},
+      // Seen from the low end, the slope hides the inside of the wedge.
+      {Shape::Ramp, {1, 1, 1}, {0, 0, 0.3f}, {0.6f, 0, 0}},
+      {Shape::Quad, {2, 1, 2}, {0.9f, 0, 0.9f}, {1.2f, 0, 0}},
+  };
+  camera->transform().SetPosition(Vec3(0, 0, 0));
+  ShapeRenderer& shape = AddShape(Shape::Box, centre, Vec3::One(), Color::Blue());
+  for (const ShapeCase& c : cases) {
+    shape.shape = c.shape;
+    shape.size = c.size;
+    // The quad faces +y: tip it up towards the camera.
+    shape.transform().SetRotation(c.shape == Shape::Quad ? Quat::Euler(-90, 0, 0) : Quat::Identity());
+    const Vec3 covered = shape.transform().TransformPoint(c.covered);
+    const render::Screenshot shot = Frame();
+    const Color inside = PixelAt(shot, covered);
+    EXPECT_GT(inside.b, 0.5f) << static_cast<int>(c.shape);
+    EXPECT_LT(inside.r, 0.05f) << static_cast<int>(c.shape);
+    ExpectColor(PixelAt(shot, centre + c.uncovered), SKY, "beside the shape");
+  }
+}
+
+TEST_F(SceneTest, ShapesOutsideTheViewAreCulled) {
+  AddShape(Shape::Box, Vec3(0, 0, 5), Vec3::One(), Color::White());
+  AddShape(Shape::Box, Vec3(0, 0, -5), Vec3::One(), Color::White());     // behind
+  AddShape(Shape::Sphere, Vec3(50, 0, 5), Vec3::One(), Color::White());  // far to the right
+  AddShape(Shape::Box, Vec3(0, 0, 2000), Vec3::One(), Color::White());   // past the far plane
+  ShapeRenderer& hidden = AddShape(Shape::Box, Vec3(0, 0, 6), Vec3::One(), Color::White());
+  hidden.SetEnabled(false);
+  Frame();
+  EXPECT_EQ(driver->scene().stats().drawn, 1);
+  EXPECT_EQ(driver->scene().stats().culled, 3);
+  EXPECT_EQ(driver->scene().stats().drawCalls, 1);
+}
+
+TEST_F(SceneTest, BlobShadowDarkensTheFloorItLiesOn) {
+  camera->transform().SetPosition(Vec3(0, 3, -3));
+  camera->transform().LookAt(Vec3::Zero());
+  driver->scene().lightDirection = Vec3::Down();
+  AddShape(Shape::Box, Vec3(0, -0.5f, 0), Vec3(10, 1, 10), Color::White());
+  AddShape(Shape::Quad, Vec3::Zero(), Vec3(1, 1, 1), Color(0, 0, 0, 0.5f));
+  const render::Screenshot shot = Frame();
+  const Color floor = PixelAt(shot, Vec3(2, 0, 0));
+  EXPECT_GT(floor.r, 0.95f);
+  const Color shadow = PixelAt(shot, Vec3::Zero());
+  EXPECT_NEAR(shadow.r, floor.r * 0.5f, 0.02f);
+}
+
+TEST_F(SceneTest, WithoutACameraTheScreenIsBlack) {
+  world.Destroy(camera->gameObject());
+  world.Step(0);
+  AddShape(Shape::Box, Vec3(0, 0, 5), Vec3::One(), Color::White());
+  const render::Screenshot shot = Frame();
+  ExpectColor(shot.PixelAt(WIDTH / 2, HEIGHT / 2), Color::Black(), "middle");
+}
+
+TEST_F(SceneTest, ScreenshotWritesTheFrameAsPng) {
+  // The bottom-left quarter green, to tell the rows apart.
+  engine::Widget& quarter = world.CreateObject("Quarter").AddComponent<engine::Widget>();
+  quarter.anchorMax = {0.5f, 0.5f};
+  quarter.gameObject().AddComponent<engine::Panel>().color = Color::Green();
+  const render::Screenshot shot = Frame();
+  const std::string path = testing::TempDir() + "render_shot.png";
+  std::string error;
+  ASSERT_TRUE(shot.WritePng(path, error)) << error;
+
+  int width = 0, height = 0, channels = 0;
+  unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(width, WIDTH);
+  EXPECT_EQ(height, HEIGHT);
+  const auto at = [&](int x, int row) { return pixels + (row * width + x) * 3; };
+  EXPECT_EQ(at(5, HEIGHT - 5)[1], 255);  // bottom rows come last in a PNG
+  EXPECT_EQ(at(5, 5)[2], static_cast<unsigned char>(SKY.b * 255 + 0.5f));
+  stbi_image_free(pixels);
+  std::filesystem::remove(path);
+
+  EXPECT_FALSE(shot.WritePng(testing::TempDir() + "no/such/folder/shot.png", error));
+  EXPECT_NE(error.find("no/such/folder"), std::string::npos);
+}
+
+}  // namespace
