@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/Event.h"
+#include "core/GameMode.h"
+#include "engine/WorldSystem.h"
+
+namespace engine {
+class World;
+}
+
+namespace service {
+class ClientTransport;
+}
+
+namespace net {
+
+// What the connection layer keeps for the whole run of a world, whichever controllers come and go.
+class MultiplayerState : public engine::WorldService {
+ public:
+  explicit MultiplayerState(engine::World&) {}
+
+  core::GameMode gameType = core::GameMode::PvP;
+  // Installed by UseTransport; otherwise each connection makes its own from "net.server".
+  service::ClientTransport* transport = nullptr;
+
+  core::Event<> ServiceConnected;
+  core::Event<> JoinedToLobby;
+  core::Event<> MasterClientChanged;
+  core::Event<> RoomPropertiesChanged;
+};
+
+}  // namespace net
