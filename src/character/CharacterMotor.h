@@ -1,0 +1,263 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/CameraMode.h"
+#include "core/Event.h"
+#include "core/NetView.h"
+#include "core/RpcTarget.h"
+#include "core/TeamID.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/World.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics/LayerMask.h"
+
+namespace engine {
+class Animator;
+class AudioClip;
+class AudioSource;
+class CharacterController;
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace character {
+
+class CharacterAnimation;
+class JetPack;
+
+// The match record of one character.
+struct PlayerInfo {
+  std::string name = "Player";
+  float hitPoints = 0;  // 0 means dead
+  std::string playerIcon;
+  int max_hp = 70;
+  int deathCount = 0;
+  int killAssistsCount = 0;
+  int score = 0;
+};
+
+// The rooster at the root of every character of a match. Its owner simulates it: every frame the
+// movement input becomes a velocity, gravity and jumps change the vertical speed, and the capsule is
+// moved. Everyone else shows a copy that follows the owner's state stream, 0.2 s behind.
+//
+// Remote calls on the character's view (arguments in order):
+//   "OnStartJetFlyingRPC"(), "OnStopJetFlyingRPC"()              owner -> Others
+//   "EnterPauseModeRPC"(), "OutFromPauseModeRPC"()               our player -> All
+//   "StartShootRPC"(), "StopShootingRPC"()                       owner -> Others
+//   "PushBulletRPC"(vector3 pos, vector3 rot, float timeSinceGameStart)   owner's weapon -> All
+//   "ThrowBulletRPC"(vector3 pos, vector3 rot, float strength)            owner's weapon -> All
+//   "ThrowGrenadeRPC"(byte grenadeType)                          owner -> All
+//   "ThrowGrenadeEvR"(vector3 pos, vector3 dir, byte grenadeType) owner -> All
+//   "UpdateHP"(float newHP)                                      owner -> All
+//   "UpdStateOnNew"(float newHP, byte frags, short score, int myCurrentSittingCar, byte gunId)
+//                                                                 our player -> the joining player
+//   "SynsPropsR"(byte killsCount, byte assistsCount, byte deathsCount, short score)  owner -> Others
+// State stream, seven shorts: position x, y, z in hundredths, yaw in tenths of a degree, movement
+// input x, y in hundredths, spine pitch in tenths of a degree.
+class CharacterMotor : public engine::Component {
+ public:
+  static constexpr float MAX_NEGATIVE_SPEED_VALUE = 30;
+  // A jump press is checked on this many frames, the first at once.
+  static constexpr int JUMP_CHECK_FRAMES = 10;
+  // The landing sound plays only after more time than this in the air.
+  static constexpr float LANDING_SOUND_AIR_TIME = 0.5f;
+  static constexpr float TURN_SPEED = 600;   // degrees per second, turning to aim
+  static constexpr float AIM_TOLERANCE = 1;  // degrees
+  static constexpr float MARKING_DISTANCE = 120;
+  // Remote copies show the owner's state this long after it arrived.
+  static constexpr double INTERPOLATION_DELAY = 0.2;
+  static constexpr size_t MAX_BUFFERED_POSITIONS = 4;
+  static constexpr float SHADOW_CAST_ABOVE = 0.1f;
+  static constexpr float SHADOW_CAST_BELOW = 10;
+  static constexpr float SHADOW_LIFT = 0.02f;
+
+  struct BonusSounds {
+    std::shared_ptr<const engine::AudioClip> lifeHeart;
+    std::shared_ptr<const engine::AudioClip> ammo;
+    std::shared_ptr<const engine::AudioClip> jump;
+    std::shared_ptr<const engine::AudioClip> grounded;
+  };
+
+  // One received stream sample.
+  struct BufferRecord {
+    engine::Vec3 pos;
+    double time = 0;  // network clock, when it was received here
+    float spineAngle = 0;
+    float eulerY = 0;
+  };
+
+  // Raised on every score change of any character of the world.
+  static core::Event<CharacterMotor&>& ScoreChanged(engine::World& world = engine::World::Current());
+
+  PlayerInfo playerInfo;
+  int fragsCount = 0;
+  int lastDamagedMeViewId = 0;
+  // The attacker id frozen at the moment of death.
+  int lastKillerId = 0;
+  // Distinct attackers since the last respawn, in first-hit order.
+  std::vector<int> myDamagers;
+
+  // Movement input: x strafe (right positive), y forward; each in [-1, 1], not normalised.
+  engine::Vec2 moveNormalDir;
+  float vertVelocity = 0;
+  engine::CharacterController* characterController = nullptr;
+  float gravity = 20;
+  float jumpSpeed = 11;
+  float SpeedValue = 5;
+  // Used by the move step; SpeedValue once the start routine has run.
+  float currentSpeed = 0;
+  float timeInAir = 0;
+  // The velocity of the last move step.
+  engine::Vec3 bufMoveDir;
+  float prevVelocityX = 0;
+  float prevVelocityY = 0;
+  engine::Vec3 TargetAndLookPoint;
+  bool isInRotatingState = false;
+  bool isJetFlying = false;
+  JetPack* myJetPack = nullptr;
+  bool isPaused = false;
+  bool isNowShooting = false;
+  float lastShootTime = 0;
+  uint8_t bufGrenadeType = 0;
+  engine::Transform* grenagePivot = nullptr;
+  // Game time at which our player last had this character in sight.
+  float lastAtGunPointTime = 0;
+  engine::GameObject* shadowPlane = nullptr;
+  engine::LayerMask shadowPlaneLayers = engine::LayerMask::All();
+  core::TeamID myTeam = core::TeamID::None;
+  bool isInCar = false;
+  // The view id of the vehicle being ridden, -1 on foot.
+  int mySittingCarViewId = -1;
+  engine::AudioSource* footstepsAudio = nullptr;
+  engine::AudioSource* BonusAudioSource = nullptr;
+  BonusSounds bonusSounds;
+  CharacterAnimation* characterAnimation = nullptr;
+
+  // Received state of a remote copy.
+  std::vector<BufferRecord> BufferedPositions;
+  engine::Vec3 recivedPlayerPos;
+  float recivedPlayerRotY = 0;
+  float cloneSpineEules = 0;
+  int index = 0;
+  float smt = 0;
+  engine::Quat q1 = engine::Quat::Identity();
+  engine::Quat q2 = engine::Quat::Identity();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+  // The character's network identity; null when it has none.
+  core::NetView* netView() const { return view_; }
+  int ViewId() const;
+  // This client simulates the character (also when it has no network identity).
+  bool IsMine() const;
+
+  // ---- Movement (owner) ----
+  void Jump();
+  bool CanJump() const { return IsGrounded(); }
+  bool IsGrounded() const;
+  bool isInAir() const { return !IsGrounded(); }
+  // The third-person camera's aim point 10 units ahead; turns the character when it moves, in the
+  // near view or while shooting.
+  void SetTargetAndLookPoint(const engine::Vec3& point, core::CamMode camMode);
+  // Run key of the movement input: 1 forward or right, 0 backward or left, 0.5 standing.
+  float GetRunDir() const;
+  // |yaw of the character - yaw towards TargetAndLookPoint|, both in [0, 360), no wrap-around.
+  float HorizontalDeltaAngleToTarget() const;
+  // The turn-to-aim routine: towards TargetAndLookPoint at TURN_SPEED; then the action, if any.
+  engine::Routine RotateToTargetPoint(std::function<void()> actionOnRotationComplete);
+  void OnRunStart();
+  void OnStartJetFlying();
+  void OnStopJetFlying();
+
+  // ---- Pause between matches ----
+  void EnterPauseMode();
+  void OutFromPauseMode();
+
+  // ---- Shooting relay (owner) ----
+  void StartShoot(float holdStrength);
+  void StopShooting();
+  void OnCursorFindAim();
+  void OnCursorLostAim();
+  void PushBulletForRPC(const engine::Vec3& pos, const engine::Vec3& rot, float timeSinceGameStart);
+  void ThrowBulletForRPC(const engine::Vec3& pos, const engine::Vec3& rot, float strength);
+  void ThrowGrenade(int grenadeType);
+  // The throw animation's release.
+  void ThrowGrenadeAnimEvent();
+
+  void EnableShadow(bool enable);
+
+  // ---- Health and match counters ----
+  bool IsAlive() const { return playerInfo.hitPoints > 0; }
+  float HP() const { return playerInfo.hitPoints; }
+  // Owner: heals by val (capped at max_hp) and tells everyone.
+  void ApplyHeal(float val);
+  bool IsThisIdKillerAssist(int damagerId) const;
+  void AddScore(int score);
+  void SetScore(int score);
+  void HandleMakeKill();
+  void HandleMakeKillAssist();
+  void HandleMyDeath();
+  void ResetFragsCount();
+  // Owner: full health, counters zeroed, fuel display refreshed.
+  void ResetOnPlayAgain();
+  // Sends the four counters to the others.
+  void SynsProps();
+  // Our player tells a character that just announced itself (its owner) our current state.
+  void OnNewPlayerJoined(CharacterMotor& connectedPlayer);
+  // Applies the spawn data: name, team and object name.
+  void ApplySkinClothing();
+
+ private:
+  engine::Routine StartUp();
+  engine::Routine JumpRoutine();
+  void RegisterCalls();
+  void WriteState(core::StreamWriter& out);
+  void ReadState(core::StreamReader& in);
+  void ApplyBufferedState();
+  void SnapTo(const BufferRecord& record);
+  void SetYaw(float yaw);
+  void SetSpineAngle(float degrees);
+  void MovementStartCheck();
+  void UpdateVerticalSpeed();
+  void MoveStep();
+  void MarkEnemies();
+  void ShadowPass();
+  // Puts the character there at once, physics included.
+  void Teleport(const engine::Transform& point);
+  core::CameraMode CameraMode() const;
+  double NetworkTime() const;
+
+  void OnStartJetFlyingRPC();
+  void OnStopJetFlyingRPC();
+  void EnterPauseModeRPC();
+  void OutFromPauseModeRPC();
+  void StartShootRPC();
+  void StopShootingRPC();
+  void ThrowGrenadeRPC(uint8_t grenadeType);
+  void UpdateHP(float newHP);
+  void UpdStateOnNew(float newHP, uint8_t frags, int16_t score, int32_t myCurrentSittingCar, uint8_t gunId);
+  void SynsPropsR(uint8_t killsCount, uint8_t assistsCount, uint8_t deathsCount, int16_t score);
+
+  template <class... Args>
+  void Rpc(std::string_view name, core::RpcTarget target, Args... args) {
+    if (view_) view_->RPC(name, target, args...);
+  }
+
+  core::NetView* view_ = nullptr;
+};
+
+}  // namespace character
