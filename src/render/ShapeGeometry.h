@@ -36,8 +36,8 @@ struct ShapeFit {
 class ShapeGeometry {
  public:
   static constexpr int SHAPE_COUNT = 6;
-  static constexpr int ROUND_SEGMENTS = 16;  // around spheres, capsules and cylinders
-  static constexpr int SPHERE_RINGS = 12;    // from pole to pole; even, so capsules split at the equator
+  static constexpr int ROUND_SEGMENTS = 12;  // around spheres, capsules and cylinders
+  static constexpr int SPHERE_RINGS = 8;     // from pole to pole; even, so capsules split at the equator
 
   static MeshData Build(engine::ShapeRenderer::Shape shape);
   static ShapeFit Fit(engine::ShapeRenderer::Shape shape, const engine::Vec3& size);
