@@ -1,6 +1,26 @@
 #include "match/GameController.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "character/CharacterMotor.h"
+#include "data/DataModel.h"
+#include "data/StorageController.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/templates/Templates.h"
+#include "hud/GameWindow.h"
+#include "match/ArenaScript.h"
 #include "match/GameControllerState.h"
+#include "net/MultiplayerController.h"
+#include "service/client/NetViewComponent.h"
+#include "service/client/NetworkClient.h"
 
 namespace match {
 
@@ -10,7 +30,44 @@ GameControllerState& State(engine::World& world) {
   return world.Get<GameControllerState>();
 }
 
+int16_t ToShort(int value) {
+  return static_cast<int16_t>(std::clamp(value, static_cast<int>(std::numeric_limits<int16_t>::min()),
+                                         static_cast<int>(std::numeric_limits<int16_t>::max())));
+}
+
+int SaturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(
+      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Shortest decimal text with a point that reads back as the same value.
+std::string FormatTime(double seconds) {
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+  return error == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+std::optional<double> ParseTime(const service::Value* value) {
+  const std::string* text = value ? value->As<std::string>() : nullptr;
+  if (!text) return std::nullopt;
+  double seconds = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), seconds);
+  if (error != std::errc() || end != text->data() + text->size() || !std::isfinite(seconds))
+    return std::nullopt;
+  return seconds;
+}
+
+int ViewIdOf(const character::CharacterMotor& character) {
+  const core::NetView* view = character.netView();
+  return view ? view->ViewId() : 0;
+}
+
 }  // namespace
+
+core::GameMode GameConfigData::gameMode(engine::World& world) const {
+  return net::MultiplayerController::gameType(world);
+}
 
 GameController* GameController::instance(engine::World& world) {
   return world.Singleton<GameController>();
@@ -58,33 +115,386 @@ core::Event<const std::string&>& GameController::BattleRoyaleFinished(engine::Wo
 
 GameController::GameController() = default;
 
+// ---- Lifecycle ----
+
 void GameController::Awake() {
-  world().RegisterSingleton<GameController>(*this);
+  if (!world().RegisterSingleton<GameController>(*this)) {
+    world().logger().Write(engine::LogLevel::Warning, "GameController on \"" + gameObject().name() +
+                                                          "\": another controller is live in this world");
+  }
+  State(world()).isMobile = data::DataModel::isAndroid(world()) || data::DataModel::isIOS(world());
+  view_ = GetComponent<service::NetViewComponent>();
+  if (view_) {
+    view_->On("SyncTeamScoreR",
+              std::function<void(int16_t, int16_t)>([this](int16_t a, int16_t b) { OnSyncTeamScore(a, b); }));
+    view_->On("BattleRoyaleFinishedR", std::function<void(std::string)>([this](std::string winnerName) {
+                OnBattleRoyaleFinished(winnerName);
+              }));
+    view_->On("StartBattleRoyaleR", std::function<void()>([this] { OnStartBattleRoyale(); }));
+  } else {
+    world().logger().Write(engine::LogLevel::Error, "GameController on \"" + gameObject().name() +
+                                                        "\" has no NetView: it sends nothing");
+  }
+  masterSwitched_ = world().Get<service::NetworkClient>().MasterClientSwitched.Subscribe([this](int32_t) {
+    if (IsMasterClient()) SyncTeamScore();
+  });
+  RebuildSavedGame();
 }
-void GameController::Start() {}
-void GameController::Update() {}
-void GameController::OnDestroy() {}
-void GameController::OnCompletlyConnected() {}
-void GameController::OnPlayerConnected(character::CharacterMotor&) {}
-void GameController::OnOtherPlayerDisconnected(character::CharacterMotor&) {}
-void GameController::OnPlayerKilled(character::CharacterMotor&) {}
-void GameController::AddTeamScore(int, core::TeamID) {}
-void GameController::ResetTeamScore() {}
-void GameController::SyncTeamScore() {}
-void GameController::OnClickPlayAgain() {}
-void GameController::GoToMainMenu() {}
-void GameController::StartBattleRoyaleGame() {}
+
+void GameController::Start() {
+  StartRoutine(StartUp());
+}
+
+void GameController::Update() {
+  CheckMatchEndTime();
+}
+
+void GameController::OnDestroy() {
+  State(world()).gameConfigData.savedGame.items.clear();
+  if (net::MultiplayerController* connection = net::MultiplayerController::instance(world())) {
+    connection->OnGameSceneLeave();
+  }
+}
+
+void GameController::RebuildSavedGame() {
+  auto& items = State(world()).gameConfigData.savedGame.items;
+  if (items.empty()) return;
+  service::NetworkClient& client = world().Get<service::NetworkClient>();
+  engine::Templates& templates = world().Get<engine::Templates>();
+  for (const SavedGameItem& item : items) {
+    if (item._templateName.empty() || !templates.Exists(item._templateName)) continue;
+    client.Instantiate(item._templateName, item.pos, engine::Quat::Euler(item.rot), 0);
+  }
+}
+
+engine::Routine GameController::StartUp() {
+  teamScores = {};
+  co_await engine::NextFrame();
+  if (hud::GameWindow* window = hud::GameWindow::instance(world())) window->ShowTeamJoiningPanel();
+  StartRoutine(WaitForStartTime());
+}
+
+engine::Routine GameController::WaitForStartTime() {
+  while (NetworkTime() < 0.0001) co_await engine::NextFrame();
+  service::NetworkClient& client = world().Get<service::NetworkClient>();
+  if (IsMasterClient()) {
+    service::PropertyTable startTime;
+    startTime.Set(net::MultiplayerController::START_TIME_KEY, FormatTime(NetworkTime()));
+    client.SetRoomProperties(std::move(startTime));
+  }
+  const service::NetRoom* room = client.CurrentRoom();
+  const std::optional<double> start =
+      ParseTime(room ? room->properties.Find(net::MultiplayerController::START_TIME_KEY) : nullptr);
+  if (!start) {
+    world().logger().Write(engine::LogLevel::Warning,
+                           "the room has no start time \"st\": the match clock does not run");
+    co_return;
+  }
+  gameStartTime = *start;
+  isJoinedRoom = true;
+}
+
+// ---- Helpers ----
+
+core::GameMode GameController::Mode() const {
+  return net::MultiplayerController::gameType(world());
+}
+
+bool GameController::IsMasterClient() const {
+  const service::NetworkClient* client = world().Find<service::NetworkClient>();
+  return client && client->IsMasterClient();
+}
+
+double GameController::NetworkTime() const {
+  const service::NetworkClient* client = world().Find<service::NetworkClient>();
+  return client ? client->Time() : 0;
+}
+
+// ---- The local character ----
+
+void GameController::OnCompletlyConnected() {
+  StartRoutine(CreatePlayerWhenClockRuns());
+}
+
+engine::Routine GameController::CreatePlayerWhenClockRuns() {
+  while (NetworkTime() < 1.0) co_await engine::NextFrame();
+  if (OurPlayer) co_return;
+  CreateOurPlayer();
+  if (hud::GameWindow* window = hud::GameWindow::instance(world())) window->HideConnectionPanel();
+}
+
+void GameController::CreateOurPlayer() {
+  ArenaScript* arena = ArenaScript::instance(world());
+  if (!arena) {
+    world().logger().Write(engine::LogLevel::Error, "no arena in the match scene: no character is created");
+    return;
+  }
+  const net::MultiplayerController* connection = net::MultiplayerController::instance(world());
+  const core::TeamID team = connection ? connection->playerSelectedTeamID : core::TeamID::None;
+  engine::Transform* point = nullptr;
+  switch (Mode()) {
+    case core::GameMode::TeamFight:
+    case core::GameMode::CaptureFlag:
+      point = arena->GetTeamRespawnPoint(team);
+      break;
+    case core::GameMode::BattleRoyalePvP:
+      point = arena->GetBattleRoyalePvPLobbyPoint();
+      break;
+    case core::GameMode::BattleRoyaleTeams:
+      point = arena->GetBattleRoyaleTeamsLobbyPoint(team);
+      break;
+    default:
+      point = arena->GetRandomRespawnPoint();
+      break;
+  }
+  if (!point) {
+    world().logger().Write(engine::LogLevel::Error, "the arena has no spawn point for this mode");
+    return;
+  }
+
+  data::StorageController* profile = data::StorageController::instance(world());
+  std::string templateName = profile ? profile->SelectedPlayer() : std::string();
+  if (templateName.empty()) {
+    const data::DataModel* catalog = data::DataModel::instance(world());
+    const engine::GameObject* first = catalog ? catalog->GetPlayerId("") : nullptr;
+    if (first) templateName = first->name();
+  }
+  // Team, then the hat, eyes, beak and shoes indices in the clothing lists of the catalogue's first
+  // character. Characters carry no clothing lists yet, so every index is 0.
+  std::vector<uint8_t> spawnData = {static_cast<uint8_t>(team), 0, 0, 0, 0};
+
+  service::NetworkClient& client = world().Get<service::NetworkClient>();
+  engine::GameObject* spawned =
+      client.Instantiate(templateName, point->position(), point->rotation(), 0, std::move(spawnData));
+  if (!spawned) return;
+  character::CharacterMotor* motor = spawned->GetComponent<character::CharacterMotor>();
+  if (!motor) {
+    world().logger().Write(engine::LogLevel::Error, "template " + templateName + " has no CharacterMotor");
+    return;
+  }
+  OurPlayer = motor;
+  if (profile) client.SetNickname(profile->PlayerName());
+  spawned->SetName(std::string(OUR_PLAYER_OBJECT_NAME));
+  State(world()).OurPlayerCreated.Invoke(*motor);
+}
+
+// ---- Characters ----
+
+void GameController::OnPlayerConnected(character::CharacterMotor& character) {
+  State(world()).PlayerJoined.Invoke(character);
+  Players.emplace_back(&character);
+  if (character::CharacterMotor* our = OurPlayer.Get()) our->OnNewPlayerJoined(character);
+  if (IsMasterClient()) SyncTeamScore();
+}
+
+void GameController::OnOtherPlayerDisconnected(character::CharacterMotor& character) {
+  State(world()).PlayerDisconnected.Invoke(character);
+  auto it =
+      std::find_if(Players.begin(), Players.end(),
+                   [&](const engine::Ref<character::CharacterMotor>& p) { return p.Get() == &character; });
+  if (it != Players.end()) Players.erase(it);
+}
+
 std::vector<character::CharacterMotor*> GameController::AllPlayers() const {
-  return {};
+  std::vector<character::CharacterMotor*> all;
+  for (const auto& player : Players) {
+    if (player) all.push_back(player.Get());
+  }
+  if (OurPlayer) all.push_back(OurPlayer.Get());
+  return all;
 }
+
 std::vector<character::CharacterMotor*> GameController::AllPlayersNotDublicated() const {
-  return {};
+  std::vector<character::CharacterMotor*> unique;
+  std::set<int> owners;
+  for (character::CharacterMotor* player : AllPlayers()) {
+    const core::NetView* view = player->netView();
+    if (!view || view->OwnerActor() <= 0) continue;
+    if (owners.insert(view->OwnerActor()).second) unique.push_back(player);
+  }
+  return unique;
 }
-engine::Color GameController::GetTeamColor(core::TeamID) const {
-  return engine::Color::White();
+
+engine::Color GameController::GetTeamColor(core::TeamID team) const {
+  if (Mode() == core::GameMode::Sandbox) return engine::Color::White();
+  const data::DataModel* catalog = data::DataModel::instance(world());
+  if (!catalog) return engine::Color::White();
+  const net::MultiplayerController* connection = net::MultiplayerController::instance(world());
+  const bool ownTeam = team != core::TeamID::None && connection && team == connection->playerSelectedTeamID;
+  return ownTeam ? catalog->teamA_Color : catalog->teamB_Color;
 }
-bool GameController::IsTeamMate(core::TeamID) const {
-  return false;
+
+bool GameController::IsTeamMate(core::TeamID team) const {
+  const character::CharacterMotor* our = OurPlayer.Get();
+  return our && team != core::TeamID::None && team == our->myTeam;
+}
+
+// ---- Kill credit ----
+
+void GameController::OnPlayerKilled(character::CharacterMotor& character) {
+  GameControllerState& state = State(world());
+  state.PlayerKilled.Invoke(character);
+  CheckBattleRoyaleAlives();
+  character::CharacterMotor* our = OurPlayer.Get();
+  if (!our) return;
+  const int ourViewId = ViewIdOf(*our);
+  if (&character == our || ViewIdOf(character) == ourViewId) {
+    state.OurPlayerKilled.Invoke();
+    our->HandleMyDeath();
+    return;
+  }
+  if (character.lastKillerId == ourViewId) {
+    state.PlayerMakeKill.Invoke();
+    our->AddScore(KillScoreReward);
+    our->HandleMakeKill();
+    return;
+  }
+  if (character.IsThisIdKillerAssist(ourViewId)) {
+    state.PlayerMakeKillAssist.Invoke();
+    our->AddScore(KillAssistScoreReward);
+    our->HandleMakeKillAssist();
+  }
+}
+
+// ---- Team score ----
+
+void GameController::AddTeamScore(int score, core::TeamID team) {
+  if (Mode() != core::GameMode::TeamFight) return;
+  if (team == core::TeamID::TeamB) {
+    teamScores.TeamBScore = SaturatingAdd(teamScores.TeamBScore, score);
+  } else if (team == core::TeamID::TeamA) {
+    teamScores.TeamAScore = SaturatingAdd(teamScores.TeamAScore, score);
+  }
+  SyncTeamScore();
+}
+
+void GameController::ResetTeamScore() {
+  if (!IsMasterClient()) return;
+  teamScores = {};
+  SyncTeamScore();
+}
+
+void GameController::SyncTeamScore() {
+  if (!view_) return;
+  view_->RPC("SyncTeamScoreR", core::RpcTarget::All, ToShort(teamScores.TeamAScore),
+             ToShort(teamScores.TeamBScore));
+}
+
+void GameController::OnSyncTeamScore(int16_t teamAScore, int16_t teamBscore) {
+  teamScores = {teamAScore, teamBscore};
+  if (hud::GameWindow* window = hud::GameWindow::instance(world())) window->UpdateFragsCount();
+}
+
+// ---- Match clock ----
+
+void GameController::CheckMatchEndTime() {
+  const core::GameMode mode = Mode();
+  if (mode == core::GameMode::ZombieSurvival || mode == core::GameMode::BattleRoyalePvP ||
+      mode == core::GameMode::BattleRoyaleTeams || !isJoinedRoom) {
+    return;
+  }
+  const double levelDuration = State(world()).gameConfigData.levelDuration;
+  const double elapsed = NetworkTime() - gameStartTime;
+  matchIndex = static_cast<int>(elapsed / levelDuration);
+  // The first check in this scene: a client that came in during a period ends it at the room's next
+  // boundary.
+  if (prevMatchIndex < 0) prevMatchIndex = matchIndex;
+  TimeUntilTheEndOfLevel = levelDuration - (elapsed - levelDuration * matchIndex);
+  // A boundary was crossed (one end, however many boundaries a stalled frame passed).
+  if (matchIndex > prevMatchIndex) {
+    prevMatchIndex = matchIndex;
+    if (mode == core::GameMode::Sandbox) return;
+    State(world()).MatchFinidhed.Invoke();
+    StartRoutine(MatchFinishedCRT());
+    OnLevelTimeFinished();
+    if (character::CharacterMotor* our = OurPlayer.Get()) our->EnterPauseMode();
+  }
+  if (TimeUntilTheEndOfLevel < 0) TimeUntilTheEndOfLevel = 0;
+}
+
+void GameController::OnLevelTimeFinished() {
+  if (hud::GameWindow* window = hud::GameWindow::instance(world())) window->OnMatchFinished();
+}
+
+engine::Routine GameController::MatchFinishedCRT() {
+  co_await engine::Seconds(MATCH_FINISHED_DELAY);
+  if (Mode() == core::GameMode::TeamFight && IsMasterClient()) {
+    teamScores = {};
+    SyncTeamScore();
+  }
+  if (character::CharacterMotor* our = OurPlayer.Get()) our->ResetOnPlayAgain();
+}
+
+void GameController::OnClickPlayAgain() {
+  if (hud::GameWindow* window = hud::GameWindow::instance(world())) window->OnContinurGame();
+  if (character::CharacterMotor* our = OurPlayer.Get()) {
+    our->OutFromPauseMode();
+    our->ResetOnPlayAgain();
+  }
+  State(world()).ContinueMatch.Invoke();
+}
+
+// ---- Leaving ----
+
+void GameController::GoToMainMenu() {
+  if (leaving_) return;
+  leaving_ = true;
+  StartRoutine(LeaveToMainMenu());
+}
+
+engine::Routine GameController::LeaveToMainMenu() {
+  service::NetworkClient& client = world().Get<service::NetworkClient>();
+  if (character::CharacterMotor* our = OurPlayer.Get()) client.Destroy(our->gameObject());
+  co_await engine::NextFrame();
+  if (net::MultiplayerController* connection = net::MultiplayerController::instance(world())) {
+    connection->DisconnectFromService();
+  } else {
+    client.Disconnect();
+  }
+  co_await engine::NextFrame();
+  world().LoadScene(net::MultiplayerController::MENU_SCENE);
+}
+
+// ---- Battle royale ----
+
+void GameController::StartBattleRoyaleGame() {
+  if (IsMasterClient() && view_) view_->RPC("StartBattleRoyaleR", core::RpcTarget::All);
+}
+
+void GameController::OnStartBattleRoyale() {
+  character::CharacterMotor* our = OurPlayer.Get();
+  ArenaScript* arena = ArenaScript::instance(world());
+  if (!our || !arena) return;
+  engine::Transform* point = Mode() == core::GameMode::BattleRoyaleTeams
+                                 ? arena->GetTeamRespawnPoint(our->myTeam)
+                                 : arena->GetRandomRespawnPoint();
+  if (point) our->transform().SetPosition(point->position() + engine::Vec3(0, BATTLE_ROYALE_DROP_HEIGHT, 0));
+}
+
+void GameController::CheckBattleRoyaleAlives() {
+  if (Mode() != core::GameMode::BattleRoyalePvP || !IsMasterClient() || !view_) return;
+  std::vector<character::CharacterMotor*> alive;
+  for (character::CharacterMotor* player : AllPlayers()) {
+    if (player->IsAlive() && std::find(alive.begin(), alive.end(), player) == alive.end()) {
+      alive.push_back(player);
+    }
+  }
+  if (alive.empty()) {
+    view_->RPC("BattleRoyaleFinishedR", core::RpcTarget::All, std::string());
+  } else if (alive.size() == 1) {
+    view_->RPC("BattleRoyaleFinishedR", core::RpcTarget::All, alive.front()->playerInfo.name);
+  }
+}
+
+void GameController::OnBattleRoyaleFinished(const std::string& winnerName) {
+  GameControllerState& state = State(world());
+  state.MatchFinidhed.Invoke();
+  OnLevelTimeFinished();
+  if (character::CharacterMotor* our = OurPlayer.Get()) {
+    our->EnterPauseMode();
+    our->ResetOnPlayAgain();
+  }
+  state.BattleRoyaleFinished.Invoke(winnerName);
 }
 
 }  // namespace match

@@ -164,7 +164,6 @@ class GameController : public engine::Component {
   engine::Routine LeaveToMainMenu();
 
   service::NetViewComponent* view_ = nullptr;
-  bool creatingPlayer_ = false;
   bool leaving_ = false;
   core::Subscription masterSwitched_;
 };

@@ -20,7 +20,8 @@ namespace match {
 // the configuration, the global scale and the events.
 class GameControllerState : public engine::WorldService {
  public:
-  explicit GameControllerState(engine::World&) {}
+  // Reads the period length from the world setting "match.levelDuration".
+  explicit GameControllerState(engine::World& world);
 
   GameConfigData gameConfigData;
   float globalScaleKoeff = 1;

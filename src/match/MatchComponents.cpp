@@ -3,6 +3,7 @@
 #include "engine/templates/ComponentRegistry.h"
 #include "match/ArenaScript.h"
 #include "match/FloorTrigger.h"
+#include "match/GameController.h"
 
 namespace match {
 
@@ -32,6 +33,7 @@ void RegisterMatchComponents(engine::ComponentRegistry& registry) {
       .Field("isNavMeshArena", &ArenaScript::isNavMeshArena)
       .Field("allowedInvCategories", &ArenaScript::allowedInvCategories);
   registry.Register<FloorTrigger>("FloorTrigger");
+  registry.Register<GameController>("GameController");
 }
 
 }  // namespace match

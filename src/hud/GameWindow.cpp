@@ -1,0 +1,142 @@
+#include "hud/GameWindow.h"
+
+#include <cstdio>
+#include <string>
+
+#include "character/CharacterMotor.h"
+#include "core/GameMode.h"
+#include "engine/GameObject.h"
+#include "engine/ui/ScrollList.h"
+#include "engine/ui/Text.h"
+#include "hud/TeamSelectionPanel.h"
+#include "match/GameController.h"
+#include "net/MultiplayerController.h"
+
+namespace hud {
+
+namespace {
+
+void SetActive(engine::GameObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+// Two digits of minutes and two of seconds; a longer time shows only those two components.
+std::string Clock(double seconds) {
+  const long total = seconds > 0 ? static_cast<long>(seconds) : 0;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02ld:%02ld", (total / 60) % 60, total % 60);
+  return text;
+}
+
+}  // namespace
+
+GameWindow* GameWindow::instance(engine::World& world) {
+  return world.Singleton<GameWindow>();
+}
+
+void GameWindow::Awake() {
+  if (!world().RegisterSingleton<GameWindow>(*this)) {
+    world().logger().Write(engine::LogLevel::Warning, "GameWindow on \"" + gameObject().name() +
+                                                          "\": another window is live in this world");
+  }
+}
+
+void GameWindow::Update() {
+  if (!timelLabel) return;
+  if (net::MultiplayerController::gameType(world()) == core::GameMode::Sandbox) {
+    timelLabel->text = Clock(world().time().timeSinceLevelLoad);
+  } else if (const match::GameController* controller = match::GameController::instance(world())) {
+    timelLabel->text = Clock(controller->TimeUntilTheEndOfLevel);
+  }
+}
+
+void GameWindow::ShowTeamJoiningPanel() {
+  if (teamSelectionPanel) teamSelectionPanel->Show();
+}
+
+void GameWindow::HideTeamJoiningPanel() {
+  ShowMainUI(true);
+  if (teamSelectionPanel) teamSelectionPanel->gameObject().SetActive(false);
+}
+
+void GameWindow::ShowMainUI(bool show) {
+  SetActive(MainUI, show);
+}
+
+void GameWindow::HideConnectionPanel() {
+  SetActive(ConnectionPanel, false);
+}
+
+void GameWindow::HideWaitingOtherPlayersPanel(int) {
+  SetActive(WaitingOtherPlayersPanel, false);
+}
+
+void GameWindow::OnMatchFinished() {
+  ShowMainUI(false);
+  engine::GameObject* table = nullptr;
+  switch (net::MultiplayerController::gameType(world())) {
+    case core::GameMode::PvP:
+      table = dmFinalTable;
+      break;
+    case core::GameMode::TeamFight:
+      table = teamFightFinalTable;
+      break;
+    case core::GameMode::CaptureFlag:
+      table = captureFlagFinalTable;
+      break;
+    case core::GameMode::BattleRoyalePvP:
+      table = battleRoyalePvPFinalTable;
+      break;
+    default:
+      return;
+  }
+  if (!table) return;
+  table->SetActive(true);
+  FillFinalTable(*table);
+}
+
+void GameWindow::OnContinurGame() {
+  ShowMainUI(true);
+  switch (net::MultiplayerController::gameType(world())) {
+    case core::GameMode::PvP:
+      SetActive(dmFinalTable, false);
+      break;
+    case core::GameMode::TeamFight:
+      SetActive(teamFightFinalTable, false);
+      break;
+    case core::GameMode::CaptureFlag:
+      SetActive(captureFlagFinalTable, false);
+      break;
+    default:
+      break;
+  }
+}
+
+void GameWindow::UpdateFragsCount() {
+  const match::GameController* controller = match::GameController::instance(world());
+  if (!fragsLabel || !controller) return;
+  if (net::MultiplayerController::gameType(world()) == core::GameMode::TeamFight) {
+    fragsLabel->text = std::to_string(controller->teamScores.TeamAScore) + " : " +
+                       std::to_string(controller->teamScores.TeamBScore);
+  } else if (const character::CharacterMotor* our = controller->OurPlayer.Get()) {
+    fragsLabel->text = std::to_string(our->fragsCount);
+  }
+}
+
+void GameWindow::FillFinalTable(engine::GameObject& table) {
+  const match::GameController* controller = match::GameController::instance(world());
+  engine::Transform* listObject = table.transform().Find("PlayersList");
+  engine::ScrollList* list =
+      listObject ? listObject->gameObject().GetComponent<engine::ScrollList>() : nullptr;
+  if (!controller || !list) return;
+  list->Clear();
+  for (const character::CharacterMotor* player : controller->AllPlayersNotDublicated()) {
+    engine::GameObject* row = list->AddRow();
+    engine::Text* line = row ? row->GetComponentInChildren<engine::Text>(true) : nullptr;
+    if (!line) continue;
+    line->text = player->playerInfo.name + "  " + std::to_string(player->fragsCount) + "  " +
+                 std::to_string(player->playerInfo.score);
+  }
+}
+
+}  // namespace hud

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/World.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace hud {
+
+class TeamSelectionPanel;
+
+// The in-match screen of every match scene: it owns the match's panels and offers one small operation
+// per change the match asks for. Its panels are objects of the scene, set as fields.
+//
+// The final tables list the players of the match (name, frags, score) in a ScrollList of the table
+// called "PlayersList", one row each, the row's first Text holding the line.
+class GameWindow : public engine::Component {
+ public:
+  // The window of the world's match scene, or null.
+  static GameWindow* instance(engine::World& world = engine::World::Current());
+
+  engine::GameObject* MainUI = nullptr;
+  // Shown while the local character is not yet created.
+  engine::GameObject* ConnectionPanel = nullptr;
+  engine::GameObject* WaitingOtherPlayersPanel = nullptr;
+  TeamSelectionPanel* teamSelectionPanel = nullptr;
+  engine::GameObject* dmFinalTable = nullptr;
+  engine::GameObject* teamFightFinalTable = nullptr;
+  engine::GameObject* captureFlagFinalTable = nullptr;
+  engine::GameObject* battleRoyalePvPFinalTable = nullptr;
+  // The frag counters: the team scores in team fight, the local player's frags otherwise.
+  engine::Text* fragsLabel = nullptr;
+  // The clock, "{0:D2}:{1:D2}" minutes and seconds.
+  engine::Text* timelLabel = nullptr;
+
+  void Awake() override;
+  void Update() override;
+
+  void ShowTeamJoiningPanel();
+  // Shows MainUI and hides the team-joining panel.
+  void HideTeamJoiningPanel();
+  void ShowMainUI(bool show);
+  void HideConnectionPanel();
+  void HideWaitingOtherPlayersPanel(int);
+  // Hides MainUI and shows the mode's final table, filled with the players.
+  void OnMatchFinished();
+  // Shows MainUI and hides the final table of PvP, TeamFight or CaptureFlag.
+  void OnContinurGame();
+  void UpdateFragsCount();
+
+ private:
+  void FillFinalTable(engine::GameObject& table);
+};
+
+}  // namespace hud
