@@ -32,12 +32,14 @@ struct SolidCase {
 
 TEST(ShapeGeometryTest, SolidsAreClosedOutwardAndOfTheirSize) {
   const float pi = engine::Mathf::PI;
+  // Round shapes have their corners on the true surface and their faces inside it: up to a tenth
+  // smaller with 12 segments and 8 rings.
   const std::vector<SolidCase> cases = {
       {Shape::Box, 1, 1e-5f},
-      {Shape::Sphere, pi / 6, 0.05f},  // the corners of the rings lie on the sphere, the faces inside
+      {Shape::Sphere, pi / 6, 0.1f},
       // A unit sphere split and pulled one unit apart at each end: a two-unit cylinder between.
-      {Shape::Capsule, pi / 6 + pi / 4 * 2, 0.05f},
-      {Shape::Cylinder, pi / 4, 0.03f},
+      {Shape::Capsule, pi / 6 + pi / 4 * 2, 0.1f},
+      {Shape::Cylinder, pi / 4, 0.1f},
       {Shape::Ramp, 0.5f, 1e-5f},
   };
   for (const SolidCase& c : cases) {
