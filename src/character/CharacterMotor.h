@@ -33,6 +33,7 @@ class Transform;
 namespace character {
 
 class CharacterAnimation;
+class CharacterAudioController;
 class JetPack;
 
 // The match record of one character.
@@ -142,6 +143,7 @@ class CharacterMotor : public engine::Component {
   engine::AudioSource* BonusAudioSource = nullptr;
   BonusSounds bonusSounds;
   CharacterAnimation* characterAnimation = nullptr;
+  CharacterAudioController* characterAudioController = nullptr;
 
   // Received state of a remote copy.
   std::vector<BufferRecord> BufferedPositions;
@@ -229,7 +231,12 @@ class CharacterMotor : public engine::Component {
   void ReadState(core::StreamReader& in);
   void ApplyBufferedState();
   void SnapTo(const BufferRecord& record);
+  // Yaw only: pitch and roll zeroed.
+  void Face(float yaw);
+  // Yaw changed, pitch and roll kept.
   void SetYaw(float yaw);
+  void PlayFootstepSound(const std::shared_ptr<const engine::AudioClip>& clip);
+  std::string OwnerNickname() const;
   void SetSpineAngle(float degrees);
   void MovementStartCheck();
   void UpdateVerticalSpeed();

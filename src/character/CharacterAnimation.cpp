@@ -1,0 +1,59 @@
+#include "character/CharacterAnimation.h"
+
+#include "character/CharacterMotor.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+
+namespace character {
+
+void CharacterAnimation::Awake() {
+  if (!characterMotor) characterMotor = GetComponent<CharacterMotor>();
+  if (!animator) animator = GetComponentInChildren<engine::Animator>(true);
+}
+
+void CharacterAnimation::Update() {
+  if (!characterMotor) return;
+  bufSpeedK2 = bufSpeedK1;
+  bufSpeedK1 = characterMotor->GetRunDir();
+  if (bufSpeedK1 == bufSpeedK2) return;
+  // Running loops the footsteps; stopping lets the step being heard finish.
+  if (engine::AudioSource* steps = characterMotor->footstepsAudio) {
+    const bool running = bufSpeedK1 != 0.5f;
+    steps->SetLoop(running);
+    if (running) steps->Play();
+  }
+  if (AnimatorActive()) animator->SetFloat(SPEED_PARAMETER, bufSpeedK1);
+}
+
+void CharacterAnimation::EnterPauseMode() {
+  if (!AnimatorActive()) return;
+  animator->Play("TopMovement.Idle");
+  animator->SetBool(ATTACK_PARAMETER, false);
+}
+
+void CharacterAnimation::OnRespawn() {
+  if (!AnimatorActive()) return;
+  animator->SetBool(DEATH_PARAMETER, false);
+  animator->SetBool(ATTACK_PARAMETER, false);
+  animator->Play("Death.Alive");
+}
+
+void CharacterAnimation::ThrowGrenade() {
+  if (AnimatorActive()) animator->Play("GrenadeThrow");
+  if (grenade) grenade->SetActive(true);
+}
+
+void CharacterAnimation::SetSpineEulers(float angle) {
+  if (!topBody) return;
+  engine::Vec3 euler = topBody->localEulerAngles();
+  euler.x = angle;
+  topBody->SetLocalEulerAngles(euler);
+}
+
+bool CharacterAnimation::AnimatorActive() const {
+  return animator && animator->isActiveAndEnabled() && animator->controller();
+}
+
+}  // namespace character

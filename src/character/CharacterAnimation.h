@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace character {
+
+class CharacterMotor;
+
+// Drives the character model's state machine from the character's state, on every client: the run
+// key from the movement input (the owner's, or the streamed one on remote copies), and the poses the
+// character asks for. Names of the "Rooster" controller: float "Speed_f" (1 forward or right, 0
+// backward or left, 0.5 standing), bools "IsAttack" and "Death_b", float "WeaponIndex"; states
+// "TopMovement.Attack", "TopMovement.Idle", "TopMovement.Reload", "Death.Death", "Death.Alive",
+// "GrenadeThrow".
+class CharacterAnimation : public engine::Component {
+ public:
+  static constexpr const char* SPEED_PARAMETER = "Speed_f";
+  static constexpr const char* ATTACK_PARAMETER = "IsAttack";
+  static constexpr const char* DEATH_PARAMETER = "Death_b";
+
+  CharacterMotor* characterMotor = nullptr;
+  engine::Animator* animator = nullptr;
+  // Spine bone whose local X angle is the aim pitch.
+  engine::Transform* topBody = nullptr;
+  // Current and previous run key.
+  float bufSpeedK1 = 0.5f;
+  float bufSpeedK2 = 0.5f;
+  // Hand grenade model shown during a throw.
+  engine::GameObject* grenade = nullptr;
+
+  void Awake() override;
+  void Update() override;
+
+  // Upper body back to idle, out of the attack pose.
+  void EnterPauseMode();
+  // Out of the death pose.
+  void OnRespawn();
+  void ThrowGrenade();
+  void SetSpineEulers(float angle);
+
+ private:
+  bool AnimatorActive() const;
+};
+
+}  // namespace character

@@ -1,0 +1,81 @@
+#include "character/CharacterComponents.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "character/CharacterAnimation.h"
+#include "character/CharacterAudioController.h"
+#include "character/CharacterInputController.h"
+#include "character/CharacterMotor.h"
+#include "character/JetPack.h"
+#include "engine/World.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/templates/ComponentRegistry.h"
+
+namespace character {
+
+namespace {
+
+std::shared_ptr<const engine::AudioClip> Clip(engine::Component& component, const std::string& name) {
+  return component.world().Get<engine::AudioClips>().Find(name);
+}
+
+// A clip field written as the clip's name.
+template <class T>
+auto ClipSetter(std::shared_ptr<const engine::AudioClip> T::*member) {
+  return [member](T& component, const std::string& name) { component.*member = Clip(component, name); };
+}
+
+auto BonusClipSetter(std::shared_ptr<const engine::AudioClip> CharacterMotor::BonusSounds::*member) {
+  return [member](CharacterMotor& motor, const std::string& name) {
+    motor.bonusSounds.*member = Clip(motor, name);
+  };
+}
+
+}  // namespace
+
+void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
+  using Sounds = CharacterMotor::BonusSounds;
+  registry.Register<CharacterMotor>("CharacterMotor")
+      .Field("SpeedValue", &CharacterMotor::SpeedValue)
+      .Field("gravity", &CharacterMotor::gravity)
+      .Field("jumpSpeed", &CharacterMotor::jumpSpeed)
+      .Property<int>("max_hp", [](CharacterMotor& motor, const int& hp) { motor.playerInfo.max_hp = hp; })
+      .Field("characterController", &CharacterMotor::characterController)
+      .Field("characterAnimation", &CharacterMotor::characterAnimation)
+      .Field("characterAudioController", &CharacterMotor::characterAudioController)
+      .Field("footstepsAudio", &CharacterMotor::footstepsAudio)
+      .Field("BonusAudioSource", &CharacterMotor::BonusAudioSource)
+      .Property<std::string>("lifeHeart", BonusClipSetter(&Sounds::lifeHeart))
+      .Property<std::string>("ammo", BonusClipSetter(&Sounds::ammo))
+      .Property<std::string>("jump", BonusClipSetter(&Sounds::jump))
+      .Property<std::string>("grounded", BonusClipSetter(&Sounds::grounded))
+      .Field("grenagePivot", &CharacterMotor::grenagePivot)
+      .Field("shadowPlane", &CharacterMotor::shadowPlane)
+      .Property<std::vector<int>>("shadowPlaneLayers",
+                                  [](CharacterMotor& motor, const std::vector<int>& layers) {
+                                    motor.shadowPlaneLayers = engine::LayerMask::None();
+                                    for (int layer : layers)
+                                      motor.shadowPlaneLayers = motor.shadowPlaneLayers.With(layer);
+                                  });
+  registry.Register<JetPack>("JetPack")
+      .Field("fuelCount", &JetPack::fuelCount)
+      .Field("maxFuel", &JetPack::maxFuel)
+      .Field("jetPackBody", &JetPack::jetPackBody)
+      .Field("jetFlames", &JetPack::jetFlames);
+  registry.Register<CharacterInputController>("CharacterInputController");
+  registry.Register<CharacterAnimation>("CharacterAnimation")
+      .Field("animator", &CharacterAnimation::animator)
+      .Field("topBody", &CharacterAnimation::topBody)
+      .Field("grenade", &CharacterAnimation::grenade);
+  registry.Register<CharacterAudioController>("CharacterAudioController")
+      .Field("audioSource", &CharacterAudioController::audioSource)
+      .Property<std::string>("makeKillSound", ClipSetter(&CharacterAudioController::makeKillSound))
+      .Property<std::string>("deathSound", ClipSetter(&CharacterAudioController::deathSound));
+}
+
+}  // namespace character

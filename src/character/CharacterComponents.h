@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace character {
+
+// Makes the character components available to template files under their class names:
+// "CharacterMotor" (speeds, gravity, max_hp, the capsule, audio sources and their clips by name,
+// grenagePivot, shadowPlane, shadowPlaneLayers as a list of layers, characterAnimation),
+// "JetPack" (fuelCount, maxFuel, jetPackBody, jetFlames), "CharacterInputController",
+// "CharacterAnimation" (animator, topBody, grenade) and "CharacterAudioController" (audioSource and
+// its clips by name).
+void RegisterCharacterComponents(engine::ComponentRegistry& registry);
+
+}  // namespace character
