@@ -15,7 +15,8 @@ class World;
 namespace render {
 
 // Runs a world in a window: events into its Input, a world frame (the physics keeps its fixed step
-// inside it), the scene from the main camera, the widgets over it, then the swap.
+// inside it), the scene from the main camera, the widgets over it, then the swap. The window and
+// the world must outlive it.
 class FrameDriver {
  public:
   // Frames longer than this (a stall, a breakpoint) count as this long.

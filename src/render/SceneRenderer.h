@@ -23,7 +23,9 @@ namespace render {
 // gathered per shape and drawn with one instanced call each (model matrix and colour per instance).
 // Opaque shapes go first; shapes whose colour has alpha below 1 (blob shadows, effects) follow,
 // blended, without writing depth and pulled slightly towards the camera so that a quad lying on a
-// floor shows on it. Quads show from both sides.
+// floor shows on it. Quads show from both sides. Every shape is centred on its center, a ramp too
+// (its box from the bottom of the low end to the top of the high end); a capsule is size.x across
+// on both horizontal axes.
 class SceneRenderer {
  public:
   struct Stats {
@@ -32,7 +34,8 @@ class SceneRenderer {
     int drawCalls = 0;
   };
 
-  // Needs the window's OpenGL context current; null with the reason in error.
+  // Needs the window's OpenGL context current, here and when destroyed; null with the reason in
+  // error.
   static std::unique_ptr<SceneRenderer> Create(std::string& error);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;

@@ -24,7 +24,8 @@ namespace render {
 // scaled with the widgets.
 class WidgetRenderer {
  public:
-  // Needs the window's OpenGL context current; null with the reason in error.
+  // Needs the window's OpenGL context current, here and when destroyed; null with the reason in
+  // error.
   static std::unique_ptr<WidgetRenderer> Create(std::string& error);
   ~WidgetRenderer();
   WidgetRenderer(const WidgetRenderer&) = delete;
