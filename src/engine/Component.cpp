@@ -83,6 +83,7 @@ bool Component::CallMethod(std::string_view name) {
   for (auto& [existing, call] : methods_) {
     if (existing == name) {
       World::Scope scope(world());
+      World::Busy busy(world());
       auto method = call;  // the call may expose or replace methods
       method();
       return true;

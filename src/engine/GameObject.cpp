@@ -35,6 +35,7 @@ void GameObject::RefreshActive() {
   const Transform* parent = transform_.parent();
   const bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
   if (now != activeInHierarchy_) {
+    World::Busy busy(world_);
     activeInHierarchy_ = now;
     // Index loop: a hook may add components to this object.
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -52,6 +53,7 @@ void GameObject::RefreshActive() {
 }
 
 void GameObject::SendMessage(std::string_view method) {
+  World::Busy busy(world_);
   for (size_t i = 0; i < components_.size(); ++i) {
     if (!components_[i]->destroying_) components_[i]->CallMethod(method);
   }

@@ -134,7 +134,15 @@ void World::EndOfFrame() {
     if (ref && due <= time_.time + TIME_EPSILON) Destroy(*ref);
   }
   std::erase_if(delayedDestroy_, [&](auto& d) { return !d.second || d.second->destroying_; });
+  FlushDestroys();
 
+  if (hasPendingScene_) {
+    hasPendingScene_ = false;
+    PerformSceneLoad(pendingScene_);
+  }
+}
+
+void World::FlushDestroys() {
   // Destroying may queue more (OnDestroy of one object destroying another): loop until settled.
   while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
     std::vector<Ref<Component>> components;
@@ -149,12 +157,11 @@ void World::EndOfFrame() {
     }
   }
   std::erase(components_, nullptr);
-  std::erase_if(objects_, [](const auto& o) { return o->destroying_; });
+  std::erase_if(objects_, [](const auto& o) { return o->destroying_ && !o->LifeToken().lock(); });
+}
 
-  if (hasPendingScene_) {
-    hasPendingScene_ = false;
-    PerformSceneLoad(pendingScene_);
-  }
+World::Busy::~Busy() {
+  if (--world_.busy_ == 0 && !world_.stepping_) world_.FlushDestroys();
 }
 
 // ---- objects ----
@@ -182,17 +189,18 @@ void World::Destroy(GameObject& object, float delay) {
     for (Transform* child : t->children()) stack.push_back(child);
   }
   pendingDestroy_.emplace_back(&object);
-  if (!stepping_) EndOfFrame();
+  if (!stepping_ && busy_ == 0) FlushDestroys();
 }
 
 void World::Destroy(Component& component) {
   if (component.destroying_) return;
   component.destroying_ = true;
   pendingComponentDestroy_.emplace_back(&component);
-  if (!stepping_) EndOfFrame();
+  if (!stepping_ && busy_ == 0) FlushDestroys();
 }
 
 void World::DestroyComponentNow(Component& component) {
+  Busy busy(*this);
   if (component.enableNotified_) {
     component.enableNotified_ = false;
     component.OnDisable();
@@ -207,6 +215,7 @@ void World::DestroyComponentNow(Component& component) {
 }
 
 void World::DestroyNow(GameObject& object) {
+  Busy busy(*this);
   object.destroying_ = true;
   // Children first, deepest first, so a child's OnDestroy still sees its parent.
   while (!object.transform().children().empty()) {
@@ -228,10 +237,6 @@ void World::DestroyNow(GameObject& object) {
   object.components_.clear();
   object.transform().SetParent(nullptr, true);
   object.EndLife();
-  if (!stepping_) {
-    std::erase(components_, nullptr);
-    std::erase_if(objects_, [&](const auto& o) { return o.get() == &object; });
-  }
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
@@ -274,6 +279,7 @@ World::SpawnBatch::SpawnBatch(World& world) : world_(world) {
 
 World::SpawnBatch::~SpawnBatch() {
   if (--world_.spawnBatchDepth_ > 0) return;
+  Busy busy(world_);
   std::vector<Ref<Component>> wakes;
   wakes.swap(world_.batchedWakes_);
   for (auto& ref : wakes) {
@@ -293,6 +299,7 @@ void World::OnComponentAdded(Component& component) {
 
 void World::Wake(Component& component) {
   Scope scope(*this);
+  Busy busy(*this);
   component.awoken_ = true;
   component.Awake();
   if (!component.destroying_ && component.isActiveAndEnabled()) NotifyEnabled(component, true);
@@ -300,6 +307,7 @@ void World::Wake(Component& component) {
 
 void World::NotifyEnabled(Component& component, bool enabled) {
   if (enabled == component.enableNotified_ || !component.awoken_) return;
+  Busy busy(*this);
   component.enableNotified_ = enabled;
   if (enabled) {
     component.OnEnable();
@@ -331,7 +339,7 @@ void World::PerformSceneLoad(const std::string& sceneName) {
   for (const auto& object : objects_) {
     if (!object->transform().parent() && !object->surviveSceneLoad_) Destroy(*object);
   }
-  EndOfFrame();
+  FlushDestroys();
   stepping_ = wasStepping;
   sceneName_ = sceneName;
   time_.timeSinceLevelLoad = 0;
@@ -367,6 +375,7 @@ void World::Suspend(RoutineState& state) {
 
 void World::Resume(RoutineState& state) {
   Scope scope(*this);
+  Busy busy(*this);
   state.wait = RoutineState::Wait::None;
   state.until = nullptr;
   state.running = true;

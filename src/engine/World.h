@@ -165,12 +165,27 @@ class World {
   void OnComponentAdded(Component& component);
   void Wake(Component& component);
   void NotifyEnabled(Component& component, bool enabled);
+  // Held while the engine runs a component's hook outside a frame: a Destroy issued meanwhile waits
+  // until the outermost hook has returned instead of freeing the caller under its feet.
+  class Busy {
+   public:
+    explicit Busy(World& world) : world_(world) { ++world_.busy_; }
+    ~Busy();
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+   private:
+    World& world_;
+  };
+
   void RunStarts();
   template <class Hook>
   void ForEachLive(Hook hook);
   void RunRoutines();
   void RunInvocations();
   void EndOfFrame();
+  // Destroys what is pending, including what those destructions queue, then drops the remains.
+  void FlushDestroys();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
   void PerformSceneLoad(const std::string& sceneName);
@@ -189,6 +204,7 @@ class World {
   Random random_;
   Logger logger_;
   bool stepping_ = false;
+  int busy_ = 0;
   double fixedAccumulator_ = 0;
   uint64_t nextObjectId_ = 1;
 

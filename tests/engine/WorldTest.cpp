@@ -135,3 +135,22 @@ TEST(Transform, ChangeCountFollowsParentMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroys its own object from a hook that runs outside any frame.
+class SelfDestroyer : public engine::Component {
+ public:
+  void Awake() override { world().Destroy(gameObject()); }
+};
+
+TEST(World, ObjectDestroyedFromItsOwnHookOutsideAFrameGoesOnceTheHookReturns) {
+  World world;
+  GameObject& object = world.CreateObject("doomed");
+  engine::Ref<GameObject> ref(&object);
+  object.AddComponent<SelfDestroyer>();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(world.objects().size(), 0u);
+}
+
+}  // namespace
