@@ -102,8 +102,8 @@ class ClientInput : public ::testing::Test {
     return false;
   }
 
+  ScriptedTransport transport;  // outlives the world, whose client borrows it
   engine::World world;
-  ScriptedTransport transport;
 };
 
 TEST_F(ClientInput, NothingARelaySendsCanBreakTheClient) {
