@@ -124,7 +124,10 @@ void Window::HandleEvent(const SDL_Event& event, engine::Input& input, WindowEve
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) events.resized = true;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        while (!held_.empty()) Release(input, *held_.begin());
+        while (!held_.empty()) {
+          const std::string key = *held_.begin();  // Release erases the set's own copy
+          Release(input, key);
+        }
       }
       break;
     case SDL_KEYDOWN:
