@@ -17,6 +17,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "hud/GameWindow.h"
 #include "match/ArenaScript.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
@@ -91,6 +92,7 @@ engine::Routine CharacterMotor::StartUp() {
   } else {
     co_await engine::Until([&w] { return match::GameController::instance(w) != nullptr; });
   }
+  if (hud::GameWindow* window = hud::GameWindow::instance(w)) window->HideWaitingOtherPlayersPanel(0);
   co_await engine::NextFrame();
   currentSpeed = SpeedValue;
   ApplySkinClothing();
@@ -505,6 +507,7 @@ void CharacterMotor::SynsPropsR(uint8_t killsCount, uint8_t assistsCount, uint8_
   playerInfo.killAssistsCount = assistsCount;
   playerInfo.deathCount = deathsCount;
   SetScore(score);
+  if (hud::GameWindow* window = hud::GameWindow::instance(world())) window->UpdateFragsCount();
 }
 
 void CharacterMotor::OnNewPlayerJoined(CharacterMotor& connectedPlayer) {
