@@ -6,12 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "character/CharacterComponents.h"
 #include "core/GameMode.h"
 #include "data/DataComponents.h"
 #include "data/DataModel.h"
 #include "data/MapID.h"
 #include "engine/World.h"
+#include "engine/animation/AnimatorSystem.h"
+#include "engine/audio/Audio.h"
 #include "engine/templates/ComponentRegistry.h"
+#include "engine/templates/Templates.h"
 #include "hud/HudComponents.h"
 #include "match/MatchComponents.h"
 #include "net/MultiplayerController.h"
@@ -24,8 +28,9 @@ namespace nettest {
 // "MainMenu" scene and reaches the relay through its simulated link.
 class GameSim {
  public:
-  explicit GameSim(size_t clients, std::map<std::string, std::string> settings = {}, uint64_t seed = 1)
-      : sim(Options(clients, std::move(settings), seed)) {
+  explicit GameSim(size_t clients, std::map<std::string, std::string> settings = {},
+                   double frameTime = 1.0 / 60)
+      : sim(Options(clients, std::move(settings), frameTime)) {
     for (size_t i = 0; i < clients; ++i) {
       net::MultiplayerController::UseTransport(sim.World(i), sim.Link(i));
       sim.World(i).LoadScene("MainMenu");
@@ -78,10 +83,10 @@ class GameSim {
 
  private:
   static sim::SimulationOptions Options(size_t clients, std::map<std::string, std::string> settings,
-                                        uint64_t seed) {
+                                        double frameTime) {
     sim::SimulationOptions options;
     options.clients = clients;
-    options.seed = seed;
+    options.frameTime = frameTime;
     options.settings = std::move(settings);
     options.prepare = [](engine::World& world, size_t) {
       world.logger().SetSink(nullptr);
@@ -90,6 +95,15 @@ class GameSim {
       net::RegisterNetComponents(registry);
       match::RegisterMatchComponents(registry);
       hud::RegisterHudComponents(registry);
+      character::RegisterCharacterComponents(registry);
+      // A system created while the world runs its systems' hooks is not safe yet: make the ones a
+      // character brings before any character arrives.
+      world.Get<engine::AnimatorSystem>();
+      world.Get<engine::Audio>();
+      // The match systems join every map scene.
+      world.SceneLoaded.Add([&world](const std::string& scene) {
+        if (scene != "MainMenu") engine::Templates::Spawn(world, "Match/MatchSystems");
+      });
     };
     return options;
   }
