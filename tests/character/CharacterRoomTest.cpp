@@ -171,5 +171,70 @@ TEST_F(CharacterRoom, AGrenadeThrowWithoutGrenadesSendsNothing) {
   for (size_t i : {0, 1, 2}) EXPECT_EQ(Copy(i, id)->bufGrenadeType, 4) << "client " << i;
 }
 
+TEST_F(CharacterRoom, TheOwnersCountersReachTheOthersAndWrapAtAByte) {
+  for (size_t i = 0; i < sim.Size(); ++i) AddMatchController(i);
+  const int id = SpawnOwnersRooster(Vec3(0, 0.05f, 0));
+  sim.RunFor(0.3);
+  CharacterMotor& owner = *Copy(0, id);
+  int scoreChanges = 0;
+  auto counted =
+      CharacterMotor::ScoreChanged(sim.World(1)).Subscribe([&](CharacterMotor&) { ++scoreChanges; });
+
+  owner.AddScore(10);
+  owner.HandleMakeKill();
+  owner.AddScore(3);
+  owner.HandleMakeKillAssist();
+  owner.HandleMyDeath();
+  sim.RunFor(0.3);
+  for (size_t i : {1, 2}) {
+    const CharacterMotor& copy = *Copy(i, id);
+    EXPECT_EQ(copy.fragsCount, 1) << "client " << i;
+    EXPECT_EQ(copy.playerInfo.killAssistsCount, 1) << "client " << i;
+    EXPECT_EQ(copy.playerInfo.deathCount, 1) << "client " << i;
+    EXPECT_EQ(copy.playerInfo.score, 13) << "client " << i;
+  }
+  EXPECT_EQ(scoreChanges, 3) << "one for each broadcast of the counters";
+
+  owner.fragsCount = 299;
+  owner.HandleMakeKill();
+  sim.RunFor(0.3);
+  EXPECT_EQ(owner.fragsCount, 300);
+  EXPECT_EQ(Copy(1, id)->fragsCount, 300 - 256);
+
+  owner.playerInfo.hitPoints = 20;
+  owner.ResetOnPlayAgain();
+  sim.RunFor(0.3);
+  for (size_t i : {0, 1, 2}) {
+    const CharacterMotor& copy = *Copy(i, id);
+    EXPECT_EQ(copy.playerInfo.hitPoints, 70) << "client " << i;
+    EXPECT_EQ(copy.fragsCount + copy.playerInfo.killAssistsCount + copy.playerInfo.deathCount, 0)
+        << "client " << i;
+    EXPECT_EQ(copy.playerInfo.score, 0) << "client " << i;
+  }
+}
+
+TEST_F(CharacterRoom, OurPlayerTellsAJoiningCharactersOwnerItsHealthFragsAndScore) {
+  for (size_t i = 0; i < sim.Size(); ++i) AddMatchController(i);
+  const int ours = SpawnOwnersRooster(Vec3(0, 0.05f, 0));
+  engine::GameObject* theirs =
+      sim.Client(2).Instantiate("Rooster", Vec3(4, 0.05f, 0), engine::Quat::Identity(), 0,
+                                {static_cast<uint8_t>(core::TeamID::TeamA), 0, 0, 0, 0});
+  ASSERT_NE(theirs, nullptr);
+  sim.RunFor(0.5);
+  CharacterMotor& owner = *Copy(0, ours);
+  // What the others' copies do not know yet: their counters are not synchronised.
+  owner.playerInfo.hitPoints = 42;
+  owner.fragsCount = 7;
+  owner.playerInfo.score = 400;
+
+  owner.OnNewPlayerJoined(*Copy(0, theirs->GetComponent<service::NetViewComponent>()->viewId));
+  sim.RunFor(0.3);
+  const CharacterMotor& atTheJoiner = *Copy(2, ours);
+  EXPECT_EQ(atTheJoiner.playerInfo.hitPoints, 42);
+  EXPECT_EQ(atTheJoiner.fragsCount, 7);
+  EXPECT_EQ(atTheJoiner.playerInfo.score, 400);
+  EXPECT_EQ(Copy(1, ours)->fragsCount, 0) << "only the joining player hears it";
+}
+
 }  // namespace
 }  // namespace charactertest
