@@ -21,7 +21,8 @@ Conventions of every map (world units, y up, x right, z forward):
   * the scene's roots are "MainCamera" (tagged "MainCamera", background = the map's sky), "Level"
     (the geometry), "Arena" (the ArenaScript with its point containers and HiddenPoint), "HiddenRoom"
     (a closed box under the ground where paused characters wait), "OutOfMapFloor" (a large
-    FloorTrigger box below everything) and, on battle-royale maps, "BattleRoyaleLobby";
+    FloorTrigger box below everything), on battle-royale maps "BattleRoyaleLobby", and last
+    "MatchSystems" (the match controller and the game window, content/templates/Match/);
   * a point is an empty object a little above the surface it stands on, facing the map's middle;
     pickup points are under open sky, since pickups are dropped onto them from above.
 """
@@ -320,6 +321,7 @@ class Map:
                  instance("OutOfMapFloor", "OutOfMapFloor", (0, FLOOR_TRIGGER_Y, 0))]
         if self.lobby:
             roots.append(instance("BattleRoyaleLobby", "BattleRoyaleLobby", self.lobby))
+        roots.append({"template": "Match/MatchSystems", "name": "MatchSystems"})
         return {"objects": roots}
 
 

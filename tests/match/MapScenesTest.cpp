@@ -17,9 +17,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/Templates.h"
+#include "hud/HudComponents.h"
 #include "match/ArenaScript.h"
 #include "match/FloorTrigger.h"
 #include "match/MatchComponents.h"
+#include "service/client/NetworkClient.h"
 
 namespace matchtest {
 namespace {
@@ -59,6 +61,9 @@ class MapScenesTest : public ::testing::TestWithParam<int> {
   MapScenesTest() : world(Config()) {
     world.logger().SetSink(nullptr);
     match::RegisterMatchComponents(world.Get<engine::ComponentRegistry>());
+    // The match systems every map holds: the controller's placed view and the game window.
+    world.Get<service::NetworkClient>();
+    hud::RegisterHudComponents(world.Get<engine::ComponentRegistry>());
     engine::InstallSceneLoader(world);
   }
 

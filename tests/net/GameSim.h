@@ -15,7 +15,6 @@
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/templates/ComponentRegistry.h"
-#include "engine/templates/Templates.h"
 #include "hud/HudComponents.h"
 #include "match/MatchComponents.h"
 #include "net/MultiplayerController.h"
@@ -100,10 +99,6 @@ class GameSim {
       // character brings before any character arrives.
       world.Get<engine::AnimatorSystem>();
       world.Get<engine::Audio>();
-      // The match systems join every map scene.
-      world.SceneLoaded.Add([&world](const std::string& scene) {
-        if (scene != "MainMenu") engine::Templates::Spawn(world, "Match/MatchSystems");
-      });
     };
     return options;
   }
