@@ -211,6 +211,12 @@ TEST_F(Match, AClientThatEntersHundredSecondsIntoAPeriodShowsTheRestAndEndsItWit
   EXPECT_TRUE(Our(0)->isPaused);
   EXPECT_TRUE(Our(1)->isPaused);
   EXPECT_TRUE(game().World(1).Find("MatchSystems/GameWindow/DmFinalTable")->activeSelf());
+  // The table lists both players.
+  engine::UiDriver ui(game().World(1));
+  const std::string rows = "MatchSystems/GameWindow/DmFinalTable/PlayersList/";
+  EXPECT_EQ(ui.TextOf(rows + "Row0/Line").rfind(game().Client(0).Nickname(), 0), 0u);
+  EXPECT_EQ(ui.TextOf(rows + "Row1/Line").rfind(game().Client(1).Nickname(), 0), 0u);
+  EXPECT_FALSE(ui.IsVisible(rows + "Row2"));
 }
 
 struct PeriodCase {
