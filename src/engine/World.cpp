@@ -63,6 +63,12 @@ void World::AddService(std::type_index type, std::unique_ptr<WorldService> servi
 // ---- frame ----
 
 template <class Hook>
+void World::ForEachSystem(Hook hook) {
+  // By index: a hook may create a service (an object waking up asks for its system), which appends.
+  for (size_t i = 0; i < systems_.size(); ++i) hook(*systems_[i]);
+}
+
+template <class Hook>
 void World::ForEachLive(Hook hook) {
   // Components added meanwhile are not started yet, so they wait for the next frame anyway.
   const size_t count = components_.size();
@@ -81,7 +87,7 @@ void World::Step(double frameTime) {
   ++time_.frameCount;
 
   RunStarts();
-  for (WorldSystem* s : systems_) s->FrameStart();
+  ForEachSystem([&](WorldSystem& s) { s.FrameStart(); });
 
   fixedAccumulator_ += frameTime;
   int steps = 0;
@@ -96,21 +102,21 @@ void World::Step(double frameTime) {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     ForEachLive([](Component& c) { c.FixedUpdate(); });
-    for (WorldSystem* s : systems_) s->FixedStep(time_.fixedDeltaTime);
+    ForEachSystem([&](WorldSystem& s) { s.FixedStep(time_.fixedDeltaTime); });
     time_.inFixedStep = false;
     time_.deltaTime = static_cast<float>(frameTime);
   }
 
-  for (WorldSystem* s : systems_) s->Network();
+  ForEachSystem([&](WorldSystem& s) { s.Network(); });
   ForEachLive([](Component& c) { c.Update(); });
   RunRoutines();
   RunInvocations();
-  for (WorldSystem* s : systems_) s->AfterUpdate();
+  ForEachSystem([&](WorldSystem& s) { s.AfterUpdate(); });
   ForEachLive([](Component& c) { c.LateUpdate(); });
-  for (WorldSystem* s : systems_) s->AfterLateUpdate();
-  for (WorldSystem* s : systems_) s->Flush();
+  ForEachSystem([&](WorldSystem& s) { s.AfterLateUpdate(); });
+  ForEachSystem([&](WorldSystem& s) { s.Flush(); });
   EndOfFrame();
-  for (WorldSystem* s : systems_) s->FrameEnd();
+  ForEachSystem([&](WorldSystem& s) { s.FrameEnd(); });
   stepping_ = false;
 }
 

@@ -181,6 +181,8 @@ class World {
   void RunStarts();
   template <class Hook>
   void ForEachLive(Hook hook);
+  template <class Hook>
+  void ForEachSystem(Hook hook);
   void RunRoutines();
   void RunInvocations();
   void EndOfFrame();

@@ -154,3 +154,30 @@ TEST(World, ObjectDestroyedFromItsOwnHookOutsideAFrameGoesOnceTheHookReturns) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LateSystem : engine::WorldSystem {
+  explicit LateSystem(World&) {}
+  int frames = 0;
+  void FrameEnd() override { ++frames; }
+};
+
+// Asks for another system in the middle of the frame, as a waking object asks for its own.
+struct EagerSystem : engine::WorldSystem {
+  explicit EagerSystem(World& world) : world(world) {}
+  World& world;
+  void Network() override {
+    for (int i = 0; i < 3; ++i) world.Get<LateSystem>();
+  }
+};
+
+TEST(World, SystemCreatedDuringTheFrameJoinsItSafely) {
+  World world;
+  world.Get<EagerSystem>();
+  world.Step(0.02);
+  world.Step(0.02);
+  EXPECT_EQ(world.Get<LateSystem>().frames, 2);
+}
+
+}  // namespace
