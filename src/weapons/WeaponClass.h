@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+namespace weapons {
+
+enum class WeaponClass : uint8_t {
+  Gun = 0,
+  Melee = 1,
+};
+
+}  // namespace weapons
