@@ -203,6 +203,8 @@ void MultiplayerController::ConnectToService() {
     client.JoinLobby();
     return;
   }
+  // Already on its way: the lobby follows the connection.
+  if (client.State() == service::ClientState::Connecting) return;
   SetStatus("Connecting...");
   std::string nickname;
   if (data::StorageController* profile = data::StorageController::instance(world())) {
