@@ -12,8 +12,6 @@
 #include "data/DataModel.h"
 #include "data/MapID.h"
 #include "engine/World.h"
-#include "engine/animation/AnimatorSystem.h"
-#include "engine/audio/Audio.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "hud/HudComponents.h"
 #include "match/MatchComponents.h"
@@ -95,10 +93,6 @@ class GameSim {
       match::RegisterMatchComponents(registry);
       hud::RegisterHudComponents(registry);
       character::RegisterCharacterComponents(registry);
-      // A system created while the world runs its systems' hooks is not safe yet: make the ones a
-      // character brings before any character arrives.
-      world.Get<engine::AnimatorSystem>();
-      world.Get<engine::Audio>();
     };
     return options;
   }
