@@ -58,7 +58,6 @@ class WeaponsPoolManager : public engine::Component {
   // Vehicle fire and explosion (also the explodable objects' blast).
   std::string carFire = "Effects/CarFire";
   std::string carExplosion = "Effects/CarExplosion";
-  std::string floorTriggerPrefab;
   // Effects of a killed player; one is picked at random.
   std::vector<std::string> PlayerKillFXs = {"Effects/ZorbyGhost"};
 

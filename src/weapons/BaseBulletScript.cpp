@@ -1,0 +1,84 @@
+#include "weapons/BaseBulletScript.h"
+
+#include "character/IDamageReciver.h"
+#include "core/NetView.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+
+namespace weapons {
+
+core::NetView* BaseBulletScript::parentView() const {
+  if (!parentViewSet_) return nullptr;
+  if (dynamic_cast<engine::Object*>(parentView_) && !parentViewLife_) return nullptr;
+  return parentView_;
+}
+
+void BaseBulletScript::SetParentView(core::NetView* view) {
+  parentView_ = view;
+  parentViewSet_ = view != nullptr;
+  parentViewLife_ = engine::Ref<engine::Object>(dynamic_cast<engine::Object*>(view));
+}
+
+bool BaseBulletScript::ParentViewAppliesDamageHere() const {
+  if (!parentViewSet_) return true;
+  const core::NetView* view = parentView();
+  return view && view->IsOwnedLocally();
+}
+
+int BaseBulletScript::ParentViewIdOrNone() const {
+  const core::NetView* view = parentView();
+  return view ? view->ViewId() : 0;
+}
+
+bool BaseBulletScript::IsRecycled() const {
+  return !gameObject().activeInHierarchy();
+}
+
+void BaseBulletScript::OnSpawn() {
+  lifeCounter = 0;
+  if (!isCollider) RaycastForTarget();
+}
+
+void BaseBulletScript::OnEnable() {
+  firstFramePending_ = true;
+}
+
+void BaseBulletScript::Update() {
+  UpdatePosition();
+  if (IsRecycled()) return;
+  CheckLifeTime();
+}
+
+void BaseBulletScript::LateUpdate() {
+  if (!firstFramePending_) return;
+  firstFramePending_ = false;
+  OnFirstFrame();
+}
+
+void BaseBulletScript::OnTriggerEnter(engine::Collider&) {
+  ShowBulletBoom();
+}
+
+void BaseBulletScript::UpdatePosition() {
+  engine::Transform& t = transform();
+  t.SetPosition(t.position() + t.forward() * (speed * world().time().deltaTime));
+}
+
+void BaseBulletScript::ShowBulletBoom() {
+  OnRecycle();
+}
+
+void BaseBulletScript::CheckLifeTime() {
+  lifeCounter += world().time().deltaTime;
+  if (lifeCounter >= lifeTime) {
+    OnRecycle();
+    lifeCounter = 0;
+  }
+}
+
+void BaseBulletScript::DamageTarget(character::IDamageReciver& target) {
+  target.Damage(damage, parentViewID);
+}
+
+}  // namespace weapons

@@ -1,0 +1,73 @@
+#include "weapons/Missile.h"
+
+#include <optional>
+
+#include "character/IDamageReciver.h"
+#include "core/NetView.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "weapons/WeaponsPoolManager.h"
+
+namespace weapons {
+
+namespace {
+// How far past a shooter's collider the contact line goes on; how many such colliders it may cross.
+constexpr float STEP_PAST = 0.01f;
+constexpr int MAX_SHOOTER_COLLIDERS = 8;
+}  // namespace
+
+bool Missile::IsShooters(const engine::Collider& collider) const {
+  if (parentViewID == 0) return false;
+  const core::NetView* view = collider.gameObject().GetComponentInParent<core::NetView>();
+  return view && view->ViewId() == parentViewID;
+}
+
+void Missile::UpdatePosition() {
+  engine::Transform& t = transform();
+  const engine::Vec3 start = t.position();
+  const engine::Vec3 direction = t.forward();
+  const engine::Vec3 end = start + direction * (speed * world().time().deltaTime);
+  const engine::Physics& physics = world().Get<engine::Physics>();
+  engine::Vec3 from = start;
+  for (int crossed = 0; crossed <= MAX_SHOOTER_COLLIDERS; ++crossed) {
+    const std::optional<engine::RaycastHit> hit =
+        physics.Linecast(from, end, targetLayers, engine::QueryTriggers::Ignore);
+    if (!hit) break;
+    if (IsShooters(*hit->collider)) {
+      from = hit->point + direction * STEP_PAST;
+      continue;
+    }
+    t.SetPosition(hit->point);
+    Explode();
+    return;
+  }
+  t.SetPosition(end);
+}
+
+void Missile::OnTriggerEnter(engine::Collider& other) {
+  if (other.isTrigger() || IsShooters(other)) return;
+  Explode();
+}
+
+void Missile::Explode() {
+  DamageInRadius();
+  if (WeaponsPoolManager* pool = WeaponsPoolManager::instance(world())) {
+    pool->ShowBulletHitFX(transform().position(), engine::Vec3::Up(), type);
+  }
+  OnRecycle();
+}
+
+void Missile::DamageInRadius() {
+  if (!ParentViewAppliesDamageHere()) return;
+  const auto colliders = world().Get<engine::Physics>().OverlapSphere(transform().position(), damageRadius);
+  for (engine::Collider* collider : colliders) {
+    auto* receiver = collider->gameObject().GetComponent<character::IDamageReciver>();
+    if (!receiver || IsShooters(*collider)) continue;
+    receiver->Damage(damage, parentViewID);
+  }
+}
+
+}  // namespace weapons
