@@ -18,10 +18,6 @@ namespace engine {
 class Transform;
 }
 
-namespace character {
-class CharacterMotor;
-}
-
 namespace weapons {
 
 class BaseWeaponScript;
@@ -100,7 +96,7 @@ class PlayerWeaponManager : public engine::Component {
   void ApplyMeleeAttack();
   const std::vector<BaseWeaponScript*>& AllPlayerGuns();
   // The weapons whose shop item is bought.
-  std::vector<BaseWeaponScript*> AllPlayerBoughtGuns() const;
+  std::vector<BaseWeaponScript*> AllPlayerBoughtGuns();
   // Menu display without the network: only that weapon shows and is current, and the character
   // animator's "WeaponIndex" is its list position.
   void EquipGun(std::string_view gunId);
@@ -119,7 +115,6 @@ class PlayerWeaponManager : public engine::Component {
   void ReloadR();
 
   core::NetView* view_ = nullptr;
-  character::CharacterMotor* motor_ = nullptr;
 };
 
 }  // namespace weapons

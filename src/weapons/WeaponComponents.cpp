@@ -17,6 +17,7 @@
 #include "weapons/Missile.h"
 #include "weapons/MolotovBullet.h"
 #include "weapons/RecycleAfteTime.h"
+#include "weapons/WeaponModelComponents.h"
 #include "weapons/WeaponsPoolManager.h"
 #include "weapons/ZorbyGhost.h"
 
@@ -100,6 +101,8 @@ void RegisterWeaponComponents(engine::ComponentRegistry& registry) {
       .TemplateField("carFire", &WeaponsPoolManager::carFire)
       .TemplateField("carExplosion", &WeaponsPoolManager::carExplosion)
       .TemplateField("PlayerKillFXs", &WeaponsPoolManager::PlayerKillFXs);
+
+  RegisterWeaponModelComponents(registry);
 }
 
 }  // namespace weapons
