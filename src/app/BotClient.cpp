@@ -1,0 +1,97 @@
+#include "app/BotClient.h"
+
+#include "character/CharacterMotor.h"
+#include "controls/BotPlayer.h"
+#include "controls/BotTeamChooser.h"
+#include "data/StorageController.h"
+#include "engine/GameObject.h"
+#include "match/GameController.h"
+#include "net/MultiplayerController.h"
+#include "service/client/NetworkClient.h"
+
+namespace app {
+
+BotClient::BotClient(const BotClientConfig& config) : config_(config), world_(CreateGameWorld(config.world)) {
+  engine::World& world = *world_;
+  if (world.sceneName() != net::MultiplayerController::MENU_SCENE) {
+    failure_ = "the content folder " + world.Setting("content.dir") + " has no menu scene";
+  }
+  if (config_.transport) net::MultiplayerController::UseTransport(world, *config_.transport);
+  engine::GameObject& bot = world.CreateObject("Bot");
+  world.DontDestroyOnLoad(bot);
+  if (config_.bot) {
+    bot.AddComponent<controls::BotTeamChooser>();
+    bot.AddComponent<controls::BotPlayer>();
+  }
+  matchFinished_ = match::GameController::MatchFinidhed(world).Subscribe(
+      [this] { periodEnds_.push_back(world_->time().time); });
+}
+
+BotClient::~BotClient() = default;
+
+void BotClient::QuickPlay() {
+  engine::World& world = *world_;
+  net::MultiplayerController* connection = net::MultiplayerController::instance(world);
+  if (!connection) {
+    failure_ = "the menu scene has no MultiplayerController";
+    return;
+  }
+  if (data::StorageController* profile = data::StorageController::instance(world)) {
+    profile->SetPlayerName(config_.nickname);
+  }
+  net::MultiplayerController::gameType(world) = config_.mode;
+  connection->selectedMapID = config_.map;
+  joinedLobby_ = net::MultiplayerController::JoinedToLobby(world).Subscribe(
+      [connection] { connection->JoinRandomGame(); });
+  connectionFailed_ = connection->ConnectionFailed.Subscribe(
+      [this](const std::string& reason) { failure_ = "no connection to the relay: " + reason; });
+  createRoomFailed_ = connection->CreateRoomFailed.Subscribe([this, connection](const std::string& reason) {
+    world_->logger().Write(engine::LogLevel::Info, "room creation refused (" + reason + "); trying again");
+    // A new name is drawn for the next room.
+    connection->newGameRoomName.clear();
+    retryAt_ = world_->time().time + RETRY_DELAY * (1 + world_->random().Value());
+  });
+  connection->ConnectToService();
+}
+
+void BotClient::Step(double frameTime) {
+  world_->Step(frameTime);
+  if (!retryAt_ || world_->time().time < *retryAt_) return;
+  retryAt_.reset();
+  if (net::MultiplayerController* connection = net::MultiplayerController::instance(*world_)) {
+    connection->JoinRandomGame();
+  }
+}
+
+void BotClient::Leave() {
+  if (leaving_) return;
+  leaving_ = true;
+  leftReport_ = Report();
+  joinedLobby_.Reset();
+  retryAt_.reset();
+  if (match::GameController* controller = match::GameController::instance(*world_)) {
+    controller->GoToMainMenu();
+  } else if (net::MultiplayerController* connection = net::MultiplayerController::instance(*world_)) {
+    connection->DisconnectFromService();
+  }
+}
+
+bool BotClient::HasLeft() const {
+  const service::NetworkClient* client = world_->Find<service::NetworkClient>();
+  return leaving_ && (!client || client->State() == service::ClientState::Disconnected);
+}
+
+character::CharacterMotor* BotClient::OurCharacter() const {
+  const match::GameController* controller = match::GameController::instance(*world_);
+  return controller ? controller->OurPlayer.Get() : nullptr;
+}
+
+ClientReport BotClient::Report() const {
+  if (leftReport_) return *leftReport_;
+  ClientReport report = ClientReport::Capture(*world_);
+  report.periodEnds = periodEnds_;
+  report.periodsEnded = static_cast<int>(periodEnds_.size());
+  return report;
+}
+
+}  // namespace app

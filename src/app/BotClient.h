@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ClientReport.h"
+#include "app/GameWorld.h"
+#include "core/Event.h"
+#include "core/GameMode.h"
+#include "data/MapID.h"
+
+namespace character {
+class CharacterMotor;
+}
+
+namespace service {
+class ClientTransport;
+}
+
+namespace app {
+
+struct BotClientConfig {
+  std::string nickname = "Bot";
+  core::GameMode mode = core::GameMode::PvP;
+  // The map of a room this client creates; a room it joins keeps its own.
+  data::MapID map = data::MapID::Dust2;
+  // A BotPlayer plays the character and a BotTeamChooser picks its team; without them the character
+  // stands where it appeared and the team panel's countdown picks.
+  bool bot = true;
+  // The relay is reached through this (which must outlive the client) rather than "net.server".
+  service::ClientTransport* transport = nullptr;
+  GameWorldConfig world;
+};
+
+// One headless copy of the game whose player is a bot: the game's world with a program-wide "Bot"
+// object (BotPlayer and BotTeamChooser), the main menu's quick play (nickname, mode and map, connect,
+// a random room of the mode, a new room when there is none), and the report of what it saw when it
+// leaves. The caller steps it.
+class BotClient {
+ public:
+  // Seconds before a refused room creation (its name taken) is tried again under a new name.
+  static constexpr double RETRY_DELAY = 1;
+
+  explicit BotClient(const BotClientConfig& config);
+  ~BotClient();
+  BotClient(const BotClient&) = delete;
+  BotClient& operator=(const BotClient&) = delete;
+
+  engine::World& world() { return *world_; }
+  const BotClientConfig& config() const { return config_; }
+
+  // What the menu's quick-play button does.
+  void QuickPlay();
+  // One frame of the world.
+  void Step(double frameTime);
+  // Keeps the report of the match as it is now, then leaves: the character is removed, the
+  // connection closed and the menu loaded.
+  void Leave();
+  // Left, and the connection is closed.
+  bool HasLeft() const;
+  // The local character, once the match controller has created it.
+  character::CharacterMotor* OurCharacter() const;
+  // Why the client cannot play (no connection, ...); empty while all is well.
+  const std::string& failure() const { return failure_; }
+
+  // The report kept by Leave; before it, the view now.
+  ClientReport Report() const;
+
+ private:
+  BotClientConfig config_;
+  std::unique_ptr<engine::World> world_;
+  std::vector<double> periodEnds_;
+  std::optional<ClientReport> leftReport_;
+  std::optional<double> retryAt_;
+  bool leaving_ = false;
+  std::string failure_;
+  core::Subscription matchFinished_, joinedLobby_, connectionFailed_, createRoomFailed_;
+};
+
+}  // namespace app

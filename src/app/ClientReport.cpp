@@ -1,0 +1,136 @@
+#include "app/ClientReport.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/GameModeNames.h"
+#include "character/CharacterMotor.h"
+#include "data/MapID.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "match/GameController.h"
+#include "net/MultiplayerController.h"
+#include "service/client/NetworkClient.h"
+
+namespace app {
+
+namespace {
+
+PlayerView ViewOf(const character::CharacterMotor& character) {
+  PlayerView view;
+  view.name = character.playerInfo.name;
+  view.team = character.myTeam;
+  view.position = character.transform().position();
+  view.kills = character.fragsCount;
+  view.assists = character.playerInfo.killAssistsCount;
+  view.deaths = character.playerInfo.deathCount;
+  view.score = character.playerInfo.score;
+  return view;
+}
+
+nlohmann::ordered_json Counters(const PlayerView& view) {
+  return {{"name", view.name},       {"team", TeamName(view.team)}, {"kills", view.kills},
+          {"assists", view.assists}, {"deaths", view.deaths},       {"score", view.score}};
+}
+
+nlohmann::ordered_json Json(const ClientReport& report) {
+  nlohmann::ordered_json players = nlohmann::ordered_json::array();
+  for (const PlayerView& player : report.players) {
+    nlohmann::ordered_json entry = Counters(player);
+    entry["position"] = {player.position.x, player.position.y, player.position.z};
+    players.push_back(std::move(entry));
+  }
+  nlohmann::ordered_json own = Counters(report.own);
+  const controls::BotPlayer::Stats& bot = report.bot;
+  own["waypointsReached"] = bot.waypointsReached;
+  own["chases"] = bot.chases;
+  own["jumps"] = bot.jumps;
+  own["jetpackFlights"] = bot.jetpackFlights;
+  own["unstuck"] = bot.unstuck;
+  own["playAgains"] = bot.playAgains;
+  own["distance"] = bot.distance;
+  return {{"name", report.name},
+          {"room", report.room},
+          {"mode", report.mode},
+          {"map", report.map},
+          {"master", report.master},
+          {"periodsEnded", report.periodsEnded},
+          {"periodEnds", report.periodEnds},
+          {"players", std::move(players)},
+          {"own", std::move(own)}};
+}
+
+}  // namespace
+
+const char* TeamName(core::TeamID team) {
+  switch (team) {
+    case core::TeamID::TeamA:
+      return "TeamA";
+    case core::TeamID::TeamB:
+      return "TeamB";
+    case core::TeamID::None:
+      break;
+  }
+  return "None";
+}
+
+ClientReport ClientReport::Capture(engine::World& world) {
+  ClientReport report;
+  const service::NetworkClient& client = world.Get<service::NetworkClient>();
+  report.name = client.Nickname();
+  report.own.name = report.name;
+  core::GameMode mode = net::MultiplayerController::gameType(world);
+  const net::MultiplayerController* connection = net::MultiplayerController::instance(world);
+  data::MapID map = connection ? connection->selectedMapID : data::MapID::Dust2;
+  if (const service::NetRoom* room = client.CurrentRoom()) {
+    report.room = room->name;
+    if (auto md = net::MultiplayerController::ReadByteProperty(room->properties, "md")) {
+      mode = static_cast<core::GameMode>(*md);
+    }
+    if (auto mp = net::MultiplayerController::ReadByteProperty(room->properties, "mp")) {
+      map = static_cast<data::MapID>(*mp);
+    }
+    if (const service::PlayerInfo* master = client.FindPlayer(client.MasterClientActor())) {
+      report.master = master->nickname;
+    }
+  }
+  report.mode = GameModeName(mode);
+  report.map = data::MapIDName(map);
+  if (const match::GameController* controller = match::GameController::instance(world)) {
+    for (const character::CharacterMotor* character : controller->AllPlayersNotDublicated()) {
+      report.players.push_back(ViewOf(*character));
+    }
+    if (const character::CharacterMotor* our = controller->OurPlayer.Get()) report.own = ViewOf(*our);
+  }
+  if (const controls::BotPlayer* bot = world.FindObjectOfType<controls::BotPlayer>())
+    report.bot = bot->stats();
+  return report;
+}
+
+std::string ReportJson(const ClientReport& report) {
+  return Json(report).dump(2) + "\n";
+}
+
+std::string ReportJson(const SimReport& report) {
+  nlohmann::ordered_json clients = nlohmann::ordered_json::array();
+  for (const ClientReport& client : report.clients) clients.push_back(Json(client));
+  const nlohmann::ordered_json json = {{"clients", std::move(clients)},
+                                       {"simulatedSeconds", report.simulatedSeconds},
+                                       {"wallSeconds", report.wallSeconds},
+                                       {"speed", report.speed}};
+  return json.dump(2) + "\n";
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out << text;
+  if (out) out.close();
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

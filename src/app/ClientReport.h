@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "controls/BotPlayer.h"
+#include "core/TeamID.h"
+#include "engine/math/Vec3.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// One character as a client sees it.
+struct PlayerView {
+  std::string name;
+  core::TeamID team = core::TeamID::None;
+  engine::Vec3 position;
+  int kills = 0;
+  int assists = 0;
+  int deaths = 0;
+  int score = 0;
+};
+
+// What one client saw of its match, as the JSON report holds it:
+//   {"name", "room", "mode", "map", "master", "periodsEnded", "periodEnds": [seconds...],
+//    "players": [{"name", "team", "position": [x, y, z], "kills", "assists", "deaths", "score"}...],
+//    "own": {the local character's "name", "team", "kills", "assists", "deaths", "score", and the
+//            bot's "waypointsReached", "chases", "jumps", "jetpackFlights", "unstuck", "playAgains",
+//            "distance"}}
+// Teams are written "None", "TeamA" or "TeamB"; "room" and "master" are empty outside a room.
+struct ClientReport {
+  // This client's nickname.
+  std::string name;
+  std::string room;
+  std::string mode;
+  std::string map;
+  std::string master;
+  int periodsEnded = 0;
+  // The client's clock (seconds since it started) at each period end it saw.
+  std::vector<double> periodEnds;
+  // Every character the client sees, one per player, the local one included.
+  std::vector<PlayerView> players;
+  PlayerView own;
+  controls::BotPlayer::Stats bot;
+
+  // The world's view now: room and master from its connection, characters from its match
+  // controller, mode and map from the room's properties (the chosen ones outside a room), the bot's
+  // counters from its BotPlayer. The period ends are the caller's to fill in.
+  static ClientReport Capture(engine::World& world);
+};
+
+const char* TeamName(core::TeamID team);
+
+// The report as JSON text, indented.
+std::string ReportJson(const ClientReport& report);
+
+// What rooster-sim reports: every client's view, and how fast the simulated clock ran.
+struct SimReport {
+  std::vector<ClientReport> clients;
+  double simulatedSeconds = 0;
+  double wallSeconds = 0;
+  // Simulated seconds per wall-clock second.
+  double speed = 0;
+};
+
+std::string ReportJson(const SimReport& report);
+
+// Writes the text to the file; false with the reason in `error`.
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,145 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "app/GameModeNames.h"
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool ReadNumber(const std::string& text, T& out) {
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+void CommandLine::Flag(std::string name, bool& target, std::string help) {
+  entries_.push_back({std::move(name), "", std::move(help), "", [&target](const std::string&) {
+                        target = true;
+                        return true;
+                      }});
+}
+
+void CommandLine::Option(std::string name, std::string valueName, std::string help, std::string expected,
+                         Reader read) {
+  entries_.push_back(
+      {std::move(name), std::move(valueName), std::move(help), std::move(expected), std::move(read)});
+}
+
+const CommandLine::Entry* CommandLine::Find(std::string_view name) const {
+  for (const Entry& entry : entries_) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+bool CommandLine::Parse(std::span<const std::string> args, std::string& error) const {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (const size_t equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    const Entry* entry = Find(name);
+    if (!entry) {
+      error = "unknown option \"" + args[i] + "\"";
+      return false;
+    }
+    if (entry->valueName.empty()) {
+      if (value) {
+        error = name + " takes no value";
+        return false;
+      }
+      entry->read("");
+      continue;
+    }
+    if (!value) {
+      // A following option is not a value: "--name --bot" lacks the name.
+      if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+        error = name + " needs a value (" + entry->expected + ")";
+        return false;
+      }
+      value = args[++i];
+    }
+    if (!entry->read(*value)) {
+      error = name + ": \"" + *value + "\" is not " + entry->expected;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string CommandLine::Usage(std::string_view synopsis) const {
+  std::string text = "usage: " + std::string(synopsis) + "\n";
+  for (const Entry& entry : entries_) {
+    std::string left = "  " + entry.name + (entry.valueName.empty() ? "" : " " + entry.valueName);
+    if (left.size() < 24) left.resize(24, ' ');
+    text += left + " " + entry.help + "\n";
+  }
+  return text;
+}
+
+bool ReadGameMode(const std::string& text, core::GameMode& out) {
+  const std::optional<core::GameMode> mode = GameModeFromName(text);
+  if (mode) out = *mode;
+  return mode.has_value();
+}
+
+bool ReadMapID(const std::string& text, data::MapID& out) {
+  const std::optional<data::MapID> map = data::MapIDFromName(text);
+  if (map) out = *map;
+  return map.has_value();
+}
+
+bool ReadServer(const std::string& text, std::string& out) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  int port = 0;
+  if (!ReadNumber(text.substr(colon + 1), port) || port < 1 || port > 65535) return false;
+  out = text;
+  return true;
+}
+
+bool ReadSeconds(const std::string& text, double high, double& out) {
+  double value = 0;
+  if (!ReadNumber(text, value) || !std::isfinite(value) || value <= 0 || value > high) return false;
+  out = value;
+  return true;
+}
+
+bool ReadCount(const std::string& text, int low, int high, int& out) {
+  int value = 0;
+  if (!ReadNumber(text, value) || value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+bool ReadSeed(const std::string& text, uint64_t& out) {
+  return ReadNumber(text, out);
+}
+
+std::string GameModeNameList() {
+  std::string list;
+  for (int i = 0; i < GAME_MODE_COUNT; ++i) {
+    list += (i ? ", " : "") + std::string(GameModeName(static_cast<core::GameMode>(i)));
+  }
+  return list;
+}
+
+std::string MapNameList() {
+  std::string list;
+  for (int i = 0; i < data::MAP_ID_COUNT; ++i) {
+    list += (i ? ", " : "") + std::string(data::MapIDName(static_cast<data::MapID>(i)));
+  }
+  return list;
+}
+
+}  // namespace app

@@ -1,0 +1,66 @@
+#include "app/MatchSimulation.h"
+
+#include <chrono>
+#include <string>
+
+namespace app {
+
+MatchSimulation::MatchSimulation(const SimOptions& options) : options_(options), network_(options.seed) {
+  for (int i = 0; i < options_.players; ++i) {
+    BotClientConfig config;
+    config.nickname = "Bot" + std::to_string(i + 1);
+    config.mode = options_.mode;
+    config.map = options_.map;
+    config.transport = &network_.AddClient();
+    config.world.name = "client" + std::to_string(i + 1);
+    config.world.seed = options_.seed + static_cast<uint64_t>(i);
+    config.world.contentDir = options_.contentDir;
+    config.world.settings["match.levelDuration"] = std::to_string(options_.period);
+    config.world.logLevel = engine::LogLevel::Error;
+    clients_.push_back(std::make_unique<BotClient>(config));
+    pressed_.push_back(false);
+  }
+}
+
+MatchSimulation::~MatchSimulation() = default;
+
+void MatchSimulation::Step() {
+  now_ += FRAME_TIME;
+  network_.Advance(now_);
+  for (size_t i = 0; i < clients_.size(); ++i) {
+    if (!pressed_[i] && now_ >= static_cast<double>(i) * JOIN_INTERVAL) {
+      pressed_[i] = true;
+      clients_[i]->QuickPlay();
+    }
+    clients_[i]->Step(FRAME_TIME);
+  }
+}
+
+void MatchSimulation::RunFor(double seconds) {
+  const double end = now_ + seconds - FRAME_TIME / 2;
+  while (now_ < end) Step();
+}
+
+SimReport MatchSimulation::Run() {
+  const auto start = std::chrono::steady_clock::now();
+  const double from = now_;
+  RunFor(options_.seconds - now_);
+  SimReport report;
+  for (auto& client : clients_) client->Leave();
+  const double leaveBy = now_ + LEAVE_TIMEOUT;
+  auto allLeft = [&] {
+    for (const auto& client : clients_) {
+      if (!client->HasLeft()) return false;
+    }
+    return true;
+  };
+  while (!allLeft() && now_ < leaveBy) Step();
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+  for (const auto& client : clients_) report.clients.push_back(client->Report());
+  report.simulatedSeconds = now_ - from;
+  report.wallSeconds = wall.count();
+  report.speed = report.wallSeconds > 0 ? report.simulatedSeconds / report.wallSeconds : 0;
+  return report;
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/BotClient.h"
+#include "app/ClientReport.h"
+#include "app/SimOptions.h"
+#include "service/LoopbackNetwork.h"
+
+namespace app {
+
+// A whole match in one process: the relay on the loopback network and one bot client per player,
+// each in its own world, stepped in lockstep on a simulated clock as fast as the machine allows.
+// Each frame the relay takes what has reached it, then every world steps one fixed frame in client
+// order. Client i presses quick play at i x JOIN_INTERVAL, so the first one's room is open for the
+// others; all of them play until the simulated clock reads `seconds`, then leave. The same options
+// give the same run.
+class MatchSimulation {
+ public:
+  static constexpr double FRAME_TIME = 1.0 / 30;
+  static constexpr double JOIN_INTERVAL = 0.5;
+  // Simulated seconds the clients have to close their connections once they leave.
+  static constexpr double LEAVE_TIMEOUT = 5;
+
+  explicit MatchSimulation(const SimOptions& options);
+  ~MatchSimulation();
+  MatchSimulation(const MatchSimulation&) = delete;
+  MatchSimulation& operator=(const MatchSimulation&) = delete;
+
+  size_t Size() const { return clients_.size(); }
+  BotClient& Client(size_t i) { return *clients_.at(i); }
+  // Simulated seconds since the start: every world's clock and the relay's.
+  double Now() const { return now_; }
+
+  void Step();
+  void RunFor(double seconds);
+  // Plays until the clock reads `seconds`, lets every client leave, and reports every client's view
+  // with the simulated and the wall-clock time of the run.
+  SimReport Run();
+
+ private:
+  SimOptions options_;
+  service::LoopbackNetwork network_;
+  std::vector<std::unique_ptr<BotClient>> clients_;
+  std::vector<bool> pressed_;
+  double now_ = 0;
+};
+
+}  // namespace app

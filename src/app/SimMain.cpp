@@ -1,0 +1,50 @@
+// rooster-sim: a whole match in one process, as fast as the machine allows: the relay on a loopback
+// network and N bot clients on a simulated clock. Writes every client's view as a JSON report.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/ClientReport.h"
+#include "app/GameWorld.h"
+#include "app/MatchSimulation.h"
+#include "app/SimOptions.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  const std::optional<app::SimOptions> options = app::ParseSimOptions(args, error);
+  if (!options) {
+    std::fprintf(stderr, "rooster-sim: %s (see rooster-sim --help)\n", error.c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(app::SimUsage().c_str(), stdout);
+    return 0;
+  }
+
+  if (const std::string problem = app::MapModeProblem(options->contentDir, options->map, options->mode);
+      !problem.empty()) {
+    std::fprintf(stderr, "rooster-sim: %s\n", problem.c_str());
+    return 2;
+  }
+  app::MatchSimulation simulation(*options);
+  app::BotClient& first = simulation.Client(0);
+  if (!first.failure().empty()) {
+    std::fprintf(stderr, "rooster-sim: %s\n", first.failure().c_str());
+    return 2;
+  }
+
+  const app::SimReport report = simulation.Run();
+  if (!options->report.empty() && !app::WriteTextFile(options->report, app::ReportJson(report), error)) {
+    std::fprintf(stderr, "rooster-sim: %s\n", error.c_str());
+    return 1;
+  }
+  for (const app::ClientReport& client : report.clients) {
+    std::printf("%-8s room %-10s master %-8s players %zu  periods ended %d\n", client.name.c_str(),
+                client.room.empty() ? "-" : client.room.c_str(), client.master.c_str(), client.players.size(),
+                client.periodsEnded);
+  }
+  std::printf("simulated %.1f s in %.2f s of wall time: %.1f x real time\n", report.simulatedSeconds,
+              report.wallSeconds, report.speed);
+  return 0;
+}

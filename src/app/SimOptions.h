@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "core/GameMode.h"
+#include "data/MapID.h"
+
+namespace app {
+
+// What `rooster-sim` is asked to do.
+struct SimOptions {
+  static constexpr int MAX_PLAYERS = 32;
+  static constexpr double MAX_SECONDS = 86400;
+
+  bool help = false;
+  core::GameMode mode = core::GameMode::PvP;
+  data::MapID map = data::MapID::Dust2;
+  // Bot clients, each in its own world.
+  int players = 8;
+  // Simulated seconds of play before the clients leave.
+  double seconds = 240;
+  // Seconds of one match period (the world setting "match.levelDuration").
+  double period = 220;
+  uint64_t seed = 1;
+  std::string report;
+  std::string contentDir;
+};
+
+std::string SimUsage();
+
+std::optional<SimOptions> ParseSimOptions(std::span<const std::string> args, std::string& error);
+
+}  // namespace app

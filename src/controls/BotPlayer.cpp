@@ -1,0 +1,368 @@
+#include "controls/BotPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "character/CharacterMotor.h"
+#include "character/JetPack.h"
+#include "core/CameraMode.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/math/Quat.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/Physics.h"
+#include "match/ArenaScript.h"
+#include "match/GameController.h"
+
+namespace controls {
+
+using character::CharacterMotor;
+using engine::Quat;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// Height of the eyes above the character's feet.
+constexpr float EYE_HEIGHT = 1.4f;
+// Height of the knee feeler: low enough to feel what can be jumped onto.
+constexpr float KNEE_HEIGHT = 0.35f;
+// The aim point lies this far from the eyes, as the third-person camera's does.
+constexpr float AIM_DISTANCE = 10;
+// Surfaces whose normal points up more than this are walked up, not walked around.
+constexpr float WALKABLE_NORMAL_Y = 0.6f;
+constexpr double TARGET_CHECK_INTERVAL = 0.4;
+// Another enemy takes over the chase only when it is this much nearer than the one chased.
+constexpr float SWITCH_TARGET_SHARE = 0.7f;
+// Holding the jump button this long starts the jetpack; at once when already in the air this long.
+constexpr double JETPACK_HOLD = 0.3;
+constexpr float AIRBORNE_FOR_JETPACK = 0.12f;
+constexpr double JUMP_INTERVAL = 0.6;
+constexpr double DETOUR_SECONDS = 0.7;
+// Stuck this many times in a row on one waypoint, it gives the waypoint up.
+constexpr int STUCK_LIMIT = 3;
+// A step longer than this in one frame is a teleport (respawn, pause), not a walk.
+constexpr float TELEPORT_STEP = 3;
+// Fuel it keeps back: no take-off below this.
+constexpr float MIN_FUEL = 1;
+constexpr float WAYPOINT_SCATTER = 4;
+// Without an arena it wanders this far from where it stands.
+constexpr float WANDER_RADIUS = 20;
+constexpr float NAVMESH_SAMPLE_DISTANCE = 5;
+
+Vec3 Flat(const Vec3& v) {
+  return Vec3(v.x, 0, v.z);
+}
+
+Vec3 Turned(const Vec3& heading, float degrees) {
+  return Flat(Quat::AngleAxis(degrees, Vec3::Up()) * heading).Normalized();
+}
+
+}  // namespace
+
+void BotPlayer::Awake() {
+  matchFinished_ = match::GameController::MatchFinidhed(world()).Subscribe([this] {
+    playAgainAt_ = world().time().time + world().random().Range(minPlayAgainDelay, maxPlayAgainDelay);
+  });
+}
+
+void BotPlayer::Update() {
+  match::GameController* controller = match::GameController::instance(world());
+  CharacterMotor* player = controller ? controller->OurPlayer.Get() : nullptr;
+  if (!player) {
+    player_ = nullptr;
+    return;
+  }
+  if (player_.Get() != player) Begin(*player);
+  if (player->isPaused) {
+    Release(*player);
+    PlayAgainWhenDue(*controller);
+    return;
+  }
+
+  const Vec3 position = player->transform().position();
+  const float step = Flat(position - lastPosition_).Magnitude();
+  if (step < TELEPORT_STEP) stats_.distance += step;
+  lastPosition_ = position;
+
+  UpdateTarget(*controller, *player);
+  Steering steering = target_ ? Chase(*player, *target_) : Roam(*player);
+  AvoidWalls(*player, steering);
+  CheckStuck(*player, steering);
+
+  const double now = world().time().time;
+  if (!target_ && !jumpHeldSince_ && player->IsGrounded() && player->myJetPack &&
+      player->myJetPack->fuelCount > MIN_FUEL + minFlight &&
+      world().random().Value() < jetpackChance * world().time().deltaTime) {
+    HoldJump(*player, world().random().Range(minFlight, maxFlight));
+  }
+  UpdateJumpHold(*player);
+  if (now >= nextStrafeChange_) {
+    strafeSign_ = world().random().Value() < 0.5f ? -1.0f : 1.0f;
+    nextStrafeChange_ = now + world().random().Range(0.8f, 2.0f);
+  }
+
+  player->moveNormalDir = steering.input;
+  const Vec3 eye = position + Vec3(0, EYE_HEIGHT, 0);
+  Vec3 view = steering.lookAt - eye;
+  if (view.SqrMagnitude() < 1e-6f) view = steering.heading;
+  player->SetTargetAndLookPoint(eye + view.Normalized() * AIM_DISTANCE, core::CamMode::TPSnormal);
+}
+
+void BotPlayer::Begin(CharacterMotor& player) {
+  player_ = &player;
+  target_ = nullptr;
+  lastSeen_.reset();
+  waypoint_.reset();
+  path_.clear();
+  jumpHeldSince_.reset();
+  flying_ = false;
+  wallMask_ = engine::LayerMask::All().Without(player.gameObject().layer());
+  lastPosition_ = player.transform().position();
+  stuckCheckFrom_ = lastPosition_;
+  stuckCheckAt_ = world().time().time + stuckSeconds;
+  stuckInARow_ = 0;
+}
+
+void BotPlayer::Release(CharacterMotor& player) {
+  player.moveNormalDir = Vec2(0, 0);
+  if (jumpHeldSince_) {
+    jumpHeldSince_.reset();
+    if (flying_ && player.myJetPack) player.myJetPack->StopFlight();
+    flying_ = false;
+  }
+  target_ = nullptr;
+  waypoint_.reset();
+  path_.clear();
+}
+
+void BotPlayer::PlayAgainWhenDue(match::GameController& controller) {
+  if (!playAgainAt_ || world().time().time < *playAgainAt_) return;
+  playAgainAt_.reset();
+  ++stats_.playAgains;
+  controller.OnClickPlayAgain();
+}
+
+// ---- Enemies ----
+
+void BotPlayer::UpdateTarget(match::GameController& controller, CharacterMotor& player) {
+  const double now = world().time().time;
+  if (now < nextTargetCheck_) return;
+  nextTargetCheck_ = now + TARGET_CHECK_INTERVAL;
+  CharacterMotor* previous = target_.Get();
+  CharacterMotor* nearest = nullptr;
+  // Distances weighed in favour of the enemy already chased.
+  float nearestDistance = 0;
+  const Vec3 position = player.transform().position();
+  for (const engine::Ref<CharacterMotor>& entry : controller.Players) {
+    CharacterMotor* other = entry.Get();
+    if (!other || other == &player || !other->IsAlive() || other->isPaused) continue;
+    if (player.myTeam != core::TeamID::None && other->myTeam == player.myTeam) continue;
+    const float distance = Vec3::Distance(position, other->transform().position());
+    const float weighed = other == previous ? distance : distance / SWITCH_TARGET_SHARE;
+    if (distance <= sightDistance && (!nearest || weighed < nearestDistance) && CanSee(player, *other)) {
+      nearest = other;
+      nearestDistance = weighed;
+    }
+  }
+  if (nearest && nearest != previous) ++stats_.chases;
+  if (!nearest && previous) {
+    // Lost from sight: run to where it was last seen.
+    waypoint_ = lastSeen_;
+    waypointSince_ = now;
+    path_.clear();
+  }
+  target_ = nearest;
+  if (nearest) lastSeen_ = nearest->transform().position();
+}
+
+bool BotPlayer::CanSee(const CharacterMotor& player, const CharacterMotor& other) const {
+  const Vec3 eye = player.transform().position() + Vec3(0, EYE_HEIGHT, 0);
+  const Vec3 otherEye = other.transform().position() + Vec3(0, EYE_HEIGHT, 0);
+  return !world().Get<engine::Physics>().Linecast(eye, otherEye, wallMask_, engine::QueryTriggers::Ignore);
+}
+
+BotPlayer::Steering BotPlayer::Chase(const CharacterMotor& player, const CharacterMotor& enemy) {
+  const Vec3 position = player.transform().position();
+  const Vec3 enemyPosition = enemy.transform().position();
+  const Vec3 towards = Flat(enemyPosition - position);
+  const float distance = towards.Magnitude();
+  Steering steering;
+  steering.heading = distance > 1e-3f ? towards / distance : player.transform().forward();
+  steering.lookAt = enemyPosition + Vec3(0, EYE_HEIGHT, 0);
+  if (distance < closeDistance) {
+    steering.input = Vec2(strafeSign_, 0);
+  } else if (distance < zigZagDistance) {
+    steering.input = Vec2(strafeSign_, 1);
+  } else {
+    steering.input = Vec2(0, 1);
+  }
+  return steering;
+}
+
+// ---- Roaming ----
+
+BotPlayer::Steering BotPlayer::Roam(CharacterMotor& player) {
+  const double now = world().time().time;
+  const Vec3 position = player.transform().position();
+  if (waypoint_ && now - waypointSince_ > waypointPatience) waypoint_.reset();
+  if (waypoint_ && Flat(*waypoint_ - position).Magnitude() < waypointReach) {
+    ++stats_.waypointsReached;
+    waypoint_.reset();
+  }
+  if (!waypoint_) ChooseWaypoint(player);
+
+  Vec3 goal = waypoint_.value_or(position + player.transform().forward());
+  while (pathIndex_ < path_.size() && Flat(path_[pathIndex_] - position).Magnitude() < waypointReach) {
+    ++pathIndex_;
+  }
+  if (pathIndex_ < path_.size()) goal = path_[pathIndex_];
+
+  Steering steering;
+  const Vec3 towards = Flat(goal - position);
+  steering.heading =
+      towards.SqrMagnitude() > 1e-6f ? towards.Normalized() : Flat(player.transform().forward());
+  steering.input = Vec2(0, 1);
+  steering.lookAt = position + Vec3(0, EYE_HEIGHT, 0) + steering.heading;
+  return steering;
+}
+
+void BotPlayer::ChooseWaypoint(const CharacterMotor& player) {
+  engine::Random& random = world().random();
+  const Vec3 position = player.transform().position();
+  std::vector<const engine::Transform*> points;
+  const match::ArenaScript* arena = match::ArenaScript::instance(world());
+  if (arena) {
+    for (const auto* list : {&arena->RespawnPoints, &arena->TeanARespawnPoints, &arena->TeanBRespawnPoints}) {
+      points.insert(points.end(), list->begin(), list->end());
+    }
+    if (const engine::Transform* bonus = arena->BonusPointsContainer) {
+      for (size_t i = 0; i < bonus->childCount(); ++i) points.push_back(bonus->GetChild(i));
+    }
+  }
+  Vec3 chosen;
+  if (points.empty()) {
+    const Vec2 offset = random.InsideUnitCircle() * WANDER_RADIUS;
+    chosen = position + Vec3(offset.x, 0, offset.y);
+  } else {
+    const Vec2 offset = random.InsideUnitCircle() * WAYPOINT_SCATTER;
+    chosen =
+        points[random.Range(0, static_cast<int>(points.size()))]->position() + Vec3(offset.x, 0, offset.y);
+  }
+  waypoint_ = chosen;
+  waypointSince_ = world().time().time;
+  path_.clear();
+  pathIndex_ = 0;
+  stuckInARow_ = 0;
+  if (!arena || !arena->isNavMeshArena) return;
+  engine::NavMesh& navMesh = world().Get<engine::NavMesh>();
+  if (const auto onMesh = navMesh.SamplePosition(chosen, NAVMESH_SAMPLE_DISTANCE)) {
+    waypoint_ = *onMesh;
+    path_ = navMesh.CalculatePath(position, *onMesh);
+  }
+}
+
+// ---- Walls ----
+
+float BotPlayer::FreeLength(const CharacterMotor& player, const Vec3& direction, float height,
+                            float distance) const {
+  const Vec3 origin = player.transform().position() + Vec3(0, height, 0);
+  const auto hit = world().Get<engine::Physics>().Raycast(origin, direction, distance, wallMask_,
+                                                          engine::QueryTriggers::Ignore);
+  if (!hit || hit->normal.y > WALKABLE_NORMAL_Y) return distance;
+  return hit->distance;
+}
+
+void BotPlayer::AvoidWalls(CharacterMotor& player, Steering& steering) {
+  const double now = world().time().time;
+  if (now < detourUntil_) {
+    steering.heading = detourHeading_;
+    steering.input = Vec2(0, 1);
+    steering.lookAt = player.transform().position() + Vec3(0, EYE_HEIGHT, 0) + detourHeading_;
+  }
+  const float high = FreeLength(player, steering.heading, stepUpHeight, probeDistance);
+  const float low = FreeLength(player, steering.heading, KNEE_HEIGHT, probeDistance);
+  if (high < probeDistance) {
+    // A wall ahead (also of a detour): turn to the side with more room.
+    const float left = FreeLength(player, Turned(steering.heading, -45), stepUpHeight, probeDistance * 2);
+    const float right = FreeLength(player, Turned(steering.heading, 45), stepUpHeight, probeDistance * 2);
+    if (std::max(left, right) < probeDistance) {
+      Detour(steering.heading, 135, 180, world().random().Value() < 0.5f ? -1.0f : 1.0f);
+    } else if (left == right) {
+      Detour(steering.heading, 60, 100, world().random().Value() < 0.5f ? -1.0f : 1.0f);
+    } else {
+      Detour(steering.heading, 60, 100, left > right ? -1.0f : 1.0f);
+    }
+    steering.heading = detourHeading_;
+    steering.input = Vec2(0, 1);
+    steering.lookAt = player.transform().position() + Vec3(0, EYE_HEIGHT, 0) + detourHeading_;
+  } else if (low < probeDistance * 0.5f) {
+    PressJump(player);
+  }
+}
+
+void BotPlayer::Detour(const Vec3& heading, float minDegrees, float maxDegrees, float sign) {
+  detourHeading_ = Turned(heading, sign * world().random().Range(minDegrees, maxDegrees));
+  detourUntil_ = world().time().time + DETOUR_SECONDS;
+}
+
+void BotPlayer::CheckStuck(CharacterMotor& player, const Steering& steering) {
+  const double now = world().time().time;
+  if (now < stuckCheckAt_) return;
+  const Vec3 position = player.transform().position();
+  const bool pushing = steering.input.x != 0 || steering.input.y != 0;
+  const float expected = player.currentSpeed * stuckSeconds;
+  if (pushing && Flat(position - stuckCheckFrom_).Magnitude() < expected * 0.2f) {
+    ++stats_.unstuck;
+    ++stuckInARow_;
+    PressJump(player);
+    Detour(steering.heading, 90, 180, world().random().Value() < 0.5f ? -1.0f : 1.0f);
+    if (stuckInARow_ >= 2 && player.myJetPack && player.myJetPack->fuelCount > MIN_FUEL + minFlight) {
+      HoldJump(player, minFlight);
+    }
+    if (stuckInARow_ >= STUCK_LIMIT) waypoint_.reset();
+  } else {
+    stuckInARow_ = 0;
+  }
+  stuckCheckFrom_ = position;
+  stuckCheckAt_ = now + stuckSeconds;
+}
+
+// ---- The jump button ----
+
+void BotPlayer::PressJump(CharacterMotor& player) {
+  const double now = world().time().time;
+  if (now < nextJumpAt_ || jumpHeldSince_ || !player.IsGrounded()) return;
+  nextJumpAt_ = now + JUMP_INTERVAL;
+  ++stats_.jumps;
+  player.Jump();
+}
+
+void BotPlayer::HoldJump(CharacterMotor& player, float seconds) {
+  if (jumpHeldSince_) return;
+  const double now = world().time().time;
+  ++stats_.jumps;
+  player.Jump();
+  // Already falling for a while: the jetpack starts at once.
+  jumpHeldSince_ = player.timeInAir > AIRBORNE_FOR_JETPACK ? now - JETPACK_HOLD : now;
+  jumpReleaseAt_ = *jumpHeldSince_ + JETPACK_HOLD + seconds;
+  flying_ = false;
+}
+
+void BotPlayer::UpdateJumpHold(CharacterMotor& player) {
+  if (!jumpHeldSince_) return;
+  const double now = world().time().time;
+  if (!flying_ && now - *jumpHeldSince_ > JETPACK_HOLD && player.myJetPack) {
+    flying_ = true;
+    ++stats_.jetpackFlights;
+    player.myJetPack->StartFlight();
+  }
+  if (now < jumpReleaseAt_) return;
+  if (flying_ && player.myJetPack) player.myJetPack->StopFlight();
+  jumpHeldSince_.reset();
+  flying_ = false;
+  nextJumpAt_ = now + JUMP_INTERVAL;
+}
+
+}  // namespace controls

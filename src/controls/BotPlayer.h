@@ -1,0 +1,147 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "core/Event.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics/LayerMask.h"
+
+namespace character {
+class CharacterMotor;
+}
+
+namespace match {
+class GameController;
+}
+
+namespace controls {
+
+// Plays the local character of the world's match as a person at the keyboard would, through what the
+// on-screen controls call on it and nothing else: the movement input (keyboard range: each axis -1, 0
+// or 1, so a diagonal is not normalised), jump presses, a held jump that starts the jetpack, and the
+// aim point 10 units ahead along its view, every frame.
+//
+// It roams between random points of the arena (along the navigation mesh's paths where the arena has
+// one, straight otherwise), feels ahead for walls with short ray casts and turns away from them, jumps
+// onto low obstacles, turns around when it finds itself stuck, takes off with the jetpack now and then,
+// and chases the nearest enemy it can see (in a team mode, characters of its own team are not enemies).
+// When a period ends it looks at the final table for a few seconds and plays again. Every choice comes
+// from the world's random generator, so a seeded run replays.
+//
+// It lives on an object of its own (the program keeps one for the whole run) and acts whenever the
+// match controller has a local character.
+class BotPlayer : public engine::Component {
+ public:
+  // What the bot did since it started.
+  struct Stats {
+    int waypointsReached = 0;
+    // Enemies it started to chase.
+    int chases = 0;
+    int jumps = 0;
+    int jetpackFlights = 0;
+    // Times it found itself stuck and turned away.
+    int unstuck = 0;
+    int playAgains = 0;
+    // Horizontal distance walked or flown, in units.
+    float distance = 0;
+  };
+
+  // Enemies farther than this are not seen.
+  float sightDistance = 60;
+  // Nearer than this it circles the enemy instead of running at it.
+  float closeDistance = 4;
+  // Within this it runs at an enemy on a zig-zag, strafing as it goes.
+  float zigZagDistance = 14;
+  // Length of the feelers cast ahead at knee and head height.
+  float probeDistance = 2.2f;
+  // Obstacles whose top is lower than this are jumped onto rather than walked around.
+  float stepUpHeight = 1.5f;
+  // A waypoint this near (horizontally) is reached.
+  float waypointReach = 1.5f;
+  // Seconds after which an unreached waypoint is given up.
+  float waypointPatience = 25;
+  // Seconds without getting anywhere before it counts as stuck.
+  float stuckSeconds = 1.2f;
+  // Chance per second of taking off with the jetpack while roaming.
+  float jetpackChance = 0.03f;
+  float minFlight = 1;
+  float maxFlight = 3;
+  // Seconds it looks at the final table before it plays again.
+  float minPlayAgainDelay = 2;
+  float maxPlayAgainDelay = 5;
+
+  void Awake() override;
+  void Update() override;
+
+  const Stats& stats() const { return stats_; }
+  // The enemy being chased, or null.
+  character::CharacterMotor* target() const { return target_.Get(); }
+  // Where it is heading while it roams.
+  const std::optional<engine::Vec3>& waypoint() const { return waypoint_; }
+
+ private:
+  // The way ahead and the input that walks it.
+  struct Steering {
+    engine::Vec3 heading;  // horizontal, unit length
+    engine::Vec2 input;
+    // Where it looks: the aim point is 10 units from the eyes towards it.
+    engine::Vec3 lookAt;
+  };
+
+  void Begin(character::CharacterMotor& player);
+  void Release(character::CharacterMotor& player);
+  void PlayAgainWhenDue(match::GameController& controller);
+  void UpdateTarget(match::GameController& controller, character::CharacterMotor& player);
+  bool CanSee(const character::CharacterMotor& player, const character::CharacterMotor& other) const;
+  Steering Chase(const character::CharacterMotor& player, const character::CharacterMotor& enemy);
+  Steering Roam(character::CharacterMotor& player);
+  void ChooseWaypoint(const character::CharacterMotor& player);
+  // Turns the heading away from walls ahead and jumps onto low obstacles.
+  void AvoidWalls(character::CharacterMotor& player, Steering& steering);
+  void CheckStuck(character::CharacterMotor& player, const Steering& steering);
+  void Detour(const engine::Vec3& heading, float minDegrees, float maxDegrees, float sign);
+  // Free length along a direction from the character at a height, up to `distance`; a surface that
+  // can be walked up does not block.
+  float FreeLength(const character::CharacterMotor& player, const engine::Vec3& direction, float height,
+                   float distance) const;
+  void PressJump(character::CharacterMotor& player);
+  void HoldJump(character::CharacterMotor& player, float seconds);
+  void UpdateJumpHold(character::CharacterMotor& player);
+
+  Stats stats_;
+  engine::Ref<character::CharacterMotor> player_;
+  engine::Ref<character::CharacterMotor> target_;
+  engine::LayerMask wallMask_ = engine::LayerMask::All();
+  double nextTargetCheck_ = 0;
+  std::optional<engine::Vec3> lastSeen_;
+
+  std::optional<engine::Vec3> waypoint_;
+  double waypointSince_ = 0;
+  std::vector<engine::Vec3> path_;
+  size_t pathIndex_ = 0;
+
+  double detourUntil_ = 0;
+  engine::Vec3 detourHeading_;
+  float strafeSign_ = 1;
+  double nextStrafeChange_ = 0;
+
+  engine::Vec3 stuckCheckFrom_;
+  double stuckCheckAt_ = 0;
+  int stuckInARow_ = 0;
+  engine::Vec3 lastPosition_;
+
+  double nextJumpAt_ = 0;
+  // The jump button held: when it went down and when it goes up again.
+  std::optional<double> jumpHeldSince_;
+  double jumpReleaseAt_ = 0;
+  bool flying_ = false;
+
+  std::optional<double> playAgainAt_;
+  core::Subscription matchFinished_;
+};
+
+}  // namespace controls

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace controls {
+
+// Makes the player's controls available to scene and template files under their class names:
+// "BotPlayer" (its steering distances, times and chances) and "BotTeamChooser" (thinkTime range).
+void RegisterControlsComponents(engine::ComponentRegistry& registry);
+
+}  // namespace controls
