@@ -10,14 +10,16 @@ namespace weapons {
 
 core::NetView* BaseBulletScript::parentView() const {
   if (!parentViewSet_) return nullptr;
-  if (dynamic_cast<engine::Object*>(parentView_) && !parentViewLife_) return nullptr;
+  if (parentViewIsObject_ && !parentViewLife_) return nullptr;
   return parentView_;
 }
 
 void BaseBulletScript::SetParentView(core::NetView* view) {
   parentView_ = view;
   parentViewSet_ = view != nullptr;
-  parentViewLife_ = engine::Ref<engine::Object>(dynamic_cast<engine::Object*>(view));
+  auto* object = dynamic_cast<engine::Object*>(view);
+  parentViewIsObject_ = object != nullptr;
+  parentViewLife_ = engine::Ref<engine::Object>(object);
 }
 
 bool BaseBulletScript::ParentViewAppliesDamageHere() const {

@@ -69,7 +69,9 @@ class BaseBulletScript : public PooledObject {
 
  private:
   core::NetView* parentView_ = nullptr;
-  engine::Ref<engine::Object> parentViewLife_;  // set when the view is a world object
+  // A view that is a world object is checked for life before use.
+  bool parentViewIsObject_ = false;
+  engine::Ref<engine::Object> parentViewLife_;
   bool parentViewSet_ = false;
   bool firstFramePending_ = false;
 };
