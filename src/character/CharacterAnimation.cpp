@@ -33,6 +33,16 @@ void CharacterAnimation::EnterPauseMode() {
   animator->SetBool(ATTACK_PARAMETER, false);
 }
 
+void CharacterAnimation::OnDie() {
+  if (!AnimatorActive()) return;
+  animator->SetBool(ATTACK_PARAMETER, false);
+  animator->Play("Death.Death");
+  engine::Transform& model = animator->transform();
+  const engine::Vec3 local = model.localPosition();
+  model.SetLocalPosition(engine::Vec3(local.x, 0, local.z));
+  animator->SetBool(DEATH_PARAMETER, true);
+}
+
 void CharacterAnimation::OnRespawn() {
   if (!AnimatorActive()) return;
   animator->SetBool(DEATH_PARAMETER, false);

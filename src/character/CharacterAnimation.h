@@ -39,6 +39,8 @@ class CharacterAnimation : public engine::Component {
 
   // Upper body back to idle, out of the attack pose.
   void EnterPauseMode();
+  // Into the death pose.
+  void OnDie();
   // Out of the death pose.
   void OnRespawn();
   void ThrowGrenade();

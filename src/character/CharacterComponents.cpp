@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "character/BodyPartDmgReceiver.h"
 #include "character/CharacterAnimation.h"
 #include "character/CharacterAudioController.h"
 #include "character/CharacterInputController.h"
 #include "character/CharacterMotor.h"
+#include "character/DamageReciver2.h"
 #include "character/JetPack.h"
+#include "character/RotateObjectSync.h"
+#include "character/SmoothMove.h"
+#include "core/BodyPart.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClips.h"
@@ -54,6 +59,13 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
       .Property<std::string>("ammo", BonusClipSetter(&Sounds::ammo))
       .Property<std::string>("jump", BonusClipSetter(&Sounds::jump))
       .Property<std::string>("grounded", BonusClipSetter(&Sounds::grounded))
+      .Property<std::vector<std::string>>("killSXs",
+                                          [](CharacterMotor& motor, const std::vector<std::string>& names) {
+                                            motor.killSXs.clear();
+                                            for (const std::string& name : names)
+                                              motor.killSXs.push_back(Clip(motor, name));
+                                          })
+      .Field("bodyObjects", &CharacterMotor::bodyObjects)
       .Field("grenagePivot", &CharacterMotor::grenagePivot)
       .Field("shadowPlane", &CharacterMotor::shadowPlane)
       .Property<std::vector<int>>("shadowPlaneLayers",
@@ -62,6 +74,15 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
                                     for (int layer : layers)
                                       motor.shadowPlaneLayers = motor.shadowPlaneLayers.With(layer);
                                   });
+  registry.RegisterEnum<core::BodyPart>("BodyPart",
+                                        {{"Body", core::BodyPart::Body}, {"Head", core::BodyPart::Head}});
+  registry.Register<DamageReciver2>("DamageReciver2");
+  registry.Register<BodyPartDmgReceiver>("BodyPartDmgReceiver")
+      .Field("damageMultiplier", &BodyPartDmgReceiver::damageMultiplier)
+      .Field("myPlayer", &BodyPartDmgReceiver::myPlayer)
+      .Field("bodyPart", &BodyPartDmgReceiver::bodyPart);
+  registry.Register<SmoothMove>("SmoothMove");
+  registry.Register<RotateObjectSync>("RotateObjectSync").Field("speed", &RotateObjectSync::speed);
   registry.Register<JetPack>("JetPack")
       .Field("fuelCount", &JetPack::fuelCount)
       .Field("maxFuel", &JetPack::maxFuel)

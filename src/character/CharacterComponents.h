@@ -8,7 +8,9 @@ namespace character {
 
 // Makes the character components available to template files under their class names:
 // "CharacterMotor" (speeds, gravity, max_hp, the capsule, audio sources and their clips by name,
-// grenagePivot, shadowPlane, shadowPlaneLayers as a list of layers, characterAnimation),
+// killSXs as a list of clip names, bodyObjects, grenagePivot, shadowPlane, shadowPlaneLayers as a
+// list of layers, characterAnimation), "DamageReciver2", "BodyPartDmgReceiver" (damageMultiplier,
+// myPlayer, bodyPart "Body" or "Head"), "SmoothMove", "RotateObjectSync" (speed),
 // "JetPack" (fuelCount, maxFuel, jetPackBody, jetFlames), "CharacterInputController",
 // "CharacterAnimation" (animator, topBody, grenade) and "CharacterAudioController" (audioSource and
 // its clips by name).

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
+#include "character/BufferedSamples.h"
 #include "character/CharacterAnimation.h"
 #include "character/CharacterAudioController.h"
 #include "character/JetPack.h"
 #include "core/GameMode.h"
 #include "core/NetPacking.h"
+#include "data/StatisticsManager.h"
 #include "data/StorageController.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -21,7 +24,11 @@
 #include "match/ArenaScript.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
+#include "service/client/NetViewComponent.h"
 #include "service/client/NetworkClient.h"
+#include "weapons/BaseWeaponScript.h"
+#include "weapons/PlayerWeaponManager.h"
+#include "weapons/WeaponsPoolManager.h"
 
 namespace character {
 
@@ -32,17 +39,25 @@ using engine::Vec3;
 
 namespace {
 
-// The character events of one world.
+namespace samples = buffered_samples;
+
+// The character events and rules of one world.
 struct CharacterEvents : engine::WorldService {
   explicit CharacterEvents(engine::World&) {}
   core::Event<CharacterMotor&> ScoreChanged;
+  bool battleRoyaleLobbyWaiting = false;
 };
 
 // Slower than this (units per second) the capsule counts as standing still.
 constexpr float STILL_SPEED = 0.01f;
-// What a character tells a joining player about its weapon while it carries no weapon manager:
-// the first weapon.
-constexpr uint8_t FIRST_WEAPON_INDEX = 0;
+
+// The grenade a pickup tag stands for.
+std::optional<core::BulletType> GrenadeOf(const std::string& tag) {
+  if (tag == "Grenade") return core::BulletType::Grenade;
+  if (tag == "SmokeGrenade") return core::BulletType::SmokeGrenade;
+  if (tag == "MolotovGrenade") return core::BulletType::MolotovGrenade;
+  return std::nullopt;
+}
 
 const char* TeamName(core::TeamID team) {
   switch (team) {
@@ -64,6 +79,10 @@ float YawTowards(const Vec3& from, const Vec3& to) {
 
 core::Event<CharacterMotor&>& CharacterMotor::ScoreChanged(engine::World& world) {
   return world.Get<CharacterEvents>().ScoreChanged;
+}
+
+bool& CharacterMotor::BattleRoyaleLobbyWaiting(engine::World& world) {
+  return world.Get<CharacterEvents>().battleRoyaleLobbyWaiting;
 }
 
 // ---- Lifecycle ----
@@ -157,7 +176,11 @@ void CharacterMotor::RegisterCalls() {
   view_->On("ThrowBulletRPC", std::function<void(Vec3, Vec3, float)>([](Vec3, Vec3, float) {}));
   view_->On("ThrowGrenadeEvR", std::function<void(Vec3, Vec3, uint8_t)>([](Vec3, Vec3, uint8_t) {}));
   view_->On("ThrowGrenadeRPC", std::function<void(uint8_t)>([this](uint8_t type) { ThrowGrenadeRPC(type); }));
+  view_->On("DamageRPC", std::function<void(float, int32_t)>(
+                             [this](float dmg, int32_t fromWhom) { DamageRPC(dmg, fromWhom); }));
+  view_->On("KilledByR", std::function<void(int32_t)>([this](int32_t killerId) { KilledByR(killerId); }));
   view_->On("UpdateHP", std::function<void(float)>([this](float newHP) { UpdateHP(newHP); }));
+  on("RespawnRPC", &CharacterMotor::RespawnRPC);
   view_->On("UpdStateOnNew", std::function<void(float, uint8_t, int16_t, int32_t, uint8_t)>(
                                  [this](float hp, uint8_t frags, int16_t score, int32_t car, uint8_t gun) {
                                    UpdStateOnNew(hp, frags, score, car, gun);
@@ -433,16 +456,213 @@ void CharacterMotor::ThrowGrenadeAnimEvent() {
   Rpc("ThrowGrenadeEvR", RpcTarget::All, grenagePivot->position(), grenagePivot->forward(), bufGrenadeType);
 }
 
-// ---- Health and counters ----
+// ---- Health ----
+
+void CharacterMotor::ApplyDamage(float val, core::BodyPart /*bodyPart*/, int fromWhom) {
+  if (BattleRoyaleLobbyWaiting(world())) return;
+  ApplyDamage(std::fabs(val), fromWhom);
+}
+
+void CharacterMotor::ApplyDamage(float val, int fromWhom) {
+  // A negative hit would heal the victim past its limit on the owner.
+  if (!std::isfinite(val) || val < 0 || !IsAlive()) return;
+  // Riders of cars, helicopters, planes and horses are out of reach: that check comes with the
+  // vehicles.
+  if (IsFriendlyHit(fromWhom)) return;
+  if (val >= playerInfo.hitPoints) {
+    // The shooter sees the kill without waiting for the owner's word.
+    predictedDamage_ += val;
+    PlayDeathEffect();
+  }
+  Rpc("DamageRPC", RpcTarget::All, val, static_cast<int32_t>(fromWhom));
+}
+
+bool CharacterMotor::IsFriendlyHit(int fromWhom) const {
+  if (net::MultiplayerController::gameType(world()) != core::GameMode::TeamFight) return false;
+  const service::NetworkClient* client = world().Find<service::NetworkClient>();
+  const service::NetViewComponent* attackerView = client ? client->FindView(fromWhom) : nullptr;
+  const CharacterMotor* attacker = attackerView ? attackerView->GetComponent<CharacterMotor>() : nullptr;
+  return attacker && attacker->myTeam == myTeam;
+}
+
+void CharacterMotor::DamageRPC(float dmg, int fromWhom) {
+  if (!std::isfinite(dmg) || dmg < 0) {
+    Warn("damage " + std::to_string(dmg) + " from " + std::to_string(fromWhom) +
+         " refused: not a size of damage");
+    return;
+  }
+  AddDamager(fromWhom);
+  lastDamagedMeViewId = fromWhom;
+  // One death makes one "UpdateHP" with 0: later hits change nothing.
+  if (!IsMine() || playerInfo.hitPoints <= 0) return;
+  const bool fatal = dmg >= playerInfo.hitPoints;
+  playerInfo.hitPoints = fatal ? 0 : playerInfo.hitPoints - dmg;
+  DamagedBySomeone.Invoke(*this, fromWhom);
+  // The others may have seen the hits in another order: the owner's order decides the killer.
+  if (fatal) Rpc("KilledByR", RpcTarget::Others, static_cast<int32_t>(fromWhom));
+  Rpc("UpdateHP", RpcTarget::All, playerInfo.hitPoints);
+}
+
+void CharacterMotor::KilledByR(int killerId) {
+  AddDamager(killerId);
+  lastDamagedMeViewId = killerId;
+}
+
+void CharacterMotor::AddDamager(int fromWhom) {
+  if (!IsThisIdKillerAssist(fromWhom)) myDamagers.push_back(fromWhom);
+}
+
+void CharacterMotor::UpdateHP(float newHP) {
+  if (!std::isfinite(newHP) || newHP < 0) {
+    Warn("hit points " + std::to_string(newHP) + " refused");
+    return;
+  }
+  playerInfo.hitPoints = newHP;
+  if (newHP == 0) {
+    Die();
+  } else if (deathEffectShown_ && !dead_ && newHP > predictedDamage_) {
+    // Our fatal-looking hit met a healed character: it lives on, so it shows again.
+    deathEffectShown_ = false;
+    predictedDamage_ = 0;
+    killFXgo = nullptr;
+    ShowBody(true);
+  }
+}
+
+void CharacterMotor::Die() {
+  if (dead_) return;
+  dead_ = true;
+  lastKillerId = lastDamagedMeViewId;
+  if (IsMine()) {
+    if (weapons::BaseWeaponScript* weapon = CurrentWeapon()) weapon->ResetAmmoCount();
+    StopShooting();
+  }
+  if (characterController) characterController->SetEnabled(false);
+  if (IsMine() && characterAudioController) characterAudioController->PlayDeathSound();
+  if (characterAnimation) characterAnimation->OnDie();
+  PlayerCrashed.Invoke(*this);
+  if (match::GameController* controller = match::GameController::instance(world())) {
+    controller->OnPlayerKilled(*this);
+  }
+  isNowShooting = false;
+  PlayDeathEffect();
+}
+
+void CharacterMotor::PlayDeathEffect() {
+  if (deathEffectShown_) return;
+  deathEffectShown_ = true;
+  ShowBody(false);
+  if (weapons::WeaponsPoolManager* pool = weapons::WeaponsPoolManager::instance(world())) {
+    killFXgo = pool->PlayPlayerKillFX(transform().position(), transform().rotation());
+  }
+  if (BonusAudioSource && !killSXs.empty()) {
+    const auto& clip =
+        killSXs[static_cast<size_t>(world().random().Range(0, static_cast<int>(killSXs.size())))];
+    if (clip) BonusAudioSource->PlayOneShot(clip);
+  }
+}
+
+void CharacterMotor::ShowBody(bool show) {
+  for (engine::GameObject* part : bodyObjects) {
+    if (part) part->SetActive(show);
+  }
+}
+
+void CharacterMotor::Respawn() {
+  if (!IsMine() || !dead_) return;
+  gameObject().SetActive(true);
+  Rpc("RespawnRPC", RpcTarget::All);
+  if (weapons::BaseWeaponScript* weapon = CurrentWeapon()) weapon->ResetAmmoCount();
+}
+
+void CharacterMotor::RespawnRPC() {
+  killFXgo = nullptr;
+  myDamagers.clear();
+  dead_ = false;
+  deathEffectShown_ = false;
+  predictedDamage_ = 0;
+  StartRoutine(RespawnRoutine());
+}
+
+engine::Routine CharacterMotor::RespawnRoutine() {
+  lastDamagedMeViewId = 0;
+  if (characterAnimation) characterAnimation->OnRespawn();
+  if (IsMine()) {
+    const core::GameMode mode = net::MultiplayerController::gameType(world());
+    match::ArenaScript* arena = match::ArenaScript::instance(world());
+    engine::Transform* point = nullptr;
+    if (arena) {
+      point = mode == core::GameMode::TeamFight || mode == core::GameMode::CaptureFlag
+                  ? arena->GetTeamRespawnPoint(myTeam)
+                  : arena->GetRandomRespawnPoint();
+    }
+    if (point) Teleport(*point);
+  }
+  if (auto* manager = GetComponent<weapons::PlayerWeaponManager>()) manager->OnRespawn();
+  PlayerRespawned.Invoke(*this);
+  co_await engine::NextFrame();
+  ShowBody(true);
+  if (characterController) characterController->SetEnabled(true);
+  co_await engine::Seconds(RESPAWN_PROTECTION);
+  if (IsMine()) ApplyHeal(static_cast<float>(playerInfo.max_hp));
+}
 
 void CharacterMotor::ApplyHeal(float val) {
-  if (!IsMine()) return;
+  if (!IsMine() || dead_) return;
   playerInfo.hitPoints = std::min(playerInfo.hitPoints + val, static_cast<float>(playerInfo.max_hp));
   Rpc("UpdateHP", RpcTarget::All, playerInfo.hitPoints);
 }
 
-void CharacterMotor::UpdateHP(float newHP) {
-  playerInfo.hitPoints = newHP;
+CharacterMotor* CharacterMotor::LastKiller() const {
+  const service::NetworkClient* client = world().Find<service::NetworkClient>();
+  const service::NetViewComponent* view = client ? client->FindView(lastKillerId) : nullptr;
+  return view ? view->GetComponent<CharacterMotor>() : nullptr;
+}
+
+// ---- Pickups ----
+
+void CharacterMotor::OnTriggerEnter(engine::Collider& other) {
+  OnPickup(other.gameObject());
+}
+
+void CharacterMotor::OnPickup(engine::GameObject& pickup) {
+  const std::string& tag = pickup.tag();
+  const bool mine = IsMine();
+  auto* manager = GetComponent<weapons::PlayerWeaponManager>();
+  if (tag == "Ammo") {
+    weapons::BaseWeaponScript* weapon = CurrentWeapon();
+    const bool taken = weapon && weapon->OnFindAmmo();
+    if (!mine || taken) RemovePickup(pickup, bonusSounds.ammo);
+  } else if (tag == "LootGun") {
+    if (mine && manager) manager->AddWeapon(pickup.name());
+    RemovePickup(pickup, bonusSounds.ammo);
+  } else if (const auto grenade = GrenadeOf(tag)) {
+    // A full stock leaves the grenade lying.
+    if (!mine || (manager && manager->FindedGrenade(1, *grenade))) RemovePickup(pickup, bonusSounds.ammo);
+  } else if (tag == "Life") {
+    if (!mine) {
+      world().Destroy(pickup);
+    } else if (playerInfo.max_hp - playerInfo.hitPoints > 0) {
+      RemovePickup(pickup, bonusSounds.lifeHeart);
+      ApplyHeal(LIFE_HEAL);
+    }
+  } else if (tag == "JetPack") {
+    // A full tank leaves the fuel lying.
+    if (!mine || (myJetPack && myJetPack->AddFuel(JETPACK_FUEL_BONUS)))
+      RemovePickup(pickup, bonusSounds.ammo);
+  }
+}
+
+void CharacterMotor::RemovePickup(engine::GameObject& pickup,
+                                  const std::shared_ptr<const engine::AudioClip>& clip) {
+  if (BonusAudioSource && clip) BonusAudioSource->PlayOneShot(clip);
+  world().Destroy(pickup);
+}
+
+// ---- Match counters ----
+
+void CharacterMotor::AddExp(int exp) {
+  if (IsMine()) data::StatisticsManager::AddExp(exp, world());
 }
 
 bool CharacterMotor::IsThisIdKillerAssist(int damagerId) const {
@@ -494,11 +714,21 @@ void CharacterMotor::ResetOnPlayAgain() {
 }
 
 void CharacterMotor::SynsProps() {
+  SendCounters(std::nullopt);
+}
+
+void CharacterMotor::SendCounters(std::optional<int> actor) {
+  if (!view_) return;
   // Counters wrap at 256 here; the score is clamped to the short range.
-  Rpc("SynsPropsR", RpcTarget::Others, static_cast<uint8_t>(fragsCount & 0xFF),
-      static_cast<uint8_t>(playerInfo.killAssistsCount & 0xFF),
-      static_cast<uint8_t>(playerInfo.deathCount & 0xFF),
-      NetPacking::ToShort(static_cast<float>(playerInfo.score)));
+  const auto kills = static_cast<uint8_t>(fragsCount & 0xFF);
+  const auto assists = static_cast<uint8_t>(playerInfo.killAssistsCount & 0xFF);
+  const auto deaths = static_cast<uint8_t>(playerInfo.deathCount & 0xFF);
+  const int16_t score = NetPacking::ToShort(static_cast<float>(playerInfo.score));
+  if (actor) {
+    view_->RPCToPlayer("SynsPropsR", *actor, kills, assists, deaths, score);
+  } else {
+    view_->RPC("SynsPropsR", RpcTarget::Others, kills, assists, deaths, score);
+  }
 }
 
 void CharacterMotor::SynsPropsR(uint8_t killsCount, uint8_t assistsCount, uint8_t deathsCount,
@@ -512,17 +742,32 @@ void CharacterMotor::SynsPropsR(uint8_t killsCount, uint8_t assistsCount, uint8_
 
 void CharacterMotor::OnNewPlayerJoined(CharacterMotor& connectedPlayer) {
   if (!IsMine() || !view_ || !connectedPlayer.netView()) return;
-  view_->RPCToPlayer("UpdStateOnNew", connectedPlayer.netView()->OwnerActor(), playerInfo.hitPoints,
-                     NetPacking::ToByte(fragsCount),
+  const int actor = connectedPlayer.netView()->OwnerActor();
+  // Our own copy holds the true values already.
+  if (actor == view_->OwnerActor()) return;
+  // Deaths and assists travel only with the counters: the joiner hears them first, so that the
+  // clamped frags below are the last word.
+  SendCounters(actor);
+  const auto* manager = GetComponent<weapons::PlayerWeaponManager>();
+  view_->RPCToPlayer("UpdStateOnNew", actor, playerInfo.hitPoints, NetPacking::ToByte(fragsCount),
                      NetPacking::ToShort(static_cast<float>(playerInfo.score)),
-                     static_cast<int32_t>(mySittingCarViewId), FIRST_WEAPON_INDEX);
+                     static_cast<int32_t>(mySittingCarViewId),
+                     NetPacking::ToByte(manager ? manager->CurrentWeaponIndex : 0));
 }
 
 void CharacterMotor::UpdStateOnNew(float newHP, uint8_t frags, int16_t score, int32_t /*myCurrentSittingCar*/,
-                                   uint8_t /*gunId*/) {
+                                   uint8_t gunId) {
+  if (IsMine()) return;
+  if (!std::isfinite(newHP) || newHP < 0) {
+    Warn("joining state refused: hit points " + std::to_string(newHP));
+    return;
+  }
   playerInfo.hitPoints = newHP;
   SetScore(score);
   fragsCount = frags;
+  // A ridden vehicle's seat is taken with the vehicles.
+  // Only this copy switches: the owner holds that weapon already.
+  if (auto* manager = GetComponent<weapons::PlayerWeaponManager>()) manager->CreateWeaponRPC(gunId);
 }
 
 // ---- State stream ----
@@ -556,39 +801,30 @@ void CharacterMotor::ReadState(core::StreamReader& in) {
   moveNormalDir = engine::Vec2(NetPacking::FromShort(values[4], NetPacking::INPUT_SCALE),
                                NetPacking::FromShort(values[5], NetPacking::INPUT_SCALE));
   cloneSpineEules = NetPacking::FromShort(values[6], NetPacking::ANGLE_SCALE);
-  BufferedPositions.push_back({recivedPlayerPos, NetworkTime(), cloneSpineEules, recivedPlayerRotY});
-  if (BufferedPositions.size() > MAX_BUFFERED_POSITIONS) BufferedPositions.erase(BufferedPositions.begin());
+  samples::Add(BufferedPositions,
+               BufferRecord{recivedPlayerPos, NetworkTime(), cloneSpineEules, recivedPlayerRotY});
 }
 
 void CharacterMotor::ApplyBufferedState() {
-  if (BufferedPositions.empty()) return;
-  if (BufferedPositions.size() == 1) {
-    SnapTo(BufferedPositions.front());
-    return;
-  }
-  const double renderTime = NetworkTime() - INTERPOLATION_DELAY;
-  int found = -1;
-  for (int i = static_cast<int>(BufferedPositions.size()) - 1; i >= 0; --i) {
-    if (BufferedPositions[i].time < renderTime) {
-      found = i;
+  const samples::Pick pick = samples::Choose(BufferedPositions, NetworkTime() - samples::INTERPOLATION_DELAY);
+  switch (pick.kind) {
+    case samples::Pick::Kind::Hold:
+      return;
+    case samples::Pick::Kind::Snap:
+      SnapTo(BufferedPositions[pick.index]);
+      return;
+    case samples::Pick::Kind::Blend:
       break;
-    }
   }
-  if (found < 0) return;  // everything is newer than the render time: hold the pose
-  if (found == static_cast<int>(BufferedPositions.size()) - 1) {
-    SnapTo(BufferedPositions.back());  // never extrapolate
-    return;
-  }
-  const BufferRecord& a = BufferedPositions[found];
-  const BufferRecord& b = BufferedPositions[found + 1];
-  const float t = engine::Mathf::Clamp01(static_cast<float>((renderTime - a.time) / (b.time - a.time)));
+  const BufferRecord& a = BufferedPositions[pick.index];
+  const BufferRecord& b = BufferedPositions[pick.index + 1];
   const Vec3 euler = transform().eulerAngles();
   q1 = Quat::Euler(euler.x, a.eulerY, euler.z);
   q2 = Quat::Euler(euler.x, b.eulerY, euler.z);
-  transform().SetPositionAndRotation(Vec3::Lerp(a.pos, b.pos, t), Quat::Slerp(q1, q2, t));
-  SetSpineAngle(engine::Mathf::LerpAngle(a.spineAngle, b.spineAngle, t));
-  index = found;
-  smt = t;
+  transform().SetPositionAndRotation(Vec3::Lerp(a.pos, b.pos, pick.t), Quat::Slerp(q1, q2, pick.t));
+  SetSpineAngle(engine::Mathf::LerpAngle(a.spineAngle, b.spineAngle, pick.t));
+  index = static_cast<int>(pick.index);
+  smt = pick.t;
 }
 
 void CharacterMotor::SnapTo(const BufferRecord& record) {
@@ -619,6 +855,15 @@ void CharacterMotor::PlayFootstepSound(const std::shared_ptr<const engine::Audio
 core::CameraMode CharacterMotor::CameraMode() const {
   const match::GameController* controller = match::GameController::instance(world());
   return controller ? controller->cameraMode : core::CameraMode::TPS;
+}
+
+weapons::BaseWeaponScript* CharacterMotor::CurrentWeapon() const {
+  const auto* manager = GetComponent<weapons::PlayerWeaponManager>();
+  return manager ? manager->CurrentWeapon : nullptr;
+}
+
+void CharacterMotor::Warn(const std::string& text) const {
+  world().logger().Write(engine::LogLevel::Warning, "character " + std::to_string(ViewId()) + ": " + text);
 }
 
 double CharacterMotor::NetworkTime() const {

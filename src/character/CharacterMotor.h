@@ -4,16 +4,20 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "character/IDestroyable.h"
+#include "core/BodyPart.h"
 #include "core/CameraMode.h"
 #include "core/Event.h"
 #include "core/NetView.h"
 #include "core/RpcTarget.h"
 #include "core/TeamID.h"
 #include "engine/Component.h"
+#include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/World.h"
 #include "engine/math/Quat.h"
@@ -26,9 +30,14 @@ class Animator;
 class AudioClip;
 class AudioSource;
 class CharacterController;
+class Collider;
 class GameObject;
 class Transform;
 }  // namespace engine
+
+namespace weapons {
+class BaseWeaponScript;
+}
 
 namespace character {
 
@@ -51,6 +60,14 @@ struct PlayerInfo {
 // movement input becomes a velocity, gravity and jumps change the vertical speed, and the capsule is
 // moved. Everyone else shows a copy that follows the owner's state stream, 0.2 s behind.
 //
+// Health: a hit is checked by the client that saw it (the shooter's), on its copy of the victim, and
+// sent to everyone as "DamageRPC"; the victim's owner lowers the hit points and tells everyone the
+// new value with "UpdateHP". At 0 every client runs the death: the character falls, its body gives
+// way to a ghost, and the match controller credits the kill and the assists. The owner names the
+// killer with "KilledByR" just before its "UpdateHP" with 0, so every client credits the same one.
+// "RespawnRPC" brings the character back; it stays at 0 HP (unhurt and unable to move) for half a
+// second after it reappears.
+//
 // Remote calls on the character's view (arguments in order):
 //   "OnStartJetFlyingRPC"(), "OnStopJetFlyingRPC"()              owner -> Others
 //   "EnterPauseModeRPC"(), "OutFromPauseModeRPC"()               our player -> All
@@ -59,13 +76,20 @@ struct PlayerInfo {
 //   "ThrowBulletRPC"(vector3 pos, vector3 rot, float strength)            owner's weapon -> All
 //   "ThrowGrenadeRPC"(byte grenadeType)                          owner -> All
 //   "ThrowGrenadeEvR"(vector3 pos, vector3 dir, byte grenadeType) owner -> All
+//   "DamageRPC"(float dmg, int fromWhom)                         the client that saw the hit -> All
+//   "KilledByR"(int killerId)                                    owner -> Others, before "UpdateHP" 0
 //   "UpdateHP"(float newHP)                                      owner -> All
+//   "RespawnRPC"()                                               owner -> All
 //   "UpdStateOnNew"(float newHP, byte frags, short score, int myCurrentSittingCar, byte gunId)
 //                                                                 our player -> the joining player
-//   "SynsPropsR"(byte killsCount, byte assistsCount, byte deathsCount, short score)  owner -> Others
+//   "SynsPropsR"(byte killsCount, byte assistsCount, byte deathsCount, short score)
+//                                                                 owner -> Others (and the joining player)
 // State stream, seven shorts: position x, y, z in hundredths, yaw in tenths of a degree, movement
 // input x, y in hundredths, spine pitch in tenths of a degree.
-class CharacterMotor : public engine::Component {
+//
+// Pickups are triggers tagged "Ammo", "LootGun", "Grenade", "SmokeGrenade", "MolotovGrenade", "Life"
+// and "JetPack"; every client handles them for its own copy and removes the pickup in its own world.
+class CharacterMotor : public engine::Component, public IDestroyable {
  public:
   static constexpr float MAX_NEGATIVE_SPEED_VALUE = 30;
   // A jump press is checked on this many frames, the first at once.
@@ -76,11 +100,14 @@ class CharacterMotor : public engine::Component {
   static constexpr float AIM_TOLERANCE = 1;  // degrees
   static constexpr float MARKING_DISTANCE = 120;
   // Remote copies show the owner's state this long after it arrived.
-  static constexpr double INTERPOLATION_DELAY = 0.2;
-  static constexpr size_t MAX_BUFFERED_POSITIONS = 4;
   static constexpr float SHADOW_CAST_ABOVE = 0.1f;
   static constexpr float SHADOW_CAST_BELOW = 10;
   static constexpr float SHADOW_LIFT = 0.02f;
+  // After a respawn the character stays at 0 HP this long once it shows again.
+  static constexpr float RESPAWN_PROTECTION = 0.5f;
+  // What the pickups give.
+  static constexpr float LIFE_HEAL = 25;
+  static constexpr float JETPACK_FUEL_BONUS = 7;
 
   struct BonusSounds {
     std::shared_ptr<const engine::AudioClip> lifeHeart;
@@ -99,6 +126,16 @@ class CharacterMotor : public engine::Component {
 
   // Raised on every score change of any character of the world.
   static core::Event<CharacterMotor&>& ScoreChanged(engine::World& world = engine::World::Current());
+  // While the battle-royale lobby waits for its players, hits on body parts are ignored (damage by
+  // other paths still counts). The lobby's waiting panel sets it; false in a world without one.
+  static bool& BattleRoyaleLobbyWaiting(engine::World& world = engine::World::Current());
+
+  // On the owner, after a hit lowered the hit points: (character, attacker view id).
+  core::Event<CharacterMotor&, int> DamagedBySomeone;
+  // On every client when the character dies.
+  core::Event<CharacterMotor&> PlayerCrashed;
+  // On every client when a respawn has placed the character.
+  core::Event<CharacterMotor&> PlayerRespawned;
 
   PlayerInfo playerInfo;
   int fragsCount = 0;
@@ -107,6 +144,12 @@ class CharacterMotor : public engine::Component {
   int lastKillerId = 0;
   // Distinct attackers since the last respawn, in first-hit order.
   std::vector<int> myDamagers;
+  // The ghost of the current death (from the projectile pool); cleared at respawn.
+  engine::Ref<engine::GameObject> killFXgo;
+  // Death sounds; one is picked at random when the ghost appears.
+  std::vector<std::shared_ptr<const engine::AudioClip>> killSXs;
+  // The model's parts hidden while the character is dead (the body parts' colliders with them).
+  std::vector<engine::GameObject*> bodyObjects;
 
   // Movement input: x strafe (right positive), y forward; each in [-1, 1], not normalised.
   engine::Vec2 moveNormalDir;
@@ -160,6 +203,8 @@ class CharacterMotor : public engine::Component {
   void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
+  // Pickups: every client for its copy.
+  void OnTriggerEnter(engine::Collider& other) override;
 
   // The character's network identity; null when it has none.
   core::NetView* netView() const { return view_; }
@@ -205,9 +250,23 @@ class CharacterMotor : public engine::Component {
   // ---- Health and match counters ----
   bool IsAlive() const { return playerInfo.hitPoints > 0; }
   float HP() const { return playerInfo.hitPoints; }
-  // Owner: heals by val (capped at max_hp) and tells everyone.
-  void ApplyHeal(float val);
+  // A hit on a body part, already scaled by the part: ignored while the battle-royale lobby waits;
+  // a negative value counts as its size.
+  virtual void ApplyDamage(float val, core::BodyPart bodyPart, int fromWhom);
+  // A hit seen by this client, on its copy: ignored on a dead character, between team mates in team
+  // fight, and for values that are not a size of damage (negative or not finite). Sent to everyone;
+  // a hit that looks fatal shows the ghost here at once.
+  void ApplyDamage(float val, int fromWhom) override;
+  // Owner: heals by val (capped at max_hp) and tells everyone; nothing while dead, until the
+  // respawn's own heal.
+  void ApplyHeal(float val) override;
+  // The character whose view id is lastKillerId, or null.
+  CharacterMotor* LastKiller() const;
   bool IsThisIdKillerAssist(int damagerId) const;
+  // Our player, while dead: shows the character again and starts the respawn everywhere.
+  void Respawn();
+  // Owner: experience for the profile.
+  void AddExp(int exp);
   void AddScore(int score);
   void SetScore(int score);
   void HandleMakeKill();
@@ -218,7 +277,8 @@ class CharacterMotor : public engine::Component {
   void ResetOnPlayAgain();
   // Sends the four counters to the others.
   void SynsProps();
-  // Our player tells a character that just announced itself (its owner) our current state.
+  // Our player tells the owner of a character that just announced itself our current state: the
+  // four counters ("SynsPropsR"), then health, frags, score, vehicle and weapon ("UpdStateOnNew").
   void OnNewPlayerJoined(CharacterMotor& connectedPlayer);
   // Applies the spawn data: name, team and object name.
   void ApplySkinClothing();
@@ -226,6 +286,7 @@ class CharacterMotor : public engine::Component {
  private:
   engine::Routine StartUp();
   engine::Routine JumpRoutine();
+  engine::Routine RespawnRoutine();
   void RegisterCalls();
   void WriteState(core::StreamWriter& out);
   void ReadState(core::StreamReader& in);
@@ -247,6 +308,22 @@ class CharacterMotor : public engine::Component {
   void Teleport(const engine::Transform& point);
   core::CameraMode CameraMode() const;
   double NetworkTime() const;
+  void Warn(const std::string& text) const;
+  // The weapon in hand, or null without a weapon manager.
+  weapons::BaseWeaponScript* CurrentWeapon() const;
+
+  // ---- Health ----
+  bool IsFriendlyHit(int fromWhom) const;
+  void AddDamager(int fromWhom);
+  // The death, on every client, once per death.
+  void Die();
+  // The ghost instead of the body; once per death.
+  void PlayDeathEffect();
+  void ShowBody(bool show);
+  void OnPickup(engine::GameObject& pickup);
+  // "SynsPropsR" to one player, or to everyone else without one.
+  void SendCounters(std::optional<int> actor);
+  void RemovePickup(engine::GameObject& pickup, const std::shared_ptr<const engine::AudioClip>& clip);
 
   void OnStartJetFlyingRPC();
   void OnStopJetFlyingRPC();
@@ -255,7 +332,10 @@ class CharacterMotor : public engine::Component {
   void StartShootRPC();
   void StopShootingRPC();
   void ThrowGrenadeRPC(uint8_t grenadeType);
+  void DamageRPC(float dmg, int fromWhom);
+  void KilledByR(int killerId);
   void UpdateHP(float newHP);
+  void RespawnRPC();
   void UpdStateOnNew(float newHP, uint8_t frags, int16_t score, int32_t myCurrentSittingCar, uint8_t gunId);
   void SynsPropsR(uint8_t killsCount, uint8_t assistsCount, uint8_t deathsCount, int16_t score);
 
@@ -265,6 +345,12 @@ class CharacterMotor : public engine::Component {
   }
 
   core::NetView* view_ = nullptr;
+  // The death has run and no respawn has started since.
+  bool dead_ = false;
+  bool deathEffectShown_ = false;
+  // What this client's own hits that looked fatal add up to, while their ghost shows before the
+  // owner has confirmed the death.
+  float predictedDamage_ = 0;
 };
 
 }  // namespace character
