@@ -186,6 +186,23 @@ TEST(GrenadeBullet, EveryLaunchFromTheSameInstancesFliesToTheWall) {
   EXPECT_EQ(w.CountNamed("GrenadeGunBullet"), 3);
 }
 
+TEST(BigBarrelBomb, GoesOffItsFuseAfterEverySpawnStandingUpright) {
+  WeaponsWorld w;
+  HitRecorder& target = w.AddTarget("Target", Vec3(3, 1, 0));
+  for (int use = 0; use < 2; ++use) {
+    engine::GameObject* bomb = w.world().Get<engine::ObjectPool>().Spawn(
+        "Projectiles/BigBarrelBomb", Vec3(0, 0.1f, 0), Quat::Euler(0, 90, 20));
+    ASSERT_NE(bomb, nullptr);
+    w.Run(3.2);
+    EXPECT_EQ(target.hits.size(), static_cast<size_t>(use)) << "use " << use;
+    EXPECT_EQ(bomb->transform().eulerAngles(), Vec3::Zero());
+    w.Run(0.1);
+    EXPECT_EQ(target.hits.size(), static_cast<size_t>(use + 1)) << "use " << use;
+    EXPECT_FALSE(bomb->activeSelf());
+  }
+  EXPECT_EQ(w.CountNamed("BigBarrelBomb"), 1);
+}
+
 TEST(KillEffect, TheGhostRisesAndGoesBackToItsPool) {
   WeaponsWorld w;
   engine::GameObject* ghost = w.pool().PlayPlayerKillFX(Vec3(2, 0, 2), Quat::Identity());
