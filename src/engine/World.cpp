@@ -121,18 +121,20 @@ void World::Step(double frameTime) {
 }
 
 void World::RunStarts() {
-  std::vector<Ref<Component>> pending;
-  pending.swap(pendingStart_);
-  for (Ref<Component>& ref : pending) {
-    Component* c = ref.Get();
-    if (!c || c->destroying_ || c->started_) continue;
-    if (!c->awoken_ || !c->isActiveAndEnabled()) {
-      pendingStart_.push_back(ref);  // starts once it is awake and enabled
+  // In place, so a frame with nothing new to start allocates nothing. Start may add components.
+  const size_t count = pendingStart_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = pendingStart_[i].Get();
+    if (!c || c->destroying_ || c->started_) {
+      pendingStart_[i] = Ref<Component>();
       continue;
     }
+    if (!c->awoken_ || !c->isActiveAndEnabled()) continue;  // starts once it is awake and enabled
     c->started_ = true;
+    pendingStart_[i] = Ref<Component>();
     c->Start();
   }
+  std::erase_if(pendingStart_, [](const Ref<Component>& ref) { return !ref; });
 }
 
 void World::EndOfFrame() {
