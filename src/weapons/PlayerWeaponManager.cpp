@@ -42,13 +42,11 @@ engine::Animator* CharacterAnimator(const engine::Component& manager) {
 void PlayerWeaponManager::Awake() {
   view_ = GetComponent<core::NetView>();
   CollectWeapons();
-  if (!view_) return;
-  view_->On("CreateWeaponRPC",
-            std::function<void(uint8_t)>([this](uint8_t index) { CreateWeaponRPC(index); }));
-  view_->On("ReloadR", std::function<void()>([this] { ReloadR(); }));
-}
-
-void PlayerWeaponManager::Start() {
+  if (view_) {
+    view_->On("CreateWeaponRPC",
+              std::function<void(uint8_t)>([this](uint8_t index) { CreateWeaponRPC(index); }));
+    view_->On("ReloadR", std::function<void()>([this] { ReloadR(); }));
+  }
   if (!IsMine()) return;
   if (IsBattleRoyale(net::MultiplayerController::gameType(world()))) {
     for (BaseWeaponScript* weapon : BoughtWeapons) {
@@ -64,6 +62,10 @@ void PlayerWeaponManager::Start() {
       SelectWeapon(0);
     }
   }
+}
+
+void PlayerWeaponManager::Start() {
+  if (!IsMine()) return;
   WeaponSwitched.Invoke();
   if (data::StorageController* storage = data::StorageController::instance(world())) {
     for (BaseWeaponScript* weapon : BoughtWeapons)

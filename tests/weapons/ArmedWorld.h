@@ -1,0 +1,169 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "character/CharacterAnimation.h"
+#include "character/CharacterComponents.h"
+#include "character/CharacterMotor.h"
+#include "data/DataComponents.h"
+#include "data/DataModel.h"
+#include "data/StorageController.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/templates/ComponentRegistry.h"
+#include "engine/templates/Templates.h"
+#include "service/client/NetworkClient.h"
+#include "weapons/BaseWeaponScript.h"
+#include "weapons/PlayerWeaponManager.h"
+#include "weapons/WeaponComponents.h"
+#include "weapons/WeaponsPoolManager.h"
+
+namespace weaponmodeltest {
+
+using character::CharacterMotor;
+using engine::Quat;
+using engine::Vec3;
+using weapons::BaseWeaponScript;
+using weapons::PlayerWeaponManager;
+
+constexpr float DT = 1.0f / 60;
+// Positions in Weapons/WeaponSet.
+constexpr int PISTOL = 0;
+constexpr int AK = 1;
+constexpr int SHOTGUN = 2;
+constexpr int WEAPON_COUNT = 7;
+
+// Stands in for the character model's animation event handler: the Rooster controller's events
+// reach the weapon in hand.
+class WeaponEventsRelay : public engine::Component {
+ public:
+  PlayerWeaponManager* manager = nullptr;
+
+  void Awake() override {
+    ExposeMethod("ShootEvent", [this] {
+      if (BaseWeaponScript* weapon = Weapon(); weapon && weapon->isActiveAndEnabled()) weapon->PushBullet();
+    });
+    ExposeMethod("ShootCycleEnded", [this] {
+      if (BaseWeaponScript* weapon = Weapon()) weapon->OnShootCycleEnded();
+    });
+    ExposeMethod("PlayReloadSound", [this] {
+      if (BaseWeaponScript* weapon = Weapon()) weapon->PlayReloadSound();
+    });
+    ExposeMethod("OnReloadFinished", [this] {
+      if (BaseWeaponScript* weapon = Weapon()) weapon->OnReloadFinished();
+    });
+  }
+
+ private:
+  BaseWeaponScript* Weapon() const { return manager ? manager->CurrentWeapon : nullptr; }
+};
+
+inline engine::WorldConfig ContentConfig() {
+  engine::WorldConfig config;
+  config.settings["content.dir"] = ROOSTER_CONTENT_DIR;
+  return config;
+}
+
+// Everything a weapons world names in content, and the animator system made in advance.
+inline void RegisterAll(engine::World& world) {
+  world.Get<service::NetworkClient>();
+  engine::ComponentRegistry& registry = world.Get<engine::ComponentRegistry>();
+  data::RegisterDataComponents(registry);
+  character::RegisterCharacterComponents(registry);
+  weapons::RegisterWeaponComponents(registry);
+  world.Get<engine::AnimatorSystem>();
+}
+
+// A floor whose top is at y = 0, the profile, the catalogue and the projectile pool.
+inline void AddMatchGround(engine::World& world) {
+  engine::World::SpawnBatch batch(world);
+  engine::GameObject& floor = world.CreateObject("Floor");
+  floor.transform().SetPosition(Vec3(0, -0.5f, 0));
+  floor.AddComponent<engine::BoxCollider>().SetSize(Vec3(200, 1, 200));
+  world.CreateObject("StorageController").AddComponent<data::StorageController>();
+  world.CreateObject("DataModel").AddComponent<data::DataModel>();
+  world.CreateObject("WeaponsPoolManager").AddComponent<weapons::WeaponsPoolManager>();
+}
+
+// Puts the weapon set in the character's right wing, with a weapon manager on the character (battle
+// royale matches start with the pistol) and the event relay on its model. The owner's manager takes
+// its weapon at once.
+inline PlayerWeaponManager& Arm(CharacterMotor& motor) {
+  engine::World& world = motor.world();
+  engine::World::SpawnBatch batch(world);
+  engine::GameObject* guns =
+      engine::Templates::Spawn(world, "Weapons/WeaponSet", motor.transform().Find("Model/Spine"));
+  EXPECT_NE(guns, nullptr);
+  guns->transform().SetLocalPosition(Vec3(0.35f, 0.05f, 0.3f));
+  auto& manager = motor.gameObject().AddComponent<PlayerWeaponManager>();
+  manager.gunsContainer = &guns->transform();
+  manager.defaultBattleRoyaleGunId = "Pistol";
+  motor.transform().Find("Model")->gameObject().AddComponent<WeaponEventsRelay>().manager = &manager;
+  return manager;
+}
+
+inline engine::Animator& CharacterAnimator(const PlayerWeaponManager& manager) {
+  return *manager.GetComponent<character::CharacterAnimation>()->animator;
+}
+
+// What the character's "StartShootRPC" does with its weapon: the weapon starts and the upper body
+// takes the attack pose, whose clip raises the shot events.
+inline void HoldFire(PlayerWeaponManager& manager) {
+  manager.CurrentWeapon->StartShooting(0);
+  engine::Animator& animator = CharacterAnimator(manager);
+  animator.Play("TopMovement.Attack");
+  animator.SetBool("IsAttack", true);
+}
+
+// One client outside any room (so it owns every view), with the ground and services.
+class ArmedWorld {
+ public:
+  ArmedWorld() : world_(ContentConfig()), scope_(world_) {
+    world_.logger().SetSink(nullptr);
+    RegisterAll(world_);
+    AddMatchGround(world_);
+    Frames(2);
+  }
+
+  engine::World& world() { return world_; }
+  data::StorageController& profile() { return *data::StorageController::instance(world_); }
+
+  CharacterMotor& SpawnRooster(const Vec3& feet = Vec3(0, 0.05f, 0)) {
+    engine::GameObject* object = engine::Templates::Spawn(world_, "Rooster", feet, Quat::Identity());
+    EXPECT_NE(object, nullptr);
+    return *object->GetComponent<CharacterMotor>();
+  }
+  // An armed rooster past its first frames, holding its menu choice and aiming 20 units ahead.
+  PlayerWeaponManager& SpawnArmed(const Vec3& feet = Vec3(0, 0.05f, 0)) {
+    PlayerWeaponManager& manager = Arm(SpawnRooster(feet));
+    manager.bulletTargetPoint = feet + Vec3(0, 1, 20);
+    Frames(3);
+    return manager;
+  }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) world_.Step(DT);
+  }
+  void Run(float seconds) { Frames(static_cast<int>(std::lround(seconds / DT))); }
+
+  bool Logged(std::string_view part) {
+    for (const auto& line : world_.logger().Lines()) {
+      if (line.text.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+ private:
+  engine::World world_;
+  engine::World::Scope scope_;
+};
+
+}  // namespace weaponmodeltest
