@@ -38,41 +38,55 @@ class CombatRoom {
     GameMode mode = GameMode::PvP;
     service::LinkConditions link{.latency = 0.03, .jitter = 0.01};
     uint64_t seed = 5;
+    // The last clients stay outside the room until Join.
+    size_t lateJoiners = 0;
   };
 
-  explicit CombatRoom(const Options& options) : sim(SimOptions(options)) {
-    EXPECT_TRUE(sim.AllInRoom("Yard"));
-    for (size_t i = 0; i < sim.Size(); ++i) Furnish(i, options.mode);
-    for (size_t i = 0; i < sim.Size(); ++i) Spawn(i, options.teams[i]);
-    EXPECT_TRUE(sim.RunUntil([&] {
-      for (size_t i = 0; i < sim.Size(); ++i) {
-        if (Controller(i).Players.size() != sim.Size()) return false;
-      }
-      return true;
-    })) << "every client sees every rooster";
+  explicit CombatRoom(const Options& options)
+      : sim(SimOptions(options)),
+        viewIds(options.teams.size(), 0),
+        teams_(options.teams),
+        mode_(options.mode) {
+    EXPECT_TRUE(sim.Connect(0) && sim.CreateRoom(0, "Yard"));
+    for (size_t i = 1; i < sim.Size() - options.lateJoiners; ++i)
+      EXPECT_TRUE(sim.Connect(i) && sim.JoinRoom(i, "Yard"));
+    for (size_t i = 0; i < sim.Size() - options.lateJoiners; ++i) Enter(i);
   }
 
-  // A floor and a match controller; characters wait for the controller before they announce.
-  void Furnish(size_t i, GameMode mode) {
+  // Client i comes into the room with its rooster, which every client in the room then sees.
+  void Join(size_t i) {
+    EXPECT_TRUE(sim.Connect(i) && sim.JoinRoom(i, "Yard"));
+    Enter(i);
+  }
+
+  // A floor, a match controller (characters wait for it before they announce) and the client's rooster,
+  // 4 units from the others along x, facing +z, as its player; runs until every client in the room
+  // knows every rooster there.
+  void Enter(size_t i) {
     engine::World& world = sim.World(i);
-    net::MultiplayerController::gameType(world) = mode;
-    engine::World::SpawnBatch batch(world);
-    engine::GameObject& floor = world.CreateObject("Floor");
-    floor.transform().SetPosition(Vec3(0, -0.5f, 0));
-    floor.AddComponent<engine::BoxCollider>().SetSize(Vec3(200, 1, 200));
-    engine::GameObject& object = world.CreateObject("GameController");
-    object.AddComponent<service::NetViewComponent>().viewId = 1;
-    object.AddComponent<match::GameController>();
-  }
-
-  // Client i's rooster, 4 units apart along x, facing +z; it becomes client i's player.
-  void Spawn(size_t i, TeamID team) {
+    net::MultiplayerController::gameType(world) = mode_;
+    {
+      engine::World::SpawnBatch batch(world);
+      engine::GameObject& floor = world.CreateObject("Floor");
+      floor.transform().SetPosition(Vec3(0, -0.5f, 0));
+      floor.AddComponent<engine::BoxCollider>().SetSize(Vec3(200, 1, 200));
+      engine::GameObject& object = world.CreateObject("GameController");
+      object.AddComponent<service::NetViewComponent>().viewId = 1;
+      object.AddComponent<match::GameController>();
+    }
     engine::GameObject* spawned =
         sim.Client(i).Instantiate("Rooster", Vec3(4.0f * static_cast<float>(i), 0.05f, 0),
-                                  engine::Quat::Identity(), 0, {static_cast<uint8_t>(team), 0, 0, 0, 0});
+                                  engine::Quat::Identity(), 0, {static_cast<uint8_t>(teams_[i]), 0, 0, 0, 0});
     ASSERT_NE(spawned, nullptr);
-    viewIds.push_back(spawned->GetComponent<service::NetViewComponent>()->viewId);
+    viewIds[i] = spawned->GetComponent<service::NetViewComponent>()->viewId;
     Controller(i).OurPlayer = spawned->GetComponent<CharacterMotor>();
+    ++present_;
+    EXPECT_TRUE(sim.RunUntil([&] {
+      for (size_t j = 0; j < sim.Size(); ++j) {
+        if (viewIds[j] != 0 && Controller(j).Players.size() != present_) return false;
+      }
+      return true;
+    })) << "every client in the room sees every rooster";
   }
 
   match::GameController& Controller(size_t i) { return *match::GameController::instance(sim.World(i)); }
@@ -110,9 +124,14 @@ class CombatRoom {
   void Settle(double seconds = 0.5) { sim.RunFor(seconds); }
 
   sim::Simulation sim;
+  // The view id of each client's rooster; 0 before it enters.
   std::vector<int> viewIds;
 
  private:
+  std::vector<TeamID> teams_;
+  GameMode mode_;
+  size_t present_ = 0;
+
   static sim::SimulationOptions SimOptions(const Options& options) {
     sim::SimulationOptions sim;
     sim.seed = options.seed;

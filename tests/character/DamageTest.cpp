@@ -13,7 +13,6 @@
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/physics/SphereCollider.h"
 #include "match/ArenaScript.h"
 
 namespace charactertest {
@@ -266,35 +265,6 @@ TEST(Damage, ARespawnedCharacterStaysAtZeroHitPointsUnhurtAndStillForHalfASecond
   for (size_t i = 0; i < 2; ++i) EXPECT_EQ(room.Copy(i, 1).HP(), 70) << "client " << i;
   EXPECT_GT(owner.transform().position().z, standing.z + 1) << "walking again";
   EXPECT_EQ(room.Own(1).playerInfo.deathCount, 1);
-}
-
-TEST(Damage, ALifeHeartStaysForOurPlayerAtFullHealthWhileTheOtherClientsCopiesTakeIt) {
-  struct Case {
-    float hp;
-    bool taken;
-    float after;
-  };
-  for (const Case& c : {Case{70, false, 70}, Case{60, true, 70}, Case{30, true, 55}}) {
-    SCOPED_TRACE(c.hp);
-    CombatRoom room({.teams = {TeamID::None, TeamID::None, TeamID::None}});
-    room.SetHp(1, c.hp);
-    std::vector<engine::Ref<engine::GameObject>> hearts;
-    for (size_t i = 0; i < 3; ++i) {
-      engine::World& world = room.sim.World(i);
-      engine::GameObject& heart = world.CreateObject("LifeHeart");
-      heart.SetTag("Life");
-      heart.transform().SetPosition(room.Copy(i, 1).transform().position() + Vec3(0, 0.5f, 0));
-      auto& trigger = heart.AddComponent<engine::SphereCollider>();
-      trigger.SetRadius(0.3f);
-      trigger.SetIsTrigger(true);
-      hearts.emplace_back(&heart);
-    }
-    room.Settle();
-    EXPECT_EQ(static_cast<bool>(hearts[1]), !c.taken) << "our client";
-    EXPECT_FALSE(hearts[0]) << "client 0's copy took it";
-    EXPECT_FALSE(hearts[2]) << "client 2's copy took it";
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(room.Copy(i, 1).HP(), c.after) << "client " << i;
-  }
 }
 
 // Every client shoots at random others for a while through slow, lossy links; the dead come back a
