@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -140,6 +142,29 @@ TEST(Damage, NegativeDamageOnABodyPartCountsAsItsSizeButNotThroughTheCharactersO
   }
 }
 
+TEST(Damage, HitsAndHitPointsFromTheWireThatAreNoSizesAreRefused) {
+  struct Case {
+    const char* call;
+    float value;
+  };
+  for (const Case& c : {Case{"DamageRPC", -30}, Case{"DamageRPC", std::nanf("")}, Case{"UpdateHP", -1},
+                        Case{"UpdateHP", std::numeric_limits<float>::infinity()}}) {
+    SCOPED_TRACE(std::string(c.call) + " " + std::to_string(c.value));
+    CombatRoom room({.teams = {TeamID::None, TeamID::None}});
+    core::NetView& view = *room.Copy(0, 1).netView();
+    if (std::string(c.call) == "DamageRPC") {
+      view.RPC(c.call, core::RpcTarget::All, c.value, static_cast<int32_t>(room.viewIds[0]));
+    } else {
+      view.RPC(c.call, core::RpcTarget::All, c.value);
+    }
+    room.Settle();
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(room.Copy(i, 1).HP(), 70) << "client " << i;
+      EXPECT_TRUE(room.Copy(i, 1).myDamagers.empty()) << "client " << i;
+    }
+  }
+}
+
 TEST(Damage, BodyPartHitsWaitWhileTheBattleRoyaleLobbyGathersItsPlayersButOtherDamageCounts) {
   CombatRoom room({.teams = {TeamID::None, TeamID::None}, .mode = GameMode::BattleRoyalePvP});
   CharacterMotor::BattleRoyaleLobbyWaiting(room.sim.World(0)) = true;
@@ -166,9 +191,13 @@ TEST(Damage, EveryClientRunsTheDeathOnceEvenWhenMoreFatalHitsArrive) {
       ++killed[i];
     }));
   }
+  std::vector<int> hurtBy;
+  keep.push_back(room.Own(2).DamagedBySomeone.Subscribe(
+      [&hurtBy](CharacterMotor&, int from) { hurtBy.push_back(from); }));
   room.Hit(0, 2, 100);
   room.Hit(1, 2, 100);
   room.Settle();
+  EXPECT_EQ(hurtBy.size(), 1u) << "the owner takes the first fatal hit only";
   for (size_t i = 0; i < 3; ++i) {
     const CharacterMotor& victim = room.Copy(i, 2);
     EXPECT_EQ(crashes[i], 1) << "client " << i;
