@@ -62,7 +62,7 @@ std::optional<ClientOptions> ParseClientOptions(std::span<const std::string> arg
   if (!Table(options).Parse(args, error)) return std::nullopt;
   if (options.help) return options;
   if (!options.headless) {
-    error = "this build has no window: run with --headless";
+    error = "no display for a window: run with --headless, or take a --screenshot";
     return std::nullopt;
   }
   if (options.server.empty()) {

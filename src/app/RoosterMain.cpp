@@ -1,4 +1,5 @@
-// rooster: the game. This build runs it headless: a client that quick-plays a match on a
+// rooster: the game. With a display (or for a screenshot) it plays in a window (app/WindowedGame.h);
+// otherwise, or with --headless, it runs headless: a client that quick-plays a match on a
 // rooster-relay (with a bot at the controls when asked), leaves after the given time and writes what
 // it saw as a JSON report.
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "app/BotClient.h"
 #include "app/ClientOptions.h"
 #include "app/GameWorld.h"
+#include "app/WindowedGame.h"
 #include "engine/World.h"
 
 namespace {
@@ -49,6 +51,7 @@ void RunRealTime(app::BotClient& client, double seconds, Running running) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (app::WantsWindow(args)) return app::RunWindowedGame(args);
   std::string error;
   const std::optional<app::ClientOptions> options = app::ParseClientOptions(args, error);
   if (!options) {

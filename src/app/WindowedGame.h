@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/WindowedOptions.h"
+
+namespace render {
+class FrameDriver;
+class Window;
+}  // namespace render
+
+namespace service {
+class EnetRelayHost;
+class LoopbackNetwork;
+}  // namespace service
+
+namespace controls {
+class DesktopControls;
+}
+
+namespace app {
+
+class BotClient;
+class TeamTint;
+
+// The game in a window: one person plays a match against bots in this process.
+//
+// Our client and the bot clients are game worlds of this process. They meet on the relay named by
+// --server, or else on a relay of this process: on UDP at 127.0.0.1 (a free port) while a person
+// plays, on a loopback network stepped with the worlds while a screenshot is taken. Our client goes
+// first, as the person at the keyboard (DesktopControls and FollowCamera on a "Player" object that
+// stays through the scenes, sound through SDL, characters tinted by team); every bot presses quick
+// play once our client is in a room, so they fill it.
+//
+// Each frame the relay of this process serves what reached it, the window's events go to our world's
+// input, every world steps one frame, the window captures the mouse as the controls ask, and our world
+// is drawn. Playing, a frame lasts the real time since the previous one and is shown at the display's
+// rate until the window is closed; then every client leaves. A screenshot run steps SCREENSHOT_FRAME
+// seconds a frame on the simulated clock, off screen, our character standing with its team picked as a
+// bot picks it, and writes the last frame as a PNG.
+class WindowedGame {
+ public:
+  static constexpr double SCREENSHOT_FRAME = 1.0 / 60;
+  // Seconds every client has to close its connection once the window is closed.
+  static constexpr double LEAVE_TIMEOUT = 5;
+
+  explicit WindowedGame(WindowedOptions options);
+  ~WindowedGame();
+  WindowedGame(const WindowedGame&) = delete;
+  WindowedGame& operator=(const WindowedGame&) = delete;
+
+  // Opens the window and starts the relay and the clients; false with the reason in `error`.
+  bool Start(std::string& error);
+  // Plays until the window is closed, then leaves; false with the reason in `error` when our client
+  // cannot play (no connection to the relay, ...).
+  bool Play(std::string& error);
+  // Renders the frames and writes the last one; false with the reason in `error`.
+  bool TakeScreenshot(std::string& error);
+
+  // One frame of this length, drawn into the back buffer; false once the window was asked to close.
+  bool Frame(double frameTime);
+
+  BotClient& player() { return *player_; }
+  size_t BotCount() const { return bots_.size(); }
+  BotClient& Bot(size_t i) { return *bots_.at(i); }
+  render::Window& window() { return *window_; }
+  controls::DesktopControls& controls() { return *controls_; }
+
+ private:
+  bool screenshotRun() const { return !options_.screenshot.empty(); }
+  BotClient& AddClient(const std::string& name, uint64_t seed, bool bot);
+  void LeaveAll();
+
+  WindowedOptions options_;
+  std::unique_ptr<service::EnetRelayHost> relay_;
+  std::unique_ptr<service::LoopbackNetwork> loopback_;
+  // The relay the clients reach over UDP, "HOST:PORT".
+  std::string server_;
+  std::unique_ptr<BotClient> player_;
+  std::vector<std::unique_ptr<BotClient>> bots_;
+  bool botsJoined_ = false;
+  std::unique_ptr<TeamTint> tint_;
+  controls::DesktopControls* controls_ = nullptr;
+  std::unique_ptr<render::Window> window_;
+  std::unique_ptr<render::FrameDriver> driver_;
+  // The simulated clock of the loopback network.
+  double now_ = 0;
+};
+
+// `rooster` with a window: reads the arguments and plays, or takes the screenshot. The exit code.
+int RunWindowedGame(std::span<const std::string> args);
+
+}  // namespace app

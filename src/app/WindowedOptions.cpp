@@ -1,0 +1,88 @@
+#include "app/WindowedOptions.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/CommandLine.h"
+
+namespace app {
+
+namespace {
+
+CommandLine Table(WindowedOptions& o) {
+  CommandLine table;
+  table.Option("--server", "HOST:PORT", "play on this rooster-relay (default: a relay in this process)",
+               "HOST:PORT with a port from 1 to 65535",
+               [&o](const std::string& t) { return ReadServer(t, o.server); });
+  table.Option("--bots", "N", "bots that join the room (default 5)",
+               "a whole number from 0 to " + std::to_string(WindowedOptions::MAX_BOTS),
+               [&o](const std::string& t) { return ReadCount(t, 0, WindowedOptions::MAX_BOTS, o.bots); });
+  table.Option("--mode", "MODE", "match mode (default PvP): " + GameModeNameList(),
+               "a mode: " + GameModeNameList(),
+               [&o](const std::string& t) { return ReadGameMode(t, o.mode); });
+  table.Option("--map", "MAP", "map of a new room (default Dust2): " + MapNameList(),
+               "a map: " + MapNameList(), [&o](const std::string& t) { return ReadMapID(t, o.map); });
+  table.Option("--name", "NAME", "the player's nickname (default Player)", "a nickname of 1 to 32 characters",
+               [&o](const std::string& t) {
+                 if (t.empty() || t.size() > 32) return false;
+                 o.name = t;
+                 return true;
+               });
+  table.Flag("--fullscreen", o.fullScreen, "the window fills the desktop");
+  table.Option("--screenshot", "FILE.png", "render off screen and write the last frame there", "a file name",
+               [&o](const std::string& t) {
+                 o.screenshot = t;
+                 return !t.empty();
+               });
+  table.Option("--frames", "N", "frames rendered for --screenshot (default 600, 60 a second of play)",
+               "a whole number from 1 to " + std::to_string(WindowedOptions::MAX_FRAMES),
+               [&o](const std::string& t) { return ReadCount(t, 1, WindowedOptions::MAX_FRAMES, o.frames); });
+  table.Option("--content", "DIR", "content folder (default: the repository's content/)", "a folder",
+               [&o](const std::string& t) {
+                 o.contentDir = t;
+                 return !t.empty();
+               });
+  table.Option("--seed", "K", "seed of the game's and the bots' random choices (default 1)",
+               "a whole number from 0 to 18446744073709551615",
+               [&o](const std::string& t) { return ReadSeed(t, o.seed); });
+  table.Flag("--help", o.help, "this text");
+  return table;
+}
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+}  // namespace
+
+std::string WindowedUsage() {
+  WindowedOptions options;
+  return Table(options).Usage(
+             "rooster [--server HOST:PORT] [--bots N] [--mode MODE] [--map MAP] [--name NAME] "
+             "[--fullscreen]\n"
+             "       rooster --screenshot FILE.png --frames N [--map MAP] [--mode MODE] [--bots N]") +
+         "The headless client: rooster --headless --help\n";
+}
+
+std::optional<WindowedOptions> ParseWindowedOptions(std::span<const std::string> args, std::string& error) {
+  WindowedOptions options;
+  if (!Table(options).Parse(args, error)) return std::nullopt;
+  if (!options.screenshot.empty() && !options.server.empty()) {
+    error = "--screenshot plays on a relay of its own: leave out --server";
+    return std::nullopt;
+  }
+  return options;
+}
+
+bool WantsWindow(std::span<const std::string> args) {
+  const auto has = [&](std::string_view name) {
+    return std::any_of(args.begin(), args.end(), [&](const std::string& arg) {
+      return arg == name || arg.starts_with(std::string(name) + "=");
+    });
+  };
+  if (has("--headless")) return false;
+  return has("--screenshot") || Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER");
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "core/GameMode.h"
+#include "data/MapID.h"
+
+namespace app {
+
+// What `rooster` with a window is asked to do.
+struct WindowedOptions {
+  static constexpr int MAX_BOTS = 31;
+  static constexpr int MAX_FRAMES = 100000;
+
+  bool help = false;
+  // "HOST:PORT" of a rooster-relay; a relay in this process when empty.
+  std::string server;
+  // Bot clients in this process that join our room.
+  int bots = 5;
+  core::GameMode mode = core::GameMode::PvP;
+  data::MapID map = data::MapID::Dust2;
+  std::string name = "Player";
+  bool fullScreen = false;
+  // A PNG file: the game runs off screen for `frames` frames and the last one is written there.
+  std::string screenshot;
+  int frames = 600;
+  std::string contentDir;
+  // Seeds our world; bot i gets seed + i.
+  uint64_t seed = 1;
+};
+
+std::string WindowedUsage();
+
+// Reads rooster's arguments (without the program's name) for the window. A bad argument gives
+// nothing, with the reason in `error`.
+std::optional<WindowedOptions> ParseWindowedOptions(std::span<const std::string> args, std::string& error);
+
+// `rooster` opens its window for these arguments: not --headless, and a display to open it on (X11,
+// Wayland, or a video driver named by SDL_VIDEODRIVER) or a screenshot to take off screen.
+bool WantsWindow(std::span<const std::string> args);
+
+}  // namespace app

@@ -1,0 +1,242 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/BotClient.h"
+#include "app/WindowedGame.h"
+#include "character/CharacterMotor.h"
+#include "controls/DesktopControls.h"
+#include "controls/FollowCamera.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/templates/Templates.h"
+#include "hud/GameWindow.h"
+#include "render/Window.h"
+#include "weapons/BaseWeaponScript.h"
+#include "weapons/PlayerWeaponManager.h"
+
+namespace {
+
+using character::CharacterMotor;
+using engine::Vec3;
+
+constexpr double DT = app::WindowedGame::SCREENSHOT_FRAME;
+
+// The windowed game off screen on its simulated clock, alone in its room: the team is picked for it
+// and its rooster stands in Dust2. The person's keys and mouse arrive as SDL events, through the
+// window's event queue.
+class DesktopControlsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    app::WindowedOptions options;
+    options.bots = 0;
+    options.screenshot = testing::TempDir() + "controls.png";
+    game = std::make_unique<app::WindowedGame>(options);
+    std::string error;
+    if (!game->Start(error)) GTEST_SKIP() << error;
+    MouseMove(0, 0);  // the pointer is over the window
+    for (int frame = 0; frame < 1200 && !game->player().OurCharacter(); ++frame) game->Frame(DT);
+    player = game->player().OurCharacter();
+    ASSERT_NE(player, nullptr) << "no character after 20 s of match";
+    camera = player->world().FindObjectOfType<controls::FollowCamera>();
+    ASSERT_NE(camera, nullptr);
+    Run(0.5);  // on the ground, the camera behind it
+  }
+
+  void Run(double seconds) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds / DT)); ++i) game->Frame(DT);
+  }
+  static void Key(Uint32 type, SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+  }
+  static void MouseMove(int right, int up) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.xrel = right;
+    event.motion.yrel = -up;
+    SDL_PushEvent(&event);
+  }
+  static void Click() {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.x = 640;
+      event.button.y = 300;
+      SDL_PushEvent(&event);
+    }
+  }
+
+  bool Captured() const { return game->controls().mouseCaptured() && game->window().mouseCaptured(); }
+  Vec3 Feet() const { return player->transform().position(); }
+  float Yaw() const { return player->transform().eulerAngles().y; }
+  static Vec3 Flat(Vec3 v) {
+    v.y = 0;
+    return v;
+  }
+  static Vec3 Heading(float yaw) {
+    return Vec3(std::sin(yaw * engine::Mathf::DEG2RAD), 0, std::cos(yaw * engine::Mathf::DEG2RAD));
+  }
+
+  std::unique_ptr<app::WindowedGame> game;
+  CharacterMotor* player = nullptr;
+  controls::FollowCamera* camera = nullptr;
+};
+
+TEST_F(DesktopControlsTest, WForwardWalksAlongTheViewAndTheMouseTurnsIt) {
+  EXPECT_TRUE(Captured());
+  // The camera looks over the rooster's back.
+  const engine::Camera* view = engine::Camera::Main(player->world());
+  EXPECT_GT(Vec3::Dot(Flat(Feet() - view->transform().position()).Normalized(), Heading(Yaw())), 0.99f);
+
+  const float yaw = Yaw();
+  Vec3 from = Feet();
+  Key(SDL_KEYDOWN, SDLK_w);
+  Run(0.5);
+  Key(SDL_KEYUP, SDLK_w);
+  Run(0.1);
+  Vec3 walked = Flat(Feet() - from);
+  EXPECT_GT(walked.Magnitude(), 0.8f * player->SpeedValue * 0.5f);
+  EXPECT_GT(Vec3::Dot(walked.Normalized(), Heading(yaw)), 0.99f);
+  EXPECT_NEAR(engine::Mathf::DeltaAngle(yaw, Yaw()), 0, 1);
+
+  // 200 pixels to the right turn the view 30 degrees right; walking on turns the rooster with it.
+  MouseMove(200, 0);
+  Run(0.1);
+  EXPECT_NEAR(engine::Mathf::DeltaAngle(yaw, camera->yaw), 200 * camera->sensitivity, 0.5f);
+  from = Feet();
+  Key(SDL_KEYDOWN, SDLK_w);
+  Run(0.5);
+  Key(SDL_KEYUP, SDLK_w);
+  Run(0.1);
+  walked = Flat(Feet() - from);
+  EXPECT_NEAR(engine::Mathf::DeltaAngle(yaw, Yaw()), 30, 1);
+  EXPECT_GT(Vec3::Dot(walked.Normalized(), Heading(yaw + 30)), 0.98f);
+
+  // Moving the mouse up looks up.
+  const float pitch = camera->pitch;
+  MouseMove(0, 40);
+  Run(0.1);
+  EXPECT_NEAR(camera->pitch, pitch - 40 * camera->sensitivity, 0.01f);
+}
+
+TEST_F(DesktopControlsTest, EscapePausesUntilAClickOnTheView) {
+  Key(SDL_KEYDOWN, SDLK_w);
+  Key(SDL_KEYDOWN, SDLK_ESCAPE);
+  Key(SDL_KEYUP, SDLK_ESCAPE);
+  Run(0.1);
+  EXPECT_TRUE(game->controls().paused());
+  EXPECT_FALSE(game->controls().mouseCaptured());
+  EXPECT_FALSE(game->window().mouseCaptured());
+  Vec3 from = Feet();
+  Run(0.5);
+  EXPECT_LT(Flat(Feet() - from).Magnitude(), 0.05f) << "W is held, but the game is paused";
+
+  Click();
+  Run(0.1);
+  EXPECT_FALSE(game->controls().paused());
+  EXPECT_TRUE(Captured());
+  from = Feet();
+  Run(0.5);
+  EXPECT_GT(Flat(Feet() - from).Magnitude(), 1.0f);
+  Key(SDL_KEYUP, SDLK_w);
+}
+
+TEST_F(DesktopControlsTest, HoldingJumpStartsTheJetpackAndLettingGoStopsIt) {
+  const float ground = Feet().y;
+  Key(SDL_KEYDOWN, SDLK_SPACE);
+  Run(0.2);
+  EXPECT_GT(Feet().y, ground + 0.5f) << "the press jumps at once";
+  EXPECT_FALSE(player->isJetFlying);
+  Run(0.2);
+  EXPECT_TRUE(player->isJetFlying) << "held past 0.3 s";
+  Key(SDL_KEYUP, SDLK_SPACE);
+  Run(0.1);
+  EXPECT_FALSE(player->isJetFlying);
+
+  // A tap only jumps.
+  Run(2);
+  Key(SDL_KEYDOWN, SDLK_SPACE);
+  Key(SDL_KEYUP, SDLK_SPACE);
+  Run(0.5);
+  EXPECT_FALSE(player->isJetFlying);
+}
+
+TEST_F(DesktopControlsTest, AFinalTableReleasesTheMouseAndPlayingOnTakesItBack) {
+  hud::GameWindow* window = hud::GameWindow::instance(player->world());
+  ASSERT_NE(window, nullptr);
+  window->OnMatchFinished();
+  Run(0.1);
+  EXPECT_FALSE(Captured());
+  window->OnContinurGame();
+  Run(0.1);
+  EXPECT_TRUE(Captured());
+}
+
+TEST_F(DesktopControlsTest, TheVehicleKeySaysThereIsNoVehicle) {
+  Key(SDL_KEYDOWN, SDLK_f);
+  Key(SDL_KEYUP, SDLK_f);
+  Run(0.1);
+  const auto& lines = player->world().logger().Lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const engine::LogLine& line) { return line.text == "no vehicle"; }));
+}
+
+TEST_F(DesktopControlsTest, NumberKeysAndTheWheelChooseTheWeaponAndRReloads) {
+  // The rooster carries the weapon set, as an armed character does.
+  engine::World& world = player->world();
+  weapons::PlayerWeaponManager* manager = nullptr;
+  {
+    engine::World::SpawnBatch batch(world);
+    engine::GameObject* guns =
+        engine::Templates::Spawn(world, "Weapons/WeaponSet", player->transform().Find("Model/Spine"));
+    ASSERT_NE(guns, nullptr);
+    manager = &player->gameObject().AddComponent<weapons::PlayerWeaponManager>();
+    manager->gunsContainer = &guns->transform();
+  }
+  Run(0.2);
+  ASSERT_GE(manager->BoughtWeapons.size(), 4u);
+
+  struct Step {
+    SDL_Keycode key;  // 0: the wheel
+    int wheel;        // notches towards the player
+    int place;        // the weapon in hand afterwards
+  };
+  for (const Step& step : {Step{SDLK_3, 0, 2}, Step{0, 1, 3}, Step{0, -2, 1}, Step{SDLK_1, 0, 0}}) {
+    if (step.key) {
+      Key(SDL_KEYDOWN, step.key);
+      Key(SDL_KEYUP, step.key);
+    } else {
+      for (int notch = 0; notch < std::abs(step.wheel); ++notch) {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = step.wheel > 0 ? -1 : 1;
+        wheel.wheel.preciseY = static_cast<float>(wheel.wheel.y);
+        SDL_PushEvent(&wheel);
+        Run(0.1);
+      }
+    }
+    Run(0.2);
+    EXPECT_EQ(manager->CurrentWeaponIndex, step.place);
+    EXPECT_EQ(manager->CurrentWeapon, manager->BoughtWeapons[static_cast<size_t>(step.place)]);
+  }
+
+  manager->CurrentWeapon->SetAmmo(1);
+  Key(SDL_KEYDOWN, SDLK_r);
+  Key(SDL_KEYUP, SDLK_r);
+  Run(0.1);
+  EXPECT_TRUE(manager->CurrentWeapon->isReloading);
+}
+
+}  // namespace
