@@ -6,8 +6,8 @@
 #include "CharacterWorld.h"
 #include "character/BodyPartDmgReceiver.h"
 #include "character/DamageReciver2.h"
-#include "engine/physics/Collider.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
 namespace charactertest {
