@@ -40,10 +40,28 @@ constexpr double JETPACK_HOLD = 0.3;
 constexpr float AIRBORNE_FOR_JETPACK = 0.12f;
 constexpr double JUMP_INTERVAL = 0.6;
 constexpr double DETOUR_SECONDS = 0.7;
+// A wall this near a shoulder (45 degrees off the way) makes it bear away by BEAR_AWAY degrees.
+constexpr float SHOULDER_DISTANCE = 0.9f;
+constexpr float BEAR_AWAY = 30;
+// After turning its strafe round at a wall it keeps the new side this long.
+constexpr double STRAFE_HOLD = 1;
+// A detour starting this soon after the last one turns to the same side, so that the bot follows a
+// long wall instead of swinging from one side to the other.
+constexpr double SIDE_MEMORY = 2;
+// How far ahead it looks for the ground.
+constexpr float LEDGE_PROBE = 1;
+// The playable ground of every map lies at y = 0; what is lower than this under it (lava, a pit, the
+// hidden room) is no place to step or fly down to. Higher ground may be jumped down from.
+constexpr float LOWEST_SAFE_GROUND = -0.5f;
+constexpr float GROUND_PROBE = 60;
+// Flying over unsafe ground it keeps the jetpack running this much longer at a time.
+constexpr double FLIGHT_EXTENSION = 0.2;
 // Stuck this many times in a row on one waypoint, it gives the waypoint up.
 constexpr int STUCK_LIMIT = 3;
 // A step longer than this in one frame is a teleport (respawn, pause), not a walk.
 constexpr float TELEPORT_STEP = 3;
+// Free height above its head it wants before a take-off.
+constexpr float HEADROOM = 4;
 // Fuel it keeps back: no take-off below this.
 constexpr float MIN_FUEL = 1;
 constexpr float WAYPOINT_SCATTER = 4;
@@ -83,25 +101,28 @@ void BotPlayer::Update() {
 
   const Vec3 position = player->transform().position();
   const float step = Flat(position - lastPosition_).Magnitude();
-  if (step < TELEPORT_STEP) stats_.distance += step;
+  if (step < TELEPORT_STEP) {
+    stats_.distance += step;
+    stuckCheckPath_ += step;
+  }
   lastPosition_ = position;
 
-  UpdateTarget(*controller, *player);
-  Steering steering = target_ ? Chase(*player, *target_) : Roam(*player);
-  AvoidWalls(*player, steering);
-  CheckStuck(*player, steering);
-
   const double now = world().time().time;
-  if (!target_ && !jumpHeldSince_ && player->IsGrounded() && player->myJetPack &&
-      player->myJetPack->fuelCount > MIN_FUEL + minFlight &&
-      world().random().Value() < jetpackChance * world().time().deltaTime) {
-    HoldJump(*player, world().random().Range(minFlight, maxFlight));
-  }
-  UpdateJumpHold(*player);
   if (now >= nextStrafeChange_) {
     strafeSign_ = world().random().Value() < 0.5f ? -1.0f : 1.0f;
     nextStrafeChange_ = now + world().random().Range(0.8f, 2.0f);
   }
+  UpdateTarget(*controller, *player);
+  Steering steering = target_ ? Chase(*player, *target_) : Roam(*player);
+  AvoidWalls(*player, steering);
+  KeepOverSafeGround(*player, steering);
+  CheckStuck(*player, steering);
+
+  if (!target_ && player->IsGrounded() && CanTakeOff(*player) &&
+      world().random().Value() < jetpackChance * world().time().deltaTime) {
+    HoldJump(*player, world().random().Range(minFlight, maxFlight));
+  }
+  UpdateJumpHold(*player);
 
   player->moveNormalDir = steering.input;
   const Vec3 eye = position + Vec3(0, EYE_HEIGHT, 0);
@@ -118,9 +139,10 @@ void BotPlayer::Begin(CharacterMotor& player) {
   path_.clear();
   jumpHeldSince_.reset();
   flying_ = false;
+  lastSafeGround_.reset();
   wallMask_ = engine::LayerMask::All().Without(player.gameObject().layer());
   lastPosition_ = player.transform().position();
-  stuckCheckFrom_ = lastPosition_;
+  stuckCheckPath_ = 0;
   stuckCheckAt_ = world().time().time + stuckSeconds;
   stuckInARow_ = 0;
 }
@@ -274,31 +296,87 @@ float BotPlayer::FreeLength(const CharacterMotor& player, const Vec3& direction,
   return hit->distance;
 }
 
+bool BotPlayer::SafeGroundBelow(const Vec3& point) const {
+  const auto hit = world().Get<engine::Physics>().Raycast(point, Vec3::Down(), GROUND_PROBE, wallMask_,
+                                                          engine::QueryTriggers::Ignore);
+  return hit && hit->point.y > LOWEST_SAFE_GROUND;
+}
+
+bool BotPlayer::Blocked(const CharacterMotor& player, const Vec3& direction) const {
+  if (FreeLength(player, direction, stepUpHeight, probeDistance) < probeDistance) return true;
+  // In the air (a jump, a flight) there is no ledge to keep back from, and down there any way is
+  // as good as another.
+  const Vec3 position = player.transform().position();
+  if (!player.IsGrounded() || player.isJetFlying || position.y < LOWEST_SAFE_GROUND) return false;
+  return !SafeGroundBelow(position + direction * LEDGE_PROBE + Vec3(0, KNEE_HEIGHT, 0));
+}
+
+void BotPlayer::KeepOverSafeGround(CharacterMotor& player, Steering& steering) {
+  const Vec3 position = player.transform().position();
+  if (player.IsGrounded()) {
+    if (position.y > LOWEST_SAFE_GROUND) lastSafeGround_ = position;
+    return;
+  }
+  if (!lastSafeGround_ || SafeGroundBelow(position)) return;
+  // Over lava or a pit: back to where it last stood, on the jetpack as long as it can.
+  const Vec3 back = Flat(*lastSafeGround_ - position);
+  if (back.SqrMagnitude() > 1e-6f) steering.heading = back.Normalized();
+  steering.input = Vec2(0, 1);
+  steering.lookAt = position + Vec3(0, EYE_HEIGHT, 0) + steering.heading;
+  if (flying_) jumpReleaseAt_ = std::max(jumpReleaseAt_, world().time().time + FLIGHT_EXTENSION);
+}
+
+Vec3 BotPlayer::MoveDirection(const CharacterMotor& player, const Steering& steering) const {
+  Vec3 facing = Flat(steering.lookAt - player.transform().position());
+  facing = facing.SqrMagnitude() > 1e-6f ? facing.Normalized() : steering.heading;
+  const Vec3 moving = Turned(facing, 90) * steering.input.x + facing * steering.input.y;
+  return moving.SqrMagnitude() > 1e-6f ? moving.Normalized() : facing;
+}
+
+void BotPlayer::TakeDetour(const CharacterMotor& player, Steering& steering) const {
+  steering.heading = detourHeading_;
+  steering.input = Vec2(0, 1);
+  steering.lookAt = player.transform().position() + Vec3(0, EYE_HEIGHT, 0) + detourHeading_;
+}
+
 void BotPlayer::AvoidWalls(CharacterMotor& player, Steering& steering) {
   const double now = world().time().time;
-  if (now < detourUntil_) {
-    steering.heading = detourHeading_;
-    steering.input = Vec2(0, 1);
-    steering.lookAt = player.transform().position() + Vec3(0, EYE_HEIGHT, 0) + detourHeading_;
+  if (now < detourUntil_) TakeDetour(player, steering);
+  Vec3 moving = MoveDirection(player, steering);
+  if (steering.input.x != 0 && Blocked(player, moving)) {
+    // Strafing into a wall or off a ledge: the other way round.
+    strafeSign_ = -strafeSign_;
+    steering.input.x = -steering.input.x;
+    nextStrafeChange_ = now + STRAFE_HOLD;
+    moving = MoveDirection(player, steering);
   }
-  const float high = FreeLength(player, steering.heading, stepUpHeight, probeDistance);
-  const float low = FreeLength(player, steering.heading, KNEE_HEIGHT, probeDistance);
-  if (high < probeDistance) {
-    // A wall ahead (also of a detour): turn to the side with more room.
-    const float left = FreeLength(player, Turned(steering.heading, -45), stepUpHeight, probeDistance * 2);
-    const float right = FreeLength(player, Turned(steering.heading, 45), stepUpHeight, probeDistance * 2);
-    if (std::max(left, right) < probeDistance) {
-      Detour(steering.heading, 135, 180, world().random().Value() < 0.5f ? -1.0f : 1.0f);
-    } else if (left == right) {
-      Detour(steering.heading, 60, 100, world().random().Value() < 0.5f ? -1.0f : 1.0f);
-    } else {
-      Detour(steering.heading, 60, 100, left > right ? -1.0f : 1.0f);
+  if (Blocked(player, moving)) {
+    // A wall or a drop ahead (also of a detour): turn to the side with more room.
+    const float left = FreeLength(player, Turned(moving, -45), stepUpHeight, probeDistance * 2);
+    const float right = FreeLength(player, Turned(moving, 45), stepUpHeight, probeDistance * 2);
+    float side = world().random().Value() < 0.5f ? -1.0f : 1.0f;
+    if (now < sideUntil_) {
+      side = side_;
+    } else if (left != right) {
+      side = left > right ? -1.0f : 1.0f;
     }
-    steering.heading = detourHeading_;
-    steering.input = Vec2(0, 1);
-    steering.lookAt = player.transform().position() + Vec3(0, EYE_HEIGHT, 0) + detourHeading_;
-  } else if (low < probeDistance * 0.5f) {
-    PressJump(player);
+    if (std::max(left, right) < probeDistance) {
+      Detour(moving, 135, 180, side);
+    } else {
+      Detour(moving, 60, 100, side);
+    }
+    side_ = side;
+    sideUntil_ = detourUntil_ + SIDE_MEMORY;
+    TakeDetour(player, steering);
+    return;
+  }
+  if (FreeLength(player, moving, KNEE_HEIGHT, probeDistance) < probeDistance * 0.5f) PressJump(player);
+  // A wall brushing a shoulder: bear away from it rather than scrape along it.
+  const float left = FreeLength(player, Turned(moving, -45), stepUpHeight, SHOULDER_DISTANCE);
+  const float right = FreeLength(player, Turned(moving, 45), stepUpHeight, SHOULDER_DISTANCE);
+  if (steering.input.x == 0 && left != right) {
+    steering.heading = Turned(steering.heading, left < right ? BEAR_AWAY : -BEAR_AWAY);
+    steering.lookAt = player.transform().position() + Vec3(0, EYE_HEIGHT, 0) + steering.heading;
   }
 }
 
@@ -310,22 +388,22 @@ void BotPlayer::Detour(const Vec3& heading, float minDegrees, float maxDegrees, 
 void BotPlayer::CheckStuck(CharacterMotor& player, const Steering& steering) {
   const double now = world().time().time;
   if (now < stuckCheckAt_) return;
-  const Vec3 position = player.transform().position();
   const bool pushing = steering.input.x != 0 || steering.input.y != 0;
+  // Walked less than a fifth of the way the input asks for: pressed against something.
   const float expected = player.currentSpeed * stuckSeconds;
-  if (pushing && Flat(position - stuckCheckFrom_).Magnitude() < expected * 0.2f) {
+  if (pushing && stuckCheckPath_ < expected * 0.2f) {
     ++stats_.unstuck;
     ++stuckInARow_;
+    // Held up in a flight (under a ceiling, say): let go of the jump button first.
+    if (jumpHeldSince_) jumpReleaseAt_ = now;
     PressJump(player);
     Detour(steering.heading, 90, 180, world().random().Value() < 0.5f ? -1.0f : 1.0f);
-    if (stuckInARow_ >= 2 && player.myJetPack && player.myJetPack->fuelCount > MIN_FUEL + minFlight) {
-      HoldJump(player, minFlight);
-    }
+    if (stuckInARow_ >= 2 && CanTakeOff(player)) HoldJump(player, minFlight);
     if (stuckInARow_ >= STUCK_LIMIT) waypoint_.reset();
   } else {
     stuckInARow_ = 0;
   }
-  stuckCheckFrom_ = position;
+  stuckCheckPath_ = 0;
   stuckCheckAt_ = now + stuckSeconds;
 }
 
@@ -337,6 +415,14 @@ void BotPlayer::PressJump(CharacterMotor& player) {
   nextJumpAt_ = now + JUMP_INTERVAL;
   ++stats_.jumps;
   player.Jump();
+}
+
+bool BotPlayer::CanTakeOff(const CharacterMotor& player) const {
+  if (jumpHeldSince_ || !player.myJetPack || player.myJetPack->fuelCount <= MIN_FUEL + minFlight)
+    return false;
+  const Vec3 head = player.transform().position() + Vec3(0, EYE_HEIGHT, 0);
+  return !world().Get<engine::Physics>().Raycast(head, Vec3::Up(), HEADROOM, wallMask_,
+                                                 engine::QueryTriggers::Ignore);
 }
 
 void BotPlayer::HoldJump(CharacterMotor& player, float seconds) {

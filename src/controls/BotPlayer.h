@@ -26,11 +26,14 @@ namespace controls {
 // aim point 10 units ahead along its view, every frame.
 //
 // It roams between random points of the arena (along the navigation mesh's paths where the arena has
-// one, straight otherwise), feels ahead for walls with short ray casts and turns away from them, jumps
-// onto low obstacles, turns around when it finds itself stuck, takes off with the jetpack now and then,
-// and chases the nearest enemy it can see (in a team mode, characters of its own team are not enemies).
-// When a period ends it looks at the final table for a few seconds and plays again. Every choice comes
-// from the world's random generator, so a seeded run replays.
+// one, straight otherwise). Short ray casts ahead feel for walls and for drops to below the map's
+// ground (lava, pits): it turns away from them, following a long wall on one side, bears away from a
+// wall that brushes its shoulder and jumps onto low obstacles. Found stuck, it jumps and turns round.
+// Now and then it takes off with the jetpack where there is open sky, and flies back over firm ground
+// when a flight carries it over lava. It chases the nearest enemy it can see (in a team mode,
+// characters of its own team are not enemies), zig-zagging in and circling it up close. When a period
+// ends it looks at the final table for a few seconds and plays again. Every choice comes from the
+// world's random generator, so a seeded run replays.
 //
 // It lives on an object of its own (the program keeps one for the whole run) and acts whenever the
 // match controller has a local character.
@@ -65,7 +68,7 @@ class BotPlayer : public engine::Component {
   // Seconds after which an unreached waypoint is given up.
   float waypointPatience = 25;
   // Seconds without getting anywhere before it counts as stuck.
-  float stuckSeconds = 1.2f;
+  float stuckSeconds = 0.8f;
   // Chance per second of taking off with the jetpack while roaming.
   float jetpackChance = 0.03f;
   float minFlight = 1;
@@ -100,15 +103,26 @@ class BotPlayer : public engine::Component {
   Steering Chase(const character::CharacterMotor& player, const character::CharacterMotor& enemy);
   Steering Roam(character::CharacterMotor& player);
   void ChooseWaypoint(const character::CharacterMotor& player);
-  // Turns the heading away from walls ahead and jumps onto low obstacles.
+  // Where the input walks the character: sideways input moves it across its view.
+  engine::Vec3 MoveDirection(const character::CharacterMotor& player, const Steering& steering) const;
+  // A wall, or a step down to unsafe ground, lies a step along the direction.
+  bool Blocked(const character::CharacterMotor& player, const engine::Vec3& direction) const;
+  // Turns the way it walks away from walls and drops and jumps onto low obstacles.
   void AvoidWalls(character::CharacterMotor& player, Steering& steering);
+  void TakeDetour(const character::CharacterMotor& player, Steering& steering) const;
   void CheckStuck(character::CharacterMotor& player, const Steering& steering);
   void Detour(const engine::Vec3& heading, float minDegrees, float maxDegrees, float sign);
   // Free length along a direction from the character at a height, up to `distance`; a surface that
   // can be walked up does not block.
   float FreeLength(const character::CharacterMotor& player, const engine::Vec3& direction, float height,
                    float distance) const;
+  // The ground under the point is the map's playable ground or higher.
+  bool SafeGroundBelow(const engine::Vec3& point) const;
+  // In the air over unsafe ground: heads back to where it last stood and keeps flying.
+  void KeepOverSafeGround(character::CharacterMotor& player, Steering& steering);
   void PressJump(character::CharacterMotor& player);
+  // Fuel for a flight, the jump button free and open sky above.
+  bool CanTakeOff(const character::CharacterMotor& player) const;
   void HoldJump(character::CharacterMotor& player, float seconds);
   void UpdateJumpHold(character::CharacterMotor& player);
 
@@ -126,13 +140,18 @@ class BotPlayer : public engine::Component {
 
   double detourUntil_ = 0;
   engine::Vec3 detourHeading_;
+  // The side of the last detour (-1 left, 1 right), kept for the next one until sideUntil_.
+  float side_ = 1;
+  double sideUntil_ = 0;
   float strafeSign_ = 1;
   double nextStrafeChange_ = 0;
 
-  engine::Vec3 stuckCheckFrom_;
+  // Way walked since the last stuck check.
+  float stuckCheckPath_ = 0;
   double stuckCheckAt_ = 0;
   int stuckInARow_ = 0;
   engine::Vec3 lastPosition_;
+  std::optional<engine::Vec3> lastSafeGround_;
 
   double nextJumpAt_ = 0;
   // The jump button held: when it went down and when it goes up again.

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A program of this build run with its output in a file; killed (by its id) if still running when
+// the test lets go of it.
+class Process {
+ public:
+  Process(const std::string& program, std::vector<std::string> args, const std::string& output) {
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Process() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  // The exit code once it has ended by itself within the time; nullopt otherwise.
+  std::optional<int> Wait(Clock::time_point deadline) {
+    while (pid_ > 0) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
+      }
+      if (Clock::now() > deadline) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+  }
+  void Stop() {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// rooster-relay on a free port of 127.0.0.1 and two headless bot clients: the second presses quick play
+// a moment after the first and finds its room. Both report that room. Bounded: the clients play 3.5 and
+// 2 s and everything is killed after 20 s.
+TEST(LoopbackMatch, TwoHeadlessClientsOnARelayReportTheSameRoom) {
+  const std::string bin = ROOSTER_BIN_DIR;
+  const std::string dir = testing::TempDir() + "/rooster-loopback-" + std::to_string(getpid());
+  ASSERT_EQ(system(("mkdir -p " + dir).c_str()), 0);
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+
+  Process relay(bin + "/rooster-relay", {"--port", "0"}, dir + "/relay.txt");
+  ASSERT_TRUE(relay.started());
+  std::string port;
+  const std::regex listening("listening on 0\\.0\\.0\\.0:([0-9]+)");
+  while (port.empty() && Clock::now() < deadline) {
+    std::smatch match;
+    const std::string text = ReadFile(dir + "/relay.txt");
+    if (std::regex_search(text, match, listening)) {
+      port = match[1];
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ASSERT_FALSE(port.empty()) << ReadFile(dir + "/relay.txt");
+  const std::string server = "127.0.0.1:" + port;
+
+  auto client = [&](const std::string& name, const std::string& seconds) {
+    return std::make_unique<Process>(
+        bin + "/rooster",
+        std::vector<std::string>{"--headless", "--server", server, "--name", name, "--bot", "--seconds",
+                                 seconds, "--report", dir + "/" + name + ".json"},
+        dir + "/" + name + ".txt");
+  };
+  auto ann = client("Ann", "3.5");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  auto bob = client("Bob", "2");
+  EXPECT_EQ(bob->Wait(deadline), 0) << ReadFile(dir + "/Bob.txt");
+  EXPECT_EQ(ann->Wait(deadline), 0) << ReadFile(dir + "/Ann.txt");
+  relay.Stop();
+  EXPECT_EQ(relay.Wait(deadline), 0) << ReadFile(dir + "/relay.txt");
+
+  const nlohmann::json annReport = nlohmann::json::parse(ReadFile(dir + "/Ann.json"), nullptr, false);
+  const nlohmann::json bobReport = nlohmann::json::parse(ReadFile(dir + "/Bob.json"), nullptr, false);
+  ASSERT_TRUE(annReport.is_object());
+  ASSERT_TRUE(bobReport.is_object());
+  EXPECT_FALSE(annReport["room"].get<std::string>().empty());
+  EXPECT_EQ(annReport["room"], bobReport["room"]);
+  EXPECT_EQ(annReport["master"], "Ann");
+  EXPECT_EQ(bobReport["master"], "Ann");
+  EXPECT_EQ(bobReport["players"].size(), 2u);
+  EXPECT_EQ(bobReport["own"]["name"], "Bob");
+}
+
+}  // namespace

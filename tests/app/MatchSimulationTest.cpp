@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "app/ClientReport.h"
+#include "app/MatchSimulation.h"
+
+namespace {
+
+using app::MatchSimulation;
+
+// Eight bots play 500 simulated seconds of PvP with 220 s periods: two periods end, on every client in
+// the same frame. (About half a minute of wall time on one core: the run reports its speed.)
+TEST(MatchSimulation, EightBotsEndTwoPeriodsTogetherAndSeeEachOther) {
+  app::SimOptions options;
+  options.mode = core::GameMode::PvP;
+  options.players = 8;
+  options.seconds = 500;
+  options.period = 220;
+  MatchSimulation simulation(options);
+  const app::SimReport report = simulation.Run();
+
+  ASSERT_EQ(report.clients.size(), 8u);
+  const app::ClientReport& first = report.clients.front();
+  ASSERT_FALSE(first.room.empty());
+  ASSERT_EQ(first.periodEnds.size(), 2u);
+  // The room's clock started once the first client had its match scene.
+  EXPECT_LT(first.periodEnds[0], 220 + 5);
+  EXPECT_NEAR(first.periodEnds[1] - first.periodEnds[0], 220, 2 * MatchSimulation::FRAME_TIME);
+  for (size_t i = 0; i < report.clients.size(); ++i) {
+    const app::ClientReport& client = report.clients[i];
+    SCOPED_TRACE(client.name);
+    EXPECT_EQ(client.name, "Bot" + std::to_string(i + 1));
+    EXPECT_EQ(client.room, first.room);
+    EXPECT_EQ(client.master, "Bot1");
+    EXPECT_EQ(client.mode, "PvP");
+    EXPECT_EQ(client.map, "Dust2");
+    EXPECT_EQ(client.periodsEnded, 2);
+    ASSERT_EQ(client.periodEnds.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) EXPECT_NEAR(client.periodEnds[k], first.periodEnds[k], 1e-6);
+    std::set<std::string> names;
+    for (const app::PlayerView& player : client.players) {
+      names.insert(player.name);
+      EXPECT_EQ(player.team, core::TeamID::None);
+      EXPECT_LE(std::abs(player.position.x), 327.0f);
+      EXPECT_LE(std::abs(player.position.z), 327.0f);
+    }
+    EXPECT_EQ(client.players.size(), 8u);
+    EXPECT_EQ(names.size(), 8u);
+    EXPECT_EQ(client.own.name, client.name);
+    EXPECT_EQ(client.bot.playAgains, 2);
+    EXPECT_GT(client.bot.distance, 100);
+  }
+  EXPECT_GE(report.simulatedSeconds, 500);
+  EXPECT_NEAR(report.speed * report.wallSeconds, report.simulatedSeconds, 1e-6 * report.simulatedSeconds);
+
+  const nlohmann::json json = nlohmann::json::parse(app::ReportJson(report));
+  EXPECT_EQ(json["clients"].size(), 8u);
+  EXPECT_EQ(json["clients"][3]["players"].size(), 8u);
+  EXPECT_EQ(json["clients"][3]["players"][0]["position"].size(), 3u);
+  EXPECT_GT(json["speed"].get<double>(), 0);
+  RecordProperty("speed", std::to_string(report.speed));
+  std::printf("rooster-sim run: %.0f simulated s in %.1f wall s (%.1f x real time)\n",
+              report.simulatedSeconds, report.wallSeconds, report.speed);
+}
+
+TEST(MatchSimulation, TheSameSeedReplaysTheSameMatch) {
+  app::SimOptions options;
+  options.players = 3;
+  options.seconds = 20;
+  options.seed = 5;
+  auto positions = [&] {
+    MatchSimulation simulation(options);
+    std::vector<float> seen;
+    for (const app::ClientReport& client : simulation.Run().clients) {
+      for (const app::PlayerView& player : client.players) {
+        seen.insert(seen.end(), {player.position.x, player.position.y, player.position.z});
+      }
+    }
+    return seen;
+  };
+  const std::vector<float> first = positions();
+  EXPECT_EQ(first.size(), 3u * 3u * 3u);
+  EXPECT_EQ(positions(), first);
+}
+
+}  // namespace

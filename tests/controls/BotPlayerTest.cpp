@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "controls/BotRoom.h"
+#include "data/MapID.h"
+#include "hud/TeamSelectionPanel.h"
+
+namespace bottest {
+namespace {
+
+using core::GameMode;
+using data::MapID;
+using engine::Vec3;
+
+Vec3 Flat(const Vec3& v) {
+  return Vec3(v.x, 0, v.z);
+}
+
+class EveryMap : public ::testing::TestWithParam<MapID> {};
+
+// Two bots for a minute on each map: they get about, never leave the map's ±327 square or sink below
+// its ground, and are never held up for long by walls, pillars, ledges or each other.
+TEST_P(EveryMap, BotsGetAroundInsideTheMapWithoutGettingStuck) {
+  BotRoom room(GameMode::PvP, GetParam(), 2);
+  ASSERT_TRUE(room.AllPlaying());
+  std::vector<BotRoom::Tracker> trackers = {{room.Our(0), room.sim.Now()}, {room.Our(1), room.sim.Now()}};
+  const double end = room.sim.Now() + 60;
+  while (room.sim.Now() < end) {
+    room.sim.Step();
+    for (size_t i = 0; i < 2; ++i) {
+      const Vec3 position = room.Our(i).transform().position();
+      ASSERT_LE(std::abs(position.x), 327.0f);
+      ASSERT_LE(std::abs(position.z), 327.0f);
+      ASSERT_GT(position.y, -1.0f) << "client " << i << " left the map's ground at t=" << room.sim.Now();
+      trackers[i].Follow(room.Our(i), room.Bot(i), room.sim.Now());
+    }
+  }
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_LT(trackers[i].longestStay, 4.0) << "client " << i;
+    EXPECT_LT(trackers[i].longestStill, 3.0) << "client " << i;
+    EXPECT_GT(room.Bot(i).stats().distance, 100) << "client " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PvPMaps, EveryMap,
+                         ::testing::Values(MapID::Dust2, MapID::SmallTown, MapID::BrindlePvP1, MapID::House,
+                                           MapID::BrindleHouse, MapID::Lava, MapID::Proto07,
+                                           MapID::RaceTrack1, MapID::Base01),
+                         [](const ::testing::TestParamInfo<MapID>& info) {
+                           return std::string(data::MapIDName(info.param));
+                         });
+
+// One bot in the open: another player's character stands 25 units away. The bot runs to it and
+// circles it, looking at it.
+TEST(BotPlayer, ChasesAVisibleEnemyAndCirclesIt) {
+  BotRoom room(GameMode::PvP, MapID::Empty, 2);
+  room.StopBot(1);
+  ASSERT_TRUE(room.AllPlaying());
+  room.Place(1, room.Our(0).transform().position() + Vec3(25, 0, 0));
+  room.sim.RunFor(8);
+
+  character::CharacterMotor* enemy = room.CopyOf(0, 1);
+  ASSERT_NE(enemy, nullptr);
+  const controls::BotPlayer& bot = room.Bot(0);
+  EXPECT_EQ(bot.target(), enemy);
+  EXPECT_GE(bot.stats().chases, 1);
+  const character::CharacterMotor& our = room.Our(0);
+  const Vec3 towards = Flat(enemy->transform().position() - our.transform().position());
+  EXPECT_LT(towards.Magnitude(), bot.closeDistance + 1.5f);
+  const Vec3 aim = Flat(our.TargetAndLookPoint - our.transform().position());
+  EXPECT_LT(Vec3::Angle(aim, towards), 15.0f);
+  // Circling: the keyboard's sideways input at full deflection.
+  EXPECT_EQ(std::abs(our.moveNormalDir.x), 1.0f);
+}
+
+// The same character is not chased while it is on the bot's own team, and is as soon as it is not.
+TEST(BotPlayer, LeavesTeammatesAlone) {
+  BotRoom room(GameMode::PvP, MapID::Empty, 2);
+  room.StopBot(1);
+  ASSERT_TRUE(room.AllPlaying());
+  room.Place(1, room.Our(0).transform().position() + Vec3(0, 0, 15));
+  character::CharacterMotor* other = room.CopyOf(0, 1);
+  ASSERT_NE(other, nullptr);
+  room.Our(0).myTeam = core::TeamID::TeamA;
+  other->myTeam = core::TeamID::TeamA;
+  room.sim.RunFor(3);
+  EXPECT_EQ(room.Bot(0).target(), nullptr);
+  other->myTeam = core::TeamID::TeamB;
+  room.sim.RunFor(1);
+  EXPECT_EQ(room.Bot(0).target(), other);
+}
+
+// A wall 3 units ahead across the way to the bot's waypoint: it turns away and gets around rather
+// than pushing against it.
+TEST(BotPlayer, TurnsAwayFromAWallAhead) {
+  BotRoom room(GameMode::PvP, MapID::Empty, 1);
+  ASSERT_TRUE(room.AllPlaying());
+  room.sim.RunFor(1);
+  ASSERT_TRUE(room.Bot(0).waypoint());
+  const Vec3 position = room.Our(0).transform().position();
+  const Vec3 way = Flat(*room.Bot(0).waypoint() - position).Normalized();
+  room.AddBox(0, Vec3(position.x, 0, position.z) + way * 3, Vec3(14, 4, 1), way);
+  const BotRoom::Tracker tracker = room.Watch(0, 10);
+  EXPECT_LT(tracker.longestStay, 2.0);
+  EXPECT_GT(tracker.farthest, 8.0f);
+}
+
+// A knee-high box across the way: the bot jumps onto it.
+TEST(BotPlayer, JumpsOntoALowObstacle) {
+  BotRoom room(GameMode::PvP, MapID::Empty, 1);
+  ASSERT_TRUE(room.AllPlaying());
+  room.sim.RunFor(1);
+  ASSERT_TRUE(room.Bot(0).waypoint());
+  const Vec3 position = room.Our(0).transform().position();
+  const Vec3 way = Flat(*room.Bot(0).waypoint() - position).Normalized();
+  // From 2 to 5 units ahead.
+  room.AddBox(0, Vec3(position.x, 0, position.z) + way * 3.5f, Vec3(8, 0.8f, 3), way);
+  const int jumps = room.Bot(0).stats().jumps;
+  float highest = 0;
+  room.RunUntil(
+      [&] {
+        highest = std::max(highest, room.Our(0).transform().position().y);
+        return highest > 0.75f;
+      },
+      4);
+  EXPECT_GT(room.Bot(0).stats().jumps, jumps);
+  EXPECT_GT(highest, 0.75f);
+}
+
+// With a keen pilot the jetpack takes off: the jump button held, then the flight, then the landing.
+TEST(BotPlayer, TakesOffWithTheJetpackNowAndThen) {
+  BotRoom room(GameMode::PvP, MapID::Empty, 1);
+  ASSERT_TRUE(room.AllPlaying());
+  room.Bot(0).jetpackChance = 0.5f;
+  bool flew = false;
+  float highest = 0;
+  room.RunUntil(
+      [&] {
+        flew = flew || room.Our(0).isJetFlying;
+        highest = std::max(highest, room.Our(0).transform().position().y);
+        return flew && highest > 3;
+      },
+      20);
+  EXPECT_TRUE(flew);
+  EXPECT_GT(highest, 3.0f);
+  EXPECT_GE(room.Bot(0).stats().jetpackFlights, 1);
+  EXPECT_TRUE(room.RunUntil([&] { return !room.Our(0).isJetFlying && room.Our(0).IsGrounded(); }, 10));
+}
+
+// When a period ends the character waits in pause mode while the final table shows, then the bot
+// plays again.
+TEST(BotPlayer, PlaysAgainAfterThePeriodEnds) {
+  BotRoom room(GameMode::PvP, MapID::Empty, 1, 15);
+  ASSERT_TRUE(room.AllPlaying());
+  ASSERT_TRUE(room.RunUntil([&] { return room.Our(0).isPaused; }, 20));
+  const double ended = room.sim.Now();
+  ASSERT_TRUE(room.RunUntil([&] { return !room.Our(0).isPaused; }, 10));
+  const double waited = room.sim.Now() - ended;
+  EXPECT_GE(waited, room.Bot(0).minPlayAgainDelay - 0.1);
+  EXPECT_LE(waited, room.Bot(0).maxPlayAgainDelay + 0.1);
+  EXPECT_EQ(room.Bot(0).stats().playAgains, 1);
+  const float before = room.Bot(0).stats().distance;
+  room.sim.RunFor(3);
+  EXPECT_GT(room.Bot(0).stats().distance, before + 5);
+}
+
+// In team fight each bot clicks a join button of the team panel well before its countdown would
+// choose, and its character belongs to the team it clicked.
+TEST(BotTeamChooser, JoinsATeamThroughThePanel) {
+  BotRoom room(GameMode::TeamFight, MapID::Dust2, 2);
+  ASSERT_TRUE(room.AllPlaying(hud::TeamSelectionPanel::COUNTDOWN - 2));
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_NE(room.Chooser(i).chosen(), core::TeamID::None);
+    EXPECT_EQ(room.Our(i).myTeam, room.Chooser(i).chosen());
+    EXPECT_EQ(room.CopyOf(1 - i, i)->myTeam, room.Chooser(i).chosen());
+  }
+}
+
+}  // namespace
+}  // namespace bottest
