@@ -4,20 +4,14 @@
 
 #include "app/GameModeNames.h"
 
-#include "character/CharacterComponents.h"
-#include "controls/ControlsComponents.h"
 #include "data/Catalog.h"
-#include "data/DataComponents.h"
 #include "data/MapID.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/Templates.h"
-#include "hud/HudComponents.h"
+#include "match/GameComponents.h"
 #include "match/GameController.h"
-#include "match/MatchComponents.h"
 #include "net/MultiplayerController.h"
-#include "net/NetComponents.h"
 #include "service/client/NetworkClient.h"
-#include "weapons/WeaponComponents.h"
 
 namespace app {
 
@@ -25,22 +19,12 @@ std::string DefaultContentDir() {
   return ROOSTER_CONTENT_DIR;
 }
 
-void RegisterGameComponents(engine::ComponentRegistry& registry) {
-  data::RegisterDataComponents(registry);
-  net::RegisterNetComponents(registry);
-  match::RegisterMatchComponents(registry);
-  character::RegisterCharacterComponents(registry);
-  weapons::RegisterWeaponComponents(registry);
-  controls::RegisterControlsComponents(registry);
-  hud::RegisterHudComponents(registry);
-}
-
 std::unique_ptr<engine::World> CreateGameWorld(const GameWorldConfig& config) {
   engine::WorldConfig worldConfig{.name = config.name, .seed = config.seed, .settings = config.settings};
   worldConfig.settings["content.dir"] = config.contentDir.empty() ? DefaultContentDir() : config.contentDir;
   auto world = std::make_unique<engine::World>(std::move(worldConfig));
   world->logger().SetMinimumLevel(config.logLevel);
-  RegisterGameComponents(world->Get<engine::ComponentRegistry>());
+  match::RegisterGameComponents(world->Get<engine::ComponentRegistry>());
   // Views placed in scenes need the client's "NetView" component type.
   world->Get<service::NetworkClient>();
   world->SetSceneLoader([](engine::World& w, std::string_view sceneName) {

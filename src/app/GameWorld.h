@@ -11,10 +11,6 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 
-namespace engine {
-class ComponentRegistry;
-}
-
 namespace app {
 
 // How one copy of the game is set up.
@@ -35,9 +31,6 @@ inline constexpr std::string_view MATCH_SYSTEMS_TEMPLATE = "Match/MatchSystems";
 
 // The repository's content/ folder this program was built from.
 std::string DefaultContentDir();
-
-// Every component of the game's folders, by its class name, for scene and template files.
-void RegisterGameComponents(engine::ComponentRegistry& registry);
 
 // One copy of the game, as every program starts it: its settings with "content.dir", every game
 // component known to content, scenes built from the content folder (a map scene joined by the match

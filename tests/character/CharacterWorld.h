@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "character/CharacterComponents.h"
 #include "character/CharacterMotor.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -17,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/Templates.h"
+#include "match/GameComponents.h"
 #include "service/client/NetworkClient.h"
 
 namespace charactertest {
@@ -33,7 +33,7 @@ class CharacterWorld {
  public:
   CharacterWorld() : world_(Config()), scope_(world_) {
     world_.Get<service::NetworkClient>();
-    character::RegisterCharacterComponents(world_.Get<engine::ComponentRegistry>());
+    match::RegisterGameComponents(world_.Get<engine::ComponentRegistry>());
     AddBox("Floor", Vec3(0, -0.5f, 0), Vec3(200, 1, 200));
   }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "character/BodyPartDmgReceiver.h"
-#include "character/CharacterComponents.h"
 #include "character/CharacterMotor.h"
 #include "core/BodyPart.h"
 #include "core/GameMode.h"
@@ -16,6 +15,7 @@
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/templates/ComponentRegistry.h"
+#include "match/GameComponents.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
 #include "service/client/NetViewComponent.h"
@@ -139,7 +139,7 @@ class CombatRoom {
     sim.link = options.link;
     sim.prepare = [](engine::World& world, size_t) {
       world.logger().SetSink(nullptr);
-      character::RegisterCharacterComponents(world.Get<engine::ComponentRegistry>());
+      match::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
       // A character that arrives over the network wakes inside the world's network phase, where a
       // first animator may not add the animator system yet.
       world.Get<engine::AnimatorSystem>();

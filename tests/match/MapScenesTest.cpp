@@ -17,10 +17,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/Templates.h"
-#include "hud/HudComponents.h"
 #include "match/ArenaScript.h"
 #include "match/FloorTrigger.h"
-#include "match/MatchComponents.h"
+#include "match/GameComponents.h"
 #include "service/client/NetworkClient.h"
 
 namespace matchtest {
@@ -60,10 +59,9 @@ class MapScenesTest : public ::testing::TestWithParam<int> {
  protected:
   MapScenesTest() : world(Config()) {
     world.logger().SetSink(nullptr);
-    match::RegisterMatchComponents(world.Get<engine::ComponentRegistry>());
     // The match systems every map holds: the controller's placed view and the game window.
     world.Get<service::NetworkClient>();
-    hud::RegisterHudComponents(world.Get<engine::ComponentRegistry>());
+    match::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
     engine::InstallSceneLoader(world);
   }
 

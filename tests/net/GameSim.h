@@ -6,17 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "character/CharacterComponents.h"
 #include "core/GameMode.h"
-#include "data/DataComponents.h"
 #include "data/DataModel.h"
 #include "data/MapID.h"
 #include "engine/World.h"
 #include "engine/templates/ComponentRegistry.h"
-#include "hud/HudComponents.h"
-#include "match/MatchComponents.h"
+#include "match/GameComponents.h"
 #include "net/MultiplayerController.h"
-#include "net/NetComponents.h"
 #include "support/Simulation.h"
 
 namespace nettest {
@@ -87,12 +83,7 @@ class GameSim {
     options.settings = std::move(settings);
     options.prepare = [](engine::World& world, size_t) {
       world.logger().SetSink(nullptr);
-      auto& registry = world.Get<engine::ComponentRegistry>();
-      data::RegisterDataComponents(registry);
-      net::RegisterNetComponents(registry);
-      match::RegisterMatchComponents(registry);
-      hud::RegisterHudComponents(registry);
-      character::RegisterCharacterComponents(registry);
+      match::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
     };
     return options;
   }

@@ -7,9 +7,7 @@
 #include <string_view>
 
 #include "character/CharacterAnimation.h"
-#include "character/CharacterComponents.h"
 #include "character/CharacterMotor.h"
-#include "data/DataComponents.h"
 #include "data/DataModel.h"
 #include "data/StorageController.h"
 #include "engine/GameObject.h"
@@ -20,10 +18,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/Templates.h"
+#include "match/GameComponents.h"
 #include "service/client/NetworkClient.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
-#include "weapons/WeaponComponents.h"
 #include "weapons/WeaponsPoolManager.h"
 
 namespace weaponmodeltest {
@@ -75,10 +73,7 @@ inline engine::WorldConfig ContentConfig() {
 // Everything a weapons world names in content, and the animator system made in advance.
 inline void RegisterAll(engine::World& world) {
   world.Get<service::NetworkClient>();
-  engine::ComponentRegistry& registry = world.Get<engine::ComponentRegistry>();
-  data::RegisterDataComponents(registry);
-  character::RegisterCharacterComponents(registry);
-  weapons::RegisterWeaponComponents(registry);
+  match::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
   world.Get<engine::AnimatorSystem>();
 }
 

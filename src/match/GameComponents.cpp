@@ -1,0 +1,23 @@
+#include "match/GameComponents.h"
+
+#include "character/CharacterComponents.h"
+#include "controls/ControlsComponents.h"
+#include "data/DataComponents.h"
+#include "hud/HudComponents.h"
+#include "match/MatchComponents.h"
+#include "net/NetComponents.h"
+#include "weapons/WeaponComponents.h"
+
+namespace match {
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+  data::RegisterDataComponents(registry);
+  net::RegisterNetComponents(registry);
+  RegisterMatchComponents(registry);
+  character::RegisterCharacterComponents(registry);
+  weapons::RegisterWeaponComponents(registry);
+  controls::RegisterControlsComponents(registry);
+  hud::RegisterHudComponents(registry);
+}
+
+}  // namespace match

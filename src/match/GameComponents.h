@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace match {
+
+// Every component of the game's folders (profile and catalogue, network, match, characters,
+// weapons, controls, hud), by its class name, for scene and template files.
+void RegisterGameComponents(engine::ComponentRegistry& registry);
+
+}  // namespace match
