@@ -56,6 +56,7 @@ BotClient& WindowedGame::AddClient(const std::string& name, uint64_t seed, bool 
   config.world.name = name;
   config.world.seed = seed;
   config.world.contentDir = options_.contentDir;
+  if (!bot) config.world.settings = options_.settings;
   if (loopback_) {
     config.transport = &loopback_->AddClient();
   } else {
@@ -64,7 +65,7 @@ BotClient& WindowedGame::AddClient(const std::string& name, uint64_t seed, bool 
   if (bot) {
     config.world.logLevel = engine::LogLevel::Warning;
   } else {
-    config.world.settings["audio.backend"] = screenshotRun() ? "silent" : "sdl";
+    config.world.settings.try_emplace("audio.backend", screenshotRun() ? "silent" : "sdl");
   }
   auto client = std::make_unique<BotClient>(config);
   BotClient& added = *client;

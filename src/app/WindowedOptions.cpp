@@ -42,6 +42,13 @@ CommandLine Table(WindowedOptions& o) {
                  o.contentDir = t;
                  return !t.empty();
                });
+  table.Option("--setting", "NAME=VALUE", "a setting of the game, as keys.jump=J (again for more)",
+               "NAME=VALUE", [&o](const std::string& t) {
+                 const size_t equals = t.find('=');
+                 if (equals == 0 || equals == std::string::npos) return false;
+                 o.settings[t.substr(0, equals)] = t.substr(equals + 1);
+                 return true;
+               });
   table.Option("--seed", "K", "seed of the game's and the bots' random choices (default 1)",
                "a whole number from 0 to 18446744073709551615",
                [&o](const std::string& t) { return ReadSeed(t, o.seed); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +29,8 @@ struct WindowedOptions {
   std::string screenshot;
   int frames = 600;
   std::string contentDir;
+  // More settings of our client's world: the keys ("keys.jump" = "J", see DesktopControls), ...
+  std::map<std::string, std::string> settings;
   // Seeds our world; bot i gets seed + i.
   uint64_t seed = 1;
 };

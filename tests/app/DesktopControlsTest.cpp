@@ -34,11 +34,17 @@ constexpr double DT = app::WindowedGame::SCREENSHOT_FRAME;
 // window's event queue.
 class DesktopControlsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // What the game is started with.
+  virtual app::WindowedOptions Options() const {
     app::WindowedOptions options;
     options.bots = 0;
     options.screenshot = testing::TempDir() + "controls.png";
+    return options;
+  }
+
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const app::WindowedOptions options = Options();
     game = std::make_unique<app::WindowedGame>(options);
     std::string error;
     if (!game->Start(error)) GTEST_SKIP() << error;
@@ -237,6 +243,42 @@ TEST_F(DesktopControlsTest, NumberKeysAndTheWheelChooseTheWeaponAndRReloads) {
   Key(SDL_KEYUP, SDLK_r);
   Run(0.1);
   EXPECT_TRUE(manager->CurrentWeapon->isReloading);
+}
+
+class ReboundKeysTest : public DesktopControlsTest {
+ protected:
+  app::WindowedOptions Options() const override {
+    app::WindowedOptions options = DesktopControlsTest::Options();
+    options.settings["keys.forward"] = "I";
+    options.settings["keys.jump"] = "J";
+    return options;
+  }
+};
+
+TEST_F(ReboundKeysTest, TheKeysAreTheSettingsOnes) {
+  const float yaw = Yaw();
+  Vec3 from = Feet();
+  Key(SDL_KEYDOWN, SDLK_w);
+  Run(0.3);
+  Key(SDL_KEYUP, SDLK_w);
+  EXPECT_LT(Flat(Feet() - from).Magnitude(), 0.05f) << "W walks no more";
+  Key(SDL_KEYDOWN, SDLK_i);
+  Run(0.5);
+  Key(SDL_KEYUP, SDLK_i);
+  Run(0.1);
+  EXPECT_GT(Vec3::Dot(Flat(Feet() - from), Heading(yaw)), 1.0f);
+  Key(SDL_KEYDOWN, SDLK_UP);
+  from = Feet();
+  Run(0.3);
+  Key(SDL_KEYUP, SDLK_UP);
+  EXPECT_GT(Vec3::Dot(Flat(Feet() - from), Heading(yaw)), 0.5f) << "the arrows walk too";
+
+  Run(0.5);
+  const float ground = Feet().y;
+  Key(SDL_KEYDOWN, SDLK_j);
+  Key(SDL_KEYUP, SDLK_j);
+  Run(0.2);
+  EXPECT_GT(Feet().y, ground + 0.5f);
 }
 
 }  // namespace

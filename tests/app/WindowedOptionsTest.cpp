@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,8 +36,17 @@ class KeptEnvironment {
 
 TEST(WindowedOptions, ReadsAPlayAndAScreenshot) {
   std::string error;
-  const std::vector<std::string> play = {"--server",  "relay.local:5055", "--bots=3", "--mode",
-                                         "TeamFight", "--name",           "Ann",      "--fullscreen"};
+  const std::vector<std::string> play = {"--server",
+                                         "relay.local:5055",
+                                         "--bots=3",
+                                         "--mode",
+                                         "TeamFight",
+                                         "--name",
+                                         "Ann",
+                                         "--fullscreen",
+                                         "--setting",
+                                         "keys.jump=J",
+                                         "--setting=audio.backend=silent"};
   const auto options = app::ParseWindowedOptions(play, error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->server, "relay.local:5055");
@@ -45,6 +55,8 @@ TEST(WindowedOptions, ReadsAPlayAndAScreenshot) {
   EXPECT_EQ(options->name, "Ann");
   EXPECT_TRUE(options->fullScreen);
   EXPECT_TRUE(options->screenshot.empty());
+  EXPECT_EQ(options->settings,
+            (std::map<std::string, std::string>{{"audio.backend", "silent"}, {"keys.jump", "J"}}));
 
   const std::vector<std::string> shot = {"--screenshot", "out.png", "--frames", "90", "--map", "Lava"};
   const auto screenshot = app::ParseWindowedOptions(shot, error);
@@ -67,6 +79,8 @@ TEST(WindowedOptions, RefusesBadValuesWithAClearMessage) {
            {{"--screenshot"}, "--screenshot needs a value"},
            {{"--screenshot", "a.png", "--server", "relay.local:5055"}, "leave out --server"},
            {{"--headless"}, "unknown option \"--headless\""},
+           {{"--setting", "keys.jump"}, "--setting: \"keys.jump\" is not NAME=VALUE"},
+           {{"--setting", "=J"}, "is not NAME=VALUE"},
        }) {
     std::string error;
     EXPECT_FALSE(app::ParseWindowedOptions(c.args, error)) << c.says;
