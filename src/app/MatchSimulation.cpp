@@ -1,7 +1,10 @@
 #include "app/MatchSimulation.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
+
+#include "match/GameController.h"
 
 namespace app {
 
@@ -41,10 +44,30 @@ void MatchSimulation::RunFor(double seconds) {
   while (now_ < end) Step();
 }
 
+std::optional<double> MatchSimulation::MatchStart() const {
+  std::optional<double> earliest;
+  for (const auto& client : clients_) {
+    const match::GameController* controller = match::GameController::instance(client->world());
+    if (!controller || !controller->isJoinedRoom) continue;
+    if (!earliest || controller->gameStartTime < *earliest) earliest = controller->gameStartTime;
+  }
+  return earliest;
+}
+
 SimReport MatchSimulation::Run() {
   const auto start = std::chrono::steady_clock::now();
   const double from = now_;
-  RunFor(options_.seconds - now_);
+  // The relay's clock is the simulated one, so the match clock reads now_ - its start.
+  double end = now_ + MATCH_START_TIMEOUT + options_.seconds;
+  bool started = false;
+  while (now_ < end) {
+    Step();
+    if (started) continue;
+    if (const std::optional<double> matchStart = MatchStart()) {
+      started = true;
+      end = *matchStart + options_.seconds + END_MARGIN;
+    }
+  }
   SimReport report;
   for (auto& client : clients_) client->Leave();
   const double leaveBy = now_ + LEAVE_TIMEOUT;

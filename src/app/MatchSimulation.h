@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/BotClient.h"
@@ -14,14 +15,19 @@ namespace app {
 // each in its own world, stepped in lockstep on a simulated clock as fast as the machine allows.
 // Each frame the relay takes what has reached it, then every world steps one fixed frame in client
 // order. Client i presses quick play at i x JOIN_INTERVAL, so the first one's room is open for the
-// others; all of them play until the simulated clock reads `seconds`, then leave. The same options
-// give the same run.
+// others; all of them play until the room's match clock (from its start time "st") reads `seconds`,
+// then leave. The same options give the same run.
 class MatchSimulation {
  public:
   static constexpr double FRAME_TIME = 1.0 / 30;
   static constexpr double JOIN_INTERVAL = 0.5;
   // Simulated seconds the clients have to close their connections once they leave.
   static constexpr double LEAVE_TIMEOUT = 5;
+  // Simulated seconds the room's match clock may take to start before the play time runs anyway.
+  static constexpr double MATCH_START_TIMEOUT = 30;
+  // The clients leave this long after the match clock reads `seconds`, so that every client sees a
+  // period that ends right then.
+  static constexpr double END_MARGIN = 0.5;
 
   explicit MatchSimulation(const SimOptions& options);
   ~MatchSimulation();
@@ -35,9 +41,11 @@ class MatchSimulation {
 
   void Step();
   void RunFor(double seconds);
-  // Plays until the clock reads `seconds`, lets every client leave, and reports every client's view
-  // with the simulated and the wall-clock time of the run.
+  // Plays until the match clock reads `seconds`, lets every client leave, and reports every client's
+  // view with the simulated and the wall-clock time of the run.
   SimReport Run();
+  // The room's match start time as the first client that knows it has it, on the simulated clock.
+  std::optional<double> MatchStart() const;
 
  private:
   SimOptions options_;

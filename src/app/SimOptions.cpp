@@ -17,7 +17,7 @@ CommandLine Table(SimOptions& o) {
   table.Option("--players", "N", "bot clients (default 8)",
                "a whole number from 1 to " + std::to_string(SimOptions::MAX_PLAYERS),
                [&o](const std::string& t) { return ReadCount(t, 1, SimOptions::MAX_PLAYERS, o.players); });
-  table.Option("--seconds", "S", "simulated seconds of play (default 240)", seconds,
+  table.Option("--seconds", "S", "seconds of play on the room's match clock (default 240)", seconds,
                [&o](const std::string& t) { return ReadSeconds(t, SimOptions::MAX_SECONDS, o.seconds); });
   table.Option("--period", "P", "seconds of one match period (default 220)", seconds,
                [&o](const std::string& t) { return ReadSeconds(t, SimOptions::MAX_SECONDS, o.period); });

@@ -20,7 +20,8 @@ struct SimOptions {
   data::MapID map = data::MapID::Dust2;
   // Bot clients, each in its own world.
   int players = 8;
-  // Simulated seconds of play before the clients leave.
+  // Seconds of play on the room's match clock (which starts once the first client has its match
+  // scene) before the clients leave.
   double seconds = 240;
   // Seconds of one match period (the world setting "match.levelDuration").
   double period = 220;
