@@ -69,7 +69,7 @@ void DesktopControls::Update() {
     paused_ = false;
   }
   const bool wasCaptured = captured_;
-  captured_ = player->IsAlive() && !player->isPaused && !paused_ && !PanelWantsPointer();
+  captured_ = !player->isPaused && !paused_ && !PanelWantsPointer();
   if (!captured_) {
     LetGo(*player);
     return;
@@ -77,7 +77,11 @@ void DesktopControls::Update() {
   // The first captured frame's movement and click were the pointer's, not the player's aim.
   if (!wasCaptured) return;
   if (followCamera) followCamera->Turn(input.mouseDelta());
-  Play(*player);
+  if (player->IsAlive()) {
+    Play(*player);
+  } else {
+    LetGo(*player);
+  }
 }
 
 bool DesktopControls::PanelWantsPointer() const {

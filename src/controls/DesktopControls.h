@@ -19,9 +19,10 @@ class FollowCamera;
 // grenades, the weapon choice, the vehicle button and pause. Mouse movement turns the follow camera
 // while the mouse is captured.
 //
-// The mouse is captured while the game is played: the local character is alive and not paused, the
-// player has not paused, and no panel of the game window that wants the pointer (team joining, the
-// final tables) is shown. Otherwise it is released and the held controls let go. The pause key
+// The mouse is captured while the game is played: the local character is there and not in its pause
+// between periods, the player has not paused, and no panel of the game window that wants the pointer
+// (team joining, the final tables) is shown. Otherwise it is released and the held controls let go;
+// they let go too while the character is dead, the mouse still turning the view. The pause key
 // pauses and resumes; a click on the view that no widget takes resumes too. The window reads
 // mouseCaptured() every frame. The game window has no pause panel and no players panel yet, so a
 // pause only frees the mouse and Tab shows nothing; the game has no vehicles yet, so the vehicle key
