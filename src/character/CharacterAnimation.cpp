@@ -5,6 +5,8 @@
 #include "engine/Transform.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "weapons/BaseWeaponScript.h"
+#include "weapons/PlayerWeaponManager.h"
 
 namespace character {
 
@@ -25,6 +27,31 @@ void CharacterAnimation::Update() {
     if (running) steps->Play();
   }
   if (AnimatorActive()) animator->SetFloat(SPEED_PARAMETER, bufSpeedK1);
+}
+
+void CharacterAnimation::Shoot() {
+  if (!AnimatorActive()) return;
+  animator->Play("TopMovement.Attack");
+  animator->SetBool(ATTACK_PARAMETER, true);
+}
+
+void CharacterAnimation::UnShoot() {
+  const auto* manager = GetComponent<weapons::PlayerWeaponManager>();
+  const weapons::BaseWeaponScript* weapon = manager ? manager->CurrentWeapon : nullptr;
+  if (!weapon || !AnimatorActive()) return;
+  if (!weapon->isReloading) {
+    if (!weapon->isLoopShooting) return;
+    if (!weapon->hasShootCycle) animator->Play("TopMovement.Idle");
+  }
+  animator->SetBool(ATTACK_PARAMETER, false);
+}
+
+void CharacterAnimation::ShootCycleEnded() {
+  if (!AnimatorActive() || (characterMotor && characterMotor->isNowShooting)) return;
+  const auto* manager = GetComponent<weapons::PlayerWeaponManager>();
+  const weapons::BaseWeaponScript* weapon = manager ? manager->CurrentWeapon : nullptr;
+  if (weapon && weapon->hasShootCycle && !weapon->isLoopShooting) animator->Play("TopMovement.Idle");
+  animator->SetBool(ATTACK_PARAMETER, false);
 }
 
 void CharacterAnimation::EnterPauseMode() {

@@ -37,6 +37,14 @@ class CharacterAnimation : public engine::Component {
   void Awake() override;
   void Update() override;
 
+  // Into the attack pose: "TopMovement.Attack" with "IsAttack".
+  void Shoot();
+  // Fire released: a reloading weapon only leaves the attack pose; a weapon firing in a loop goes
+  // back to idle (unless its clip has a shot cycle that ends by itself); others finish their clip.
+  void UnShoot();
+  // The attack clip's cycle ended: while the character still shoots the pose stays; otherwise it
+  // leaves the attack pose (a single-cycle weapon's clip back to idle at once).
+  void ShootCycleEnded();
   // Upper body back to idle, out of the attack pose.
   void EnterPauseMode();
   // Into the death pose.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "character/AnimationsEventsHandler.h"
 #include "character/BodyPartDmgReceiver.h"
 #include "character/CharacterAnimation.h"
 #include "character/CharacterAudioController.h"
@@ -93,6 +94,9 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
       .Field("animator", &CharacterAnimation::animator)
       .Field("topBody", &CharacterAnimation::topBody)
       .Field("grenade", &CharacterAnimation::grenade);
+  registry.Register<AnimationsEventsHandler>("AnimationsEventsHandler")
+      .Field("characterMotor", &AnimationsEventsHandler::characterMotor)
+      .Field("grenade", &AnimationsEventsHandler::grenade);
   registry.Register<CharacterAudioController>("CharacterAudioController")
       .Field("audioSource", &CharacterAudioController::audioSource)
       .Property<std::string>("makeKillSound", ClipSetter(&CharacterAudioController::makeKillSound))

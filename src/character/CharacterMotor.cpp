@@ -26,6 +26,7 @@
 #include "net/MultiplayerController.h"
 #include "service/client/NetViewComponent.h"
 #include "service/client/NetworkClient.h"
+#include "weapons/ArmGrenade.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 #include "weapons/WeaponsPoolManager.h"
@@ -170,11 +171,14 @@ void CharacterMotor::RegisterCalls() {
   on("OutFromPauseModeRPC", &CharacterMotor::OutFromPauseModeRPC);
   on("StartShootRPC", &CharacterMotor::StartShootRPC);
   on("StopShootingRPC", &CharacterMotor::StopShootingRPC);
-  // Shots and thrown grenades are taken by the character's weapons and the projectile pool; a
-  // character without them drops these calls.
-  view_->On("PushBulletRPC", std::function<void(Vec3, Vec3, float)>([](Vec3, Vec3, float) {}));
-  view_->On("ThrowBulletRPC", std::function<void(Vec3, Vec3, float)>([](Vec3, Vec3, float) {}));
-  view_->On("ThrowGrenadeEvR", std::function<void(Vec3, Vec3, uint8_t)>([](Vec3, Vec3, uint8_t) {}));
+  view_->On("PushBulletRPC", std::function<void(Vec3, Vec3, float)>(
+                                 [this](Vec3 pos, Vec3 rot, float time) { PushBulletRPC(pos, rot, time); }));
+  view_->On("ThrowBulletRPC",
+            std::function<void(Vec3, Vec3, float)>(
+                [this](Vec3 pos, Vec3 rot, float strength) { ThrowBulletRPC(pos, rot, strength); }));
+  view_->On("ThrowGrenadeEvR",
+            std::function<void(Vec3, Vec3, uint8_t)>(
+                [this](Vec3 pos, Vec3 dir, uint8_t type) { ThrowGrenadeEvR(pos, dir, type); }));
   view_->On("ThrowGrenadeRPC", std::function<void(uint8_t)>([this](uint8_t type) { ThrowGrenadeRPC(type); }));
   view_->On("DamageRPC", std::function<void(float, int32_t)>(
                              [this](float dmg, int32_t fromWhom) { DamageRPC(dmg, fromWhom); }));
@@ -300,6 +304,10 @@ engine::Routine CharacterMotor::JumpRoutine() {
 
 void CharacterMotor::SetTargetAndLookPoint(const Vec3& point, core::CamMode camMode) {
   TargetAndLookPoint = point;
+  // The owner's shots fly toward the same point.
+  if (IsMine()) {
+    if (auto* manager = GetComponent<weapons::PlayerWeaponManager>()) manager->bulletTargetPoint = point;
+  }
   const bool moving = characterController && characterController->velocity().Magnitude() > STILL_SPEED;
   if (moving || camMode == core::CamMode::TPSnear || isNowShooting) {
     Face(YawTowards(transform().position(), point));
@@ -401,6 +409,9 @@ void CharacterMotor::Teleport(const engine::Transform& point) {
 
 void CharacterMotor::StartShoot(float /*holdStrength*/) {
   if (isNowShooting) return;
+  if (const weapons::BaseWeaponScript* weapon = CurrentWeapon()) {
+    if (weapon->isReloading || world().time().time - lastShootTime < weapon->shootDuration) return;
+  }
   if (CameraMode() == core::CameraMode::TPS) {
     if (isInRotatingState) return;
     if (HorizontalDeltaAngleToTarget() > AIM_TOLERANCE) {
@@ -427,11 +438,31 @@ void CharacterMotor::OnCursorLostAim() {
   StopShooting();
 }
 
-// The weapon manager starts its current weapon here; a character without weapons has none to start.
-void CharacterMotor::StartShootRPC() {}
+void CharacterMotor::StartShootRPC() {
+  weapons::BaseWeaponScript* weapon = CurrentWeapon();
+  if (!weapon) return;
+  lastShootTime = static_cast<float>(world().time().time);
+  weapon->StartShooting(0);
+  if (characterAnimation) characterAnimation->Shoot();
+}
 
 void CharacterMotor::StopShootingRPC() {
   isNowShooting = false;
+  if (characterAnimation) characterAnimation->UnShoot();
+  if (weapons::BaseWeaponScript* weapon = CurrentWeapon()) weapon->StopShooting();
+}
+
+void CharacterMotor::PushBullet() {
+  weapons::BaseWeaponScript* weapon = CurrentWeapon();
+  if (weapon && weapon->isActiveAndEnabled()) weapon->PushBullet();
+}
+
+void CharacterMotor::PushBulletRPC(const Vec3& pos, const Vec3& rot, float timeSinceGameStart) {
+  if (weapons::BaseWeaponScript* weapon = CurrentWeapon()) weapon->ShootFromRPC(pos, rot, timeSinceGameStart);
+}
+
+void CharacterMotor::ThrowBulletRPC(const Vec3& pos, const Vec3& rot, float strength) {
+  if (weapons::BaseWeaponScript* weapon = CurrentWeapon()) weapon->ThrowFromRPC(pos, rot, strength);
 }
 
 void CharacterMotor::PushBulletForRPC(const Vec3& pos, const Vec3& rot, float timeSinceGameStart) {
@@ -442,18 +473,42 @@ void CharacterMotor::ThrowBulletForRPC(const Vec3& pos, const Vec3& rot, float s
   Rpc("ThrowBulletRPC", RpcTarget::All, pos, rot, strength);
 }
 
-// Grenades are counted by the weapon manager: a character without one has none of any type, so
-// nothing is thrown.
-void CharacterMotor::ThrowGrenade(int /*grenadeType*/) {}
+// Grenades are counted by the weapon manager: a character without one has none of any type.
+void CharacterMotor::ThrowGrenade(int grenadeType) {
+  if (!IsMine() || grenadeType < 0 || grenadeType > 255) return;
+  auto* manager = GetComponent<weapons::PlayerWeaponManager>();
+  const int* stock = manager ? manager->GrenadeStock(static_cast<uint8_t>(grenadeType)) : nullptr;
+  if (!stock || *stock <= 0) return;
+  StartRoutine(RotateToTargetPoint({}));
+  Rpc("ThrowGrenadeRPC", RpcTarget::All, static_cast<uint8_t>(grenadeType));
+}
 
 void CharacterMotor::ThrowGrenadeRPC(uint8_t grenadeType) {
   bufGrenadeType = grenadeType;
   if (characterAnimation) characterAnimation->ThrowGrenade();
+  if (weapons::BaseWeaponScript* weapon = CurrentWeapon()) weapon->OnPlyerThrowGrenade();
 }
 
 void CharacterMotor::ThrowGrenadeAnimEvent() {
   if (!IsMine() || !grenagePivot) return;
+  auto* manager = GetComponent<weapons::PlayerWeaponManager>();
+  int* stock = manager ? manager->GrenadeStock(bufGrenadeType) : nullptr;
+  if (!stock || *stock <= 0) return;
+  --*stock;
   Rpc("ThrowGrenadeEvR", RpcTarget::All, grenagePivot->position(), grenagePivot->forward(), bufGrenadeType);
+}
+
+void CharacterMotor::ThrowGrenadeEvR(const Vec3& pos, const Vec3& dir, uint8_t grenadeType) {
+  weapons::WeaponsPoolManager* pool = weapons::WeaponsPoolManager::instance(world());
+  if (!pool) return;
+  grenade = pool->SpawnGrenade(pos, engine::Quat::LookRotation(dir), grenadeType);
+  if (!grenade) return;
+  grenade->Throw(13, 11);
+  grenade->SetParentView(view_);
+}
+
+void CharacterMotor::ThrowGrenadeAnimEventEnd() {
+  if (auto* manager = GetComponent<weapons::PlayerWeaponManager>()) manager->HideCurrentGun(false);
 }
 
 // ---- Health ----

@@ -13,6 +13,8 @@
 #include "core/BodyPart.h"
 #include "core/CameraMode.h"
 #include "core/Event.h"
+#include "core/IIShootableThrowable.h"
+#include "core/IShootable.h"
 #include "core/NetView.h"
 #include "core/RpcTarget.h"
 #include "core/TeamID.h"
@@ -36,8 +38,9 @@ class Transform;
 }  // namespace engine
 
 namespace weapons {
+class ArmGrenade;
 class BaseWeaponScript;
-}
+}  // namespace weapons
 
 namespace character {
 
@@ -89,7 +92,10 @@ struct PlayerInfo {
 //
 // Pickups are triggers tagged "Ammo", "LootGun", "Grenade", "SmokeGrenade", "MolotovGrenade", "Life"
 // and "JetPack"; every client handles them for its own copy and removes the pickup in its own world.
-class CharacterMotor : public engine::Component, public IDestroyable {
+class CharacterMotor : public engine::Component,
+                       public IDestroyable,
+                       public core::IShootable,
+                       public core::IIShootableThrowable {
  public:
   static constexpr float MAX_NEGATIVE_SPEED_VALUE = 30;
   // A jump press is checked on this many frames, the first at once.
@@ -174,6 +180,8 @@ class CharacterMotor : public engine::Component, public IDestroyable {
   float lastShootTime = 0;
   uint8_t bufGrenadeType = 0;
   engine::Transform* grenagePivot = nullptr;
+  // The grenade of the last throw (from the projectile pool).
+  weapons::ArmGrenade* grenade = nullptr;
   // Game time at which our player last had this character in sight.
   float lastAtGunPointTime = 0;
   engine::GameObject* shadowPlane = nullptr;
@@ -235,15 +243,22 @@ class CharacterMotor : public engine::Component, public IDestroyable {
   void OutFromPauseMode();
 
   // ---- Shooting relay (owner) ----
-  void StartShoot(float holdStrength);
-  void StopShooting();
+  // Ignored while shooting, within the current weapon's shootDuration of the last start, and while
+  // it reloads.
+  void StartShoot(float holdStrength) override;
+  void StopShooting() override;
   void OnCursorFindAim();
   void OnCursorLostAim();
-  void PushBulletForRPC(const engine::Vec3& pos, const engine::Vec3& rot, float timeSinceGameStart);
-  void ThrowBulletForRPC(const engine::Vec3& pos, const engine::Vec3& rot, float strength);
+  // The attack animation's shot: the weapon in hand, if active, fires.
+  void PushBullet();
+  void PushBulletForRPC(const engine::Vec3& pos, const engine::Vec3& rot, float timeSinceGameStart) override;
+  void ThrowBulletForRPC(const engine::Vec3& pos, const engine::Vec3& rot, float strength) override;
+  // Owner: 2 hand grenade, 4 smoke, 5 molotov; nothing without one of that type in stock.
   void ThrowGrenade(int grenadeType);
-  // The throw animation's release.
+  // The throw animation's release: the owner takes one from the stock and throws it everywhere.
   void ThrowGrenadeAnimEvent();
+  // The throw animation's end: the gun shows again.
+  void ThrowGrenadeAnimEventEnd();
 
   void EnableShadow(bool enable);
 
@@ -332,6 +347,9 @@ class CharacterMotor : public engine::Component, public IDestroyable {
   void StartShootRPC();
   void StopShootingRPC();
   void ThrowGrenadeRPC(uint8_t grenadeType);
+  void PushBulletRPC(const engine::Vec3& pos, const engine::Vec3& rot, float timeSinceGameStart);
+  void ThrowBulletRPC(const engine::Vec3& pos, const engine::Vec3& rot, float strength);
+  void ThrowGrenadeEvR(const engine::Vec3& pos, const engine::Vec3& dir, uint8_t grenadeType);
   void DamageRPC(float dmg, int fromWhom);
   void KilledByR(int killerId);
   void UpdateHP(float newHP);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "character/CharacterComponents.h"
 #include "character/CharacterMotor.h"
 #include "core/TeamID.h"
 #include "engine/GameObject.h"
@@ -11,6 +10,7 @@
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/templates/ComponentRegistry.h"
+#include "match/GameComponents.h"
 #include "match/GameController.h"
 #include "service/client/NetViewComponent.h"
 #include "support/Simulation.h"
@@ -41,7 +41,7 @@ class CharacterRoom : public ::testing::Test {
     options.clients = 3;
     options.link = {.latency = 0.03, .jitter = 0.01};
     options.prepare = [](engine::World& world, size_t) {
-      character::RegisterCharacterComponents(world.Get<engine::ComponentRegistry>());
+      match::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
       // A character that arrives over the network wakes inside the world's network phase, while the
       // world walks its systems, where a first animator may not add the animator system yet.
       world.Get<engine::AnimatorSystem>();

@@ -5,21 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "character/AnimationsEventsHandler.h"
 #include "character/BodyPartDmgReceiver.h"
 #include "character/CharacterMotor.h"
 #include "core/BodyPart.h"
 #include "core/GameMode.h"
 #include "core/TeamID.h"
+#include "data/DataModel.h"
+#include "data/StorageController.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/templates/ComponentRegistry.h"
+#include "engine/templates/Templates.h"
 #include "match/GameComponents.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
 #include "service/client/NetViewComponent.h"
 #include "support/Simulation.h"
+#include "weapons/PlayerWeaponManager.h"
+#include "weapons/WeaponsPoolManager.h"
 
 namespace charactertest {
 
@@ -59,7 +65,8 @@ class CombatRoom {
     Enter(i);
   }
 
-  // A floor, a match controller (characters wait for it before they announce) and the client's rooster,
+  // A floor, a match controller (characters wait for it before they announce), the profile, the
+  // catalogue, the projectile pool and the client's rooster,
   // 4 units from the others along x, facing +z, as its player; runs until every client in the room
   // knows every rooster there.
   void Enter(size_t i) {
@@ -73,6 +80,10 @@ class CombatRoom {
       engine::GameObject& object = world.CreateObject("GameController");
       object.AddComponent<service::NetViewComponent>().viewId = 1;
       object.AddComponent<match::GameController>();
+      // The profile and catalogue the weapons read, and the projectile pool.
+      world.CreateObject("StorageController").AddComponent<data::StorageController>();
+      world.CreateObject("DataModel").AddComponent<data::DataModel>();
+      world.CreateObject("WeaponsPool").AddComponent<weapons::WeaponsPoolManager>();
     }
     engine::GameObject* spawned =
         sim.Client(i).Instantiate("Rooster", Vec3(4.0f * static_cast<float>(i), 0.05f, 0),
@@ -114,6 +125,27 @@ class CombatRoom {
   }
   void Hit(size_t attacker, size_t victim, float damage, BodyPart part = BodyPart::Body) {
     EXPECT_TRUE(TryHit(attacker, victim, damage, part)) << "the hit box shows";
+  }
+
+  // Every copy of every rooster gets the weapon set in its right wing, a weapon manager and the
+  // animation event handler on its model; the owners' managers take their weapons at once.
+  void ArmEveryone() {
+    for (size_t i = 0; i < sim.Size(); ++i) {
+      engine::World& world = sim.World(i);
+      engine::World::Scope scope(world);
+      for (size_t owner = 0; owner < viewIds.size(); ++owner) {
+        CharacterMotor& motor = Copy(i, owner);
+        engine::World::SpawnBatch batch(world);
+        engine::GameObject* guns =
+            engine::Templates::Spawn(world, "Weapons/WeaponSet", motor.transform().Find("Model/Spine"));
+        ASSERT_NE(guns, nullptr);
+        guns->transform().SetLocalPosition(Vec3(0.35f, 0.05f, 0.3f));
+        auto& manager = motor.gameObject().AddComponent<weapons::PlayerWeaponManager>();
+        manager.gunsContainer = &guns->transform();
+        motor.transform().Find("Model")->gameObject().AddComponent<character::AnimationsEventsHandler>();
+      }
+    }
+    Settle();
   }
 
   // Every copy of that rooster shows these hit points (the test sets the scene).

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "character/AnimationsEventsHandler.h"
 #include "character/CharacterAnimation.h"
 #include "character/CharacterMotor.h"
 #include "data/DataModel.h"
@@ -39,31 +40,6 @@ constexpr int AK = 1;
 constexpr int SHOTGUN = 2;
 constexpr int WEAPON_COUNT = 7;
 
-// Stands in for the character model's animation event handler: the Rooster controller's events
-// reach the weapon in hand.
-class WeaponEventsRelay : public engine::Component {
- public:
-  PlayerWeaponManager* manager = nullptr;
-
-  void Awake() override {
-    ExposeMethod("ShootEvent", [this] {
-      if (BaseWeaponScript* weapon = Weapon(); weapon && weapon->isActiveAndEnabled()) weapon->PushBullet();
-    });
-    ExposeMethod("ShootCycleEnded", [this] {
-      if (BaseWeaponScript* weapon = Weapon()) weapon->OnShootCycleEnded();
-    });
-    ExposeMethod("PlayReloadSound", [this] {
-      if (BaseWeaponScript* weapon = Weapon()) weapon->PlayReloadSound();
-    });
-    ExposeMethod("OnReloadFinished", [this] {
-      if (BaseWeaponScript* weapon = Weapon()) weapon->OnReloadFinished();
-    });
-  }
-
- private:
-  BaseWeaponScript* Weapon() const { return manager ? manager->CurrentWeapon : nullptr; }
-};
-
 inline engine::WorldConfig ContentConfig() {
   engine::WorldConfig config;
   config.settings["content.dir"] = ROOSTER_CONTENT_DIR;
@@ -89,8 +65,8 @@ inline void AddMatchGround(engine::World& world) {
 }
 
 // Puts the weapon set in the character's right wing, with a weapon manager on the character (battle
-// royale matches start with the pistol) and the event relay on its model. The owner's manager takes
-// its weapon at once.
+// royale matches start with the pistol) and the animation event handler on its model. The owner's
+// manager takes its weapon at once.
 inline PlayerWeaponManager& Arm(CharacterMotor& motor) {
   engine::World& world = motor.world();
   engine::World::SpawnBatch batch(world);
@@ -101,7 +77,7 @@ inline PlayerWeaponManager& Arm(CharacterMotor& motor) {
   auto& manager = motor.gameObject().AddComponent<PlayerWeaponManager>();
   manager.gunsContainer = &guns->transform();
   manager.defaultBattleRoyaleGunId = "Pistol";
-  motor.transform().Find("Model")->gameObject().AddComponent<WeaponEventsRelay>().manager = &manager;
+  motor.transform().Find("Model")->gameObject().AddComponent<character::AnimationsEventsHandler>();
   return manager;
 }
 
@@ -109,13 +85,12 @@ inline engine::Animator& CharacterAnimator(const PlayerWeaponManager& manager) {
   return *manager.GetComponent<character::CharacterAnimation>()->animator;
 }
 
-// What the character's "StartShootRPC" does with its weapon: the weapon starts and the upper body
-// takes the attack pose, whose clip raises the shot events.
+// The owner presses fire toward its aim point: the weapon starts and the upper body takes the
+// attack pose, whose clip raises the shot events while the button is held.
 inline void HoldFire(PlayerWeaponManager& manager) {
-  manager.CurrentWeapon->StartShooting(0);
-  engine::Animator& animator = CharacterAnimator(manager);
-  animator.Play("TopMovement.Attack");
-  animator.SetBool("IsAttack", true);
+  auto* motor = manager.GetComponent<CharacterMotor>();
+  motor->SetTargetAndLookPoint(manager.bulletTargetPoint, core::CamMode::TPSnormal);
+  motor->StartShoot(0);
 }
 
 // One client outside any room (so it owns every view), with the ground and services.

@@ -252,6 +252,8 @@ TEST(WeaponCycle, AClipEmptiesAtTheAttackCadenceReloadsAndResumesOnlyWhenTheWeap
     ASSERT_EQ(pistol.gunId(), "Pistol");
     pistol.continueSootAfterReload = resume;
     engine::Animator& animator = CharacterAnimator(manager);
+    // The first press of a match counts from its start.
+    world.Run(pistol.shootDuration);
     HoldFire(manager);
 
     std::vector<double> shotTimes;

@@ -283,7 +283,7 @@ TEST_F(WeaponRoom, TheShotEventFiresOnEveryClientOriginalAndAimedOnlyOnTheHolder
     data::DataModel::instance(sim.World(i))->GetGunConfig("Pistol")->errorDelta = Vec3::Zero();
   }
   Manager(0, id).bulletTargetPoint = Vec3(4, 6, 30);
-  for (size_t i = 0; i < sim.Size(); ++i) HoldFire(Manager(i, id));
+  HoldFire(Manager(0, id));
   ASSERT_TRUE(sim.RunUntil([&] {
     for (size_t i = 0; i < sim.Size(); ++i) {
       if (Manager(i, id).CurrentWeapon->shootedBulletsCount == 0) return false;
