@@ -1,10 +1,15 @@
 #include "weapons/BaseBulletScript.h"
 
+#include <algorithm>
+
+#include "character/CharacterMotor.h"
 #include "character/IDamageReciver.h"
 #include "core/NetView.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 
 namespace weapons {
 
@@ -81,6 +86,24 @@ void BaseBulletScript::CheckLifeTime() {
 
 void BaseBulletScript::DamageTarget(character::IDamageReciver& target) {
   target.Damage(damage, parentViewID);
+}
+
+void BaseBulletScript::DamageInBlast(const engine::Vec3& center, float radius, float blastDamage,
+                                     int attacker, const std::function<bool(const engine::Collider&)>& skip) {
+  blastTargets_.clear();
+  for (engine::Collider* collider : world().Get<engine::Physics>().OverlapSphere(center, radius)) {
+    if (skip && skip(*collider)) continue;
+    const engine::GameObject* target = &collider->gameObject();
+    auto* receiver = target->GetComponent<character::IDamageReciver>();
+    if (!receiver) continue;
+    if (const auto* character = target->GetComponentInParent<character::CharacterMotor>()) {
+      target = &character->gameObject();
+      if (auto* rootReceiver = target->GetComponent<character::IDamageReciver>()) receiver = rootReceiver;
+    }
+    if (std::find(blastTargets_.begin(), blastTargets_.end(), target) != blastTargets_.end()) continue;
+    blastTargets_.push_back(target);
+    receiver->Damage(blastDamage, attacker);
+  }
 }
 
 }  // namespace weapons

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "core/BulletType.h"
 #include "engine/Object.h"
+#include "engine/math/Vec3.h"
 #include "engine/physics/LayerMask.h"
 #include "weapons/PooledObject.h"
 
@@ -12,6 +16,7 @@ class NetView;
 namespace engine {
 class AudioSource;
 class Collider;
+class GameObject;
 }  // namespace engine
 
 namespace character {
@@ -66,8 +71,15 @@ class BaseBulletScript : public PooledObject {
   // it up (aim, spread, owner): the place for launching.
   virtual void OnFirstFrame() {}
   bool IsRecycled() const;
+  // A blast at center: every damage receiver within radius takes blastDamage once, and a character
+  // whose root and body parts the blast reaches takes it once, through the receiver on its root.
+  // Colliders for which skip holds are passed over.
+  void DamageInBlast(const engine::Vec3& center, float radius, float blastDamage, int attacker,
+                     const std::function<bool(const engine::Collider&)>& skip = {});
 
  private:
+  // The targets of the blast being applied (kept between blasts for its capacity).
+  std::vector<const engine::GameObject*> blastTargets_;
   core::NetView* parentView_ = nullptr;
   // A view that is a world object is checked for life before use.
   bool parentViewIsObject_ = false;

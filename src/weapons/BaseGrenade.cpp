@@ -58,13 +58,7 @@ void BaseGrenade::Explode() {
 
 void BaseGrenade::DamageInRadius() {
   if (damage < 0 || !ParentViewAppliesDamageHere()) return;
-  const int attacker = ParentViewIdOrNone();
-  for (engine::Collider* collider :
-       world().Get<engine::Physics>().OverlapSphere(transform().position(), damageRadius)) {
-    if (auto* receiver = collider->gameObject().GetComponent<character::IDamageReciver>()) {
-      receiver->Damage(damage, attacker);
-    }
-  }
+  DamageInBlast(transform().position(), damageRadius, damage, ParentViewIdOrNone());
 }
 
 }  // namespace weapons

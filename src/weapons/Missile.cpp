@@ -62,12 +62,8 @@ void Missile::Explode() {
 
 void Missile::DamageInRadius() {
   if (!ParentViewAppliesDamageHere()) return;
-  const auto colliders = world().Get<engine::Physics>().OverlapSphere(transform().position(), damageRadius);
-  for (engine::Collider* collider : colliders) {
-    auto* receiver = collider->gameObject().GetComponent<character::IDamageReciver>();
-    if (!receiver || IsShooters(*collider)) continue;
-    receiver->Damage(damage, parentViewID);
-  }
+  DamageInBlast(transform().position(), damageRadius, damage, parentViewID,
+                [this](const engine::Collider& collider) { return IsShooters(collider); });
 }
 
 }  // namespace weapons
