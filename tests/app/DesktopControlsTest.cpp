@@ -200,17 +200,9 @@ TEST_F(DesktopControlsTest, TheVehicleKeySaysThereIsNoVehicle) {
 }
 
 TEST_F(DesktopControlsTest, NumberKeysAndTheWheelChooseTheWeaponAndRReloads) {
-  // The rooster carries the weapon set, as an armed character does.
-  engine::World& world = player->world();
-  weapons::PlayerWeaponManager* manager = nullptr;
-  {
-    engine::World::SpawnBatch batch(world);
-    engine::GameObject* guns =
-        engine::Templates::Spawn(world, "Weapons/WeaponSet", player->transform().Find("Model/Spine"));
-    ASSERT_NE(guns, nullptr);
-    manager = &player->gameObject().AddComponent<weapons::PlayerWeaponManager>();
-    manager->gunsContainer = &guns->transform();
-  }
+  // The rooster template carries the weapon set.
+  auto* manager = player->GetComponent<weapons::PlayerWeaponManager>();
+  ASSERT_NE(manager, nullptr);
   Run(0.2);
   ASSERT_GE(manager->BoughtWeapons.size(), 4u);
 

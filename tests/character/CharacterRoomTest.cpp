@@ -14,6 +14,7 @@
 #include "match/GameController.h"
 #include "service/client/NetViewComponent.h"
 #include "support/Simulation.h"
+#include "weapons/PlayerWeaponManager.h"
 
 namespace charactertest {
 namespace {
@@ -161,6 +162,7 @@ TEST_F(CharacterRoom, AGrenadeThrowWithoutGrenadesSendsNothing) {
   for (size_t i = 0; i < sim.Size(); ++i) AddMatchController(i);
   const int id = SpawnOwnersRooster(Vec3(0, 0.05f, 0));
   sim.RunFor(0.3);
+  Copy(0, id)->GetComponent<weapons::PlayerWeaponManager>()->grenadesCount = 0;
   for (int type : {2, 4, 5}) Copy(0, id)->ThrowGrenade(type);
   sim.RunFor(0.5);
   for (size_t i : {0, 1, 2}) EXPECT_EQ(Copy(i, id)->bufGrenadeType, 0) << "client " << i;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "character/AnimationsEventsHandler.h"
 #include "character/BodyPartDmgReceiver.h"
 #include "character/CharacterMotor.h"
 #include "core/BodyPart.h"
@@ -18,13 +17,11 @@
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/templates/ComponentRegistry.h"
-#include "engine/templates/Templates.h"
 #include "match/GameComponents.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
 #include "service/client/NetViewComponent.h"
 #include "support/Simulation.h"
-#include "weapons/PlayerWeaponManager.h"
 #include "weapons/WeaponsPoolManager.h"
 
 namespace charactertest {
@@ -125,27 +122,6 @@ class CombatRoom {
   }
   void Hit(size_t attacker, size_t victim, float damage, BodyPart part = BodyPart::Body) {
     EXPECT_TRUE(TryHit(attacker, victim, damage, part)) << "the hit box shows";
-  }
-
-  // Every copy of every rooster gets the weapon set in its right wing, a weapon manager and the
-  // animation event handler on its model; the owners' managers take their weapons at once.
-  void ArmEveryone() {
-    for (size_t i = 0; i < sim.Size(); ++i) {
-      engine::World& world = sim.World(i);
-      engine::World::Scope scope(world);
-      for (size_t owner = 0; owner < viewIds.size(); ++owner) {
-        CharacterMotor& motor = Copy(i, owner);
-        engine::World::SpawnBatch batch(world);
-        engine::GameObject* guns =
-            engine::Templates::Spawn(world, "Weapons/WeaponSet", motor.transform().Find("Model/Spine"));
-        ASSERT_NE(guns, nullptr);
-        guns->transform().SetLocalPosition(Vec3(0.35f, 0.05f, 0.3f));
-        auto& manager = motor.gameObject().AddComponent<weapons::PlayerWeaponManager>();
-        manager.gunsContainer = &guns->transform();
-        motor.transform().Find("Model")->gameObject().AddComponent<character::AnimationsEventsHandler>();
-      }
-    }
-    Settle();
   }
 
   // Every copy of that rooster shows these hit points (the test sets the scene).

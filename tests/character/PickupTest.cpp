@@ -29,8 +29,8 @@ TEST(Pickups, EachClientsCopyTakesThePickupAndOurPlayerOnlyWhatItCanUse) {
       {"JetPack", 70, 15, false, 70, 15},  // a full tank
       {"JetPack", 70, 5, true, 70, 12},
       {"LootGun", 70, 15, true, 70, 15},
-      // A rooster without weapons has no clip and no grenade stock to fill.
-      {"Ammo", 70, 15, false, 70, 15},
+      // Ammo always goes into the clip; the hand grenade stock starts full.
+      {"Ammo", 70, 15, true, 70, 15},
       {"Grenade", 70, 15, false, 70, 15},
       {"Untagged", 70, 15, false, 70, 15},
   };

@@ -37,7 +37,6 @@ TEST(Shooting, HoldingFireAtAnEnemyKillsItOnceAndCreditsTheShooterEverywhere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CombatRoom room({.teams = {TeamID::None, TeamID::None}, .link = c.link});
-    room.ArmEveryone();
     CharacterMotor& shooter = room.Own(0);
     const auto* manager = shooter.GetComponent<weapons::PlayerWeaponManager>();
     ASSERT_NE(manager, nullptr);

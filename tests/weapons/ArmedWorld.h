@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "character/AnimationsEventsHandler.h"
 #include "character/CharacterAnimation.h"
 #include "character/CharacterMotor.h"
 #include "data/DataModel.h"
@@ -64,21 +63,13 @@ inline void AddMatchGround(engine::World& world) {
   world.CreateObject("WeaponsPoolManager").AddComponent<weapons::WeaponsPoolManager>();
 }
 
-// Puts the weapon set in the character's right wing, with a weapon manager on the character (battle
-// royale matches start with the pistol) and the animation event handler on its model. The owner's
-// manager takes its weapon at once.
+// The rooster templates carry the weapon set in the right wing, with the weapon manager on the
+// character (battle royale matches start with the pistol) and the animation event handler on its
+// model. The owner's manager takes its weapon at once.
 inline PlayerWeaponManager& Arm(CharacterMotor& motor) {
-  engine::World& world = motor.world();
-  engine::World::SpawnBatch batch(world);
-  engine::GameObject* guns =
-      engine::Templates::Spawn(world, "Weapons/WeaponSet", motor.transform().Find("Model/Spine"));
-  EXPECT_NE(guns, nullptr);
-  guns->transform().SetLocalPosition(Vec3(0.35f, 0.05f, 0.3f));
-  auto& manager = motor.gameObject().AddComponent<PlayerWeaponManager>();
-  manager.gunsContainer = &guns->transform();
-  manager.defaultBattleRoyaleGunId = "Pistol";
-  motor.transform().Find("Model")->gameObject().AddComponent<character::AnimationsEventsHandler>();
-  return manager;
+  auto* manager = motor.GetComponent<PlayerWeaponManager>();
+  EXPECT_NE(manager, nullptr);
+  return *manager;
 }
 
 inline engine::Animator& CharacterAnimator(const PlayerWeaponManager& manager) {

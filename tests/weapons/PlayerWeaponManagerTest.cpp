@@ -202,7 +202,8 @@ class WeaponRoom : public ::testing::Test {
     return options;
   }
 
-  // Client 0 spawns a rooster; once every client has its copy, each copy is armed.
+  // Client 0 spawns a rooster (armed, as its template is); once every client has its copy, an
+  // unarmed one is disarmed on every client.
   int SpawnRooster(bool armed, const Vec3& feet = Vec3(0, 0.05f, 0)) {
     engine::GameObject* spawned =
         sim.Client(0).Instantiate("Rooster", feet, Quat::Identity(), 0, {0, 0, 0, 0, 0});
@@ -214,10 +215,16 @@ class WeaponRoom : public ::testing::Test {
       }
       return true;
     }));
-    if (armed) {
+    // The template's rooster is armed; an unarmed one loses its weapon set.
+    if (!armed) {
       for (size_t i = 0; i < sim.Size(); ++i) {
-        engine::World::Scope scope(sim.World(i));
-        Arm(*Copy(i, viewId));
+        CharacterMotor& copy = *Copy(i, viewId);
+        PlayerWeaponManager& manager = Arm(copy);
+        manager.CurrentWeapon = nullptr;
+        manager.gun = nullptr;
+        manager.BoughtWeapons.clear();
+        manager.buffedredGuns.clear();
+        sim.World(i).Destroy(copy.transform().Find("Model/Spine/Guns")->gameObject());
       }
     }
     sim.RunFor(0.5);
@@ -304,7 +311,7 @@ TEST_F(WeaponRoom, TheShotEventFiresOnEveryClientOriginalAndAimedOnlyOnTheHolder
   }
 }
 
-TEST_F(WeaponRoom, ACharacterWithoutAWeaponManagerIgnoresEveryShootingCall) {
+TEST_F(WeaponRoom, ACharacterWithoutWeaponsIgnoresEveryShootingCall) {
   const int id = SpawnRooster(false);
   CharacterMotor& owner = *Copy(0, id);
   owner.StartShoot(0);
