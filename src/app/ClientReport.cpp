@@ -49,6 +49,8 @@ nlohmann::ordered_json Json(const ClientReport& report) {
   own["jetpackFlights"] = bot.jetpackFlights;
   own["unstuck"] = bot.unstuck;
   own["playAgains"] = bot.playAgains;
+  own["bursts"] = bot.bursts;
+  own["respawns"] = bot.respawns;
   own["distance"] = bot.distance;
   return {{"name", report.name},
           {"room", report.room},
@@ -57,6 +59,8 @@ nlohmann::ordered_json Json(const ClientReport& report) {
           {"master", report.master},
           {"periodsEnded", report.periodsEnded},
           {"periodEnds", report.periodEnds},
+          {"teamAScore", report.teamAScore},
+          {"teamBScore", report.teamBScore},
           {"players", std::move(players)},
           {"own", std::move(own)}};
 }
@@ -102,6 +106,8 @@ ClientReport ClientReport::Capture(engine::World& world) {
       report.players.push_back(ViewOf(*character));
     }
     if (const character::CharacterMotor* our = controller->OurPlayer.Get()) report.own = ViewOf(*our);
+    report.teamAScore = controller->teamScores.TeamAScore;
+    report.teamBScore = controller->teamScores.TeamBScore;
   }
   if (const controls::BotPlayer* bot = world.FindObjectOfType<controls::BotPlayer>())
     report.bot = bot->stats();

@@ -26,10 +26,11 @@ struct PlayerView {
 
 // What one client saw of its match, as the JSON report holds it:
 //   {"name", "room", "mode", "map", "master", "periodsEnded", "periodEnds": [seconds...],
+//    "teamAScore", "teamBScore",
 //    "players": [{"name", "team", "position": [x, y, z], "kills", "assists", "deaths", "score"}...],
 //    "own": {the local character's "name", "team", "kills", "assists", "deaths", "score", and the
 //            bot's "waypointsReached", "chases", "jumps", "jetpackFlights", "unstuck", "playAgains",
-//            "distance"}}
+//            "bursts", "respawns", "distance"}}
 // Teams are written "None", "TeamA" or "TeamB"; "room" and "master" are empty outside a room.
 struct ClientReport {
   // This client's nickname.
@@ -41,6 +42,9 @@ struct ClientReport {
   int periodsEnded = 0;
   // The client's clock (seconds since it started) at each period end it saw.
   std::vector<double> periodEnds;
+  // The team-fight score as this client's match controller has it.
+  int teamAScore = 0;
+  int teamBScore = 0;
   // Every character the client sees, one per player, the local one included.
   std::vector<PlayerView> players;
   PlayerView own;
