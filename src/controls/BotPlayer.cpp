@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "match/ArenaScript.h"
 #include "match/GameController.h"
+#include "net/MultiplayerController.h"
 
 namespace controls {
 
@@ -26,6 +27,9 @@ namespace {
 
 // Height of the eyes above the character's feet.
 constexpr float EYE_HEIGHT = 1.4f;
+// It aims at the enemy's chest: from its eyes, the shots from its gun rise or fall onto the body
+// or the head at every range it fires at.
+constexpr float CHEST_HEIGHT = 1;
 // Height of the knee feeler: low enough to feel what can be jumped onto.
 constexpr float KNEE_HEIGHT = 0.35f;
 // The aim point lies this far from the eyes, as the third-person camera's does.
@@ -82,6 +86,13 @@ Vec3 Turned(const Vec3& heading, float degrees) {
 void BotPlayer::Awake() {
   matchFinished_ = match::GameController::MatchFinidhed(world()).Subscribe([this] {
     playAgainAt_ = world().time().time + world().random().Range(minPlayAgainDelay, maxPlayAgainDelay);
+    // The end of the match closes an open death window, which continues.
+    if (respawnAt_) respawnAt_ = world().time().time;
+  });
+  ourPlayerKilled_ = match::GameController::OurPlayerKilled(world()).Subscribe([this] {
+    const core::GameMode mode = net::MultiplayerController::gameType(world());
+    if (mode == core::GameMode::BattleRoyalePvP || mode == core::GameMode::BattleRoyaleTeams) return;
+    respawnAt_ = world().time().time + world().random().Range(minRespawnDelay, maxRespawnDelay);
   });
 }
 
@@ -93,9 +104,14 @@ void BotPlayer::Update() {
     return;
   }
   if (player_.Get() != player) Begin(*player);
+  RespawnWhenDue(*player);
   if (player->isPaused) {
     Release(*player);
     PlayAgainWhenDue(*controller);
+    return;
+  }
+  if (!player->IsAlive()) {
+    Release(*player);
     return;
   }
 
@@ -123,6 +139,7 @@ void BotPlayer::Update() {
     HoldJump(*player, world().random().Range(minFlight, maxFlight));
   }
   UpdateJumpHold(*player);
+  UpdateFire(*player);
 
   player->moveNormalDir = steering.input;
   const Vec3 eye = position + Vec3(0, EYE_HEIGHT, 0);
@@ -134,6 +151,8 @@ void BotPlayer::Update() {
 void BotPlayer::Begin(CharacterMotor& player) {
   player_ = &player;
   target_ = nullptr;
+  firing_ = false;
+  respawnAt_.reset();
   lastSeen_.reset();
   waypoint_.reset();
   path_.clear();
@@ -149,6 +168,7 @@ void BotPlayer::Begin(CharacterMotor& player) {
 
 void BotPlayer::Release(CharacterMotor& player) {
   player.moveNormalDir = Vec2(0, 0);
+  ReleaseFire(player);
   if (jumpHeldSince_) {
     jumpHeldSince_.reset();
     if (flying_ && player.myJetPack) player.myJetPack->StopFlight();
@@ -164,6 +184,13 @@ void BotPlayer::PlayAgainWhenDue(match::GameController& controller) {
   playAgainAt_.reset();
   ++stats_.playAgains;
   controller.OnClickPlayAgain();
+}
+
+void BotPlayer::RespawnWhenDue(CharacterMotor& player) {
+  if (!respawnAt_ || world().time().time < *respawnAt_) return;
+  respawnAt_.reset();
+  ++stats_.respawns;
+  player.Respawn();
 }
 
 // ---- Enemies ----
@@ -212,7 +239,7 @@ BotPlayer::Steering BotPlayer::Chase(const CharacterMotor& player, const Charact
   const float distance = towards.Magnitude();
   Steering steering;
   steering.heading = distance > 1e-3f ? towards / distance : player.transform().forward();
-  steering.lookAt = enemyPosition + Vec3(0, EYE_HEIGHT, 0);
+  steering.lookAt = enemyPosition + Vec3(0, CHEST_HEIGHT, 0);
   if (distance < closeDistance) {
     steering.input = Vec2(strafeSign_, 0);
   } else if (distance < zigZagDistance) {
@@ -405,6 +432,36 @@ void BotPlayer::CheckStuck(CharacterMotor& player, const Steering& steering) {
   }
   stuckCheckPath_ = 0;
   stuckCheckAt_ = now + stuckSeconds;
+}
+
+// ---- The fire button ----
+
+void BotPlayer::UpdateFire(CharacterMotor& player) {
+  const CharacterMotor* enemy = target_.Get();
+  const bool inRange =
+      enemy && Vec3::Distance(player.transform().position(), enemy->transform().position()) < fireDistance;
+  if (!inRange) {
+    ReleaseFire(player);
+    return;
+  }
+  const double now = world().time().time;
+  if (now < fireToggleAt_) return;
+  engine::Random& random = world().random();
+  if (firing_) {
+    ReleaseFire(player);
+    fireToggleAt_ = now + random.Range(minFirePause, maxFirePause);
+    return;
+  }
+  firing_ = true;
+  ++stats_.bursts;
+  player.StartShoot(0);
+  fireToggleAt_ = now + random.Range(minBurst, maxBurst);
+}
+
+void BotPlayer::ReleaseFire(CharacterMotor& player) {
+  if (!firing_) return;
+  firing_ = false;
+  player.StopShooting();
 }
 
 // ---- The jump button ----

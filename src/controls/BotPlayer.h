@@ -31,9 +31,10 @@ namespace controls {
 // wall that brushes its shoulder and jumps onto low obstacles. Found stuck, it jumps and turns round.
 // Now and then it takes off with the jetpack where there is open sky, and flies back over firm ground
 // when a flight carries it over lava. It chases the nearest enemy it can see (in a team mode,
-// characters of its own team are not enemies), zig-zagging in and circling it up close. When a period
-// ends it looks at the final table for a few seconds and plays again. Every choice comes from the
-// world's random generator, so a seeded run replays.
+// characters of its own team are not enemies), zig-zagging in and circling it up close, and fires at it
+// in bursts once it is in range. Killed, it presses the death window's Continue after a few seconds;
+// when a period ends it looks at the final table for a few seconds and plays again. Every choice comes from
+// the world's random generator, so a seeded run replays.
 //
 // It lives on an object of its own (the program keeps one for the whole run) and acts whenever the
 // match controller has a local character.
@@ -49,6 +50,10 @@ class BotPlayer : public engine::Component {
     // Times it found itself stuck and turned away.
     int unstuck = 0;
     int playAgains = 0;
+    // Presses of the fire button.
+    int bursts = 0;
+    // Presses of the death window's Continue button.
+    int respawns = 0;
     // Horizontal distance walked or flown, in units.
     float distance = 0;
   };
@@ -73,6 +78,15 @@ class BotPlayer : public engine::Component {
   float jetpackChance = 0.03f;
   float minFlight = 1;
   float maxFlight = 3;
+  // It fires at an enemy in sight nearer than this, in bursts with pauses between them.
+  float fireDistance = 30;
+  float minBurst = 0.4f;
+  float maxBurst = 1.2f;
+  float minFirePause = 0.2f;
+  float maxFirePause = 0.6f;
+  // Seconds after its death before it presses Continue (the death window offers it after 3 s).
+  float minRespawnDelay = 3.5f;
+  float maxRespawnDelay = 5;
   // Seconds it looks at the final table before it plays again.
   float minPlayAgainDelay = 2;
   float maxPlayAgainDelay = 5;
@@ -98,6 +112,11 @@ class BotPlayer : public engine::Component {
   void Begin(character::CharacterMotor& player);
   void Release(character::CharacterMotor& player);
   void PlayAgainWhenDue(match::GameController& controller);
+  // Dead: Continue once the death window has offered it (not in the battle royales).
+  void RespawnWhenDue(character::CharacterMotor& player);
+  // The fire button, held in bursts while an enemy is in sight and in range.
+  void UpdateFire(character::CharacterMotor& player);
+  void ReleaseFire(character::CharacterMotor& player);
   void UpdateTarget(match::GameController& controller, character::CharacterMotor& player);
   bool CanSee(const character::CharacterMotor& player, const character::CharacterMotor& other) const;
   Steering Chase(const character::CharacterMotor& player, const character::CharacterMotor& enemy);
@@ -159,8 +178,13 @@ class BotPlayer : public engine::Component {
   double jumpReleaseAt_ = 0;
   bool flying_ = false;
 
+  // The fire button is held; it is pressed or let go at fireToggleAt_.
+  bool firing_ = false;
+  double fireToggleAt_ = 0;
+
   std::optional<double> playAgainAt_;
-  core::Subscription matchFinished_;
+  std::optional<double> respawnAt_;
+  core::Subscription matchFinished_, ourPlayerKilled_;
 };
 
 }  // namespace controls

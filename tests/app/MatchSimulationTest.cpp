@@ -12,7 +12,7 @@ namespace {
 using app::MatchSimulation;
 
 // Eight bots play 500 simulated seconds of PvP with 220 s periods: two periods end, on every client in
-// the same frame. (About half a minute of wall time on one core: the run reports its speed.)
+// the same frame. (About a minute of wall time on one core: the run reports its speed.)
 TEST(MatchSimulation, EightBotsEndTwoPeriodsTogetherAndSeeEachOther) {
   app::SimOptions options;
   options.mode = core::GameMode::PvP;
@@ -53,6 +53,21 @@ TEST(MatchSimulation, EightBotsEndTwoPeriodsTogetherAndSeeEachOther) {
     EXPECT_EQ(client.bot.playAgains, 2);
     EXPECT_GT(client.bot.distance, 100);
   }
+  // The bots fight: kills are made, and every client shows each player's counters as that player's
+  // own client has them.
+  int kills = 0;
+  for (const app::ClientReport& owner : report.clients) {
+    kills += owner.own.kills;
+    for (const app::ClientReport& viewer : report.clients) {
+      for (const app::PlayerView& seen : viewer.players) {
+        if (seen.name != owner.name) continue;
+        EXPECT_EQ(seen.kills, owner.own.kills) << viewer.name << " about " << owner.name;
+        EXPECT_EQ(seen.deaths, owner.own.deaths) << viewer.name << " about " << owner.name;
+        EXPECT_EQ(seen.score, owner.own.score) << viewer.name << " about " << owner.name;
+      }
+    }
+  }
+  EXPECT_GT(kills, 0);
   EXPECT_GE(report.simulatedSeconds, 500);
   EXPECT_NEAR(report.speed * report.wallSeconds, report.simulatedSeconds, 1e-6 * report.simulatedSeconds);
 

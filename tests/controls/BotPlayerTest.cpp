@@ -51,27 +51,67 @@ INSTANTIATE_TEST_SUITE_P(PvPMaps, EveryMap,
                            return std::string(data::MapIDName(info.param));
                          });
 
-// One bot in the open: another player's character stands 25 units away. The bot runs to it and
-// circles it, looking at it.
+// One bot in the open, holding its fire: another player's character stands 25 units away. The bot
+// runs to it and circles it, looking at it.
 TEST(BotPlayer, ChasesAVisibleEnemyAndCirclesIt) {
   BotRoom room(GameMode::PvP, MapID::Empty, 2);
   room.StopBot(1);
+  room.Bot(0).fireDistance = 0;
   ASSERT_TRUE(room.AllPlaying());
   room.Place(1, room.Our(0).transform().position() + Vec3(25, 0, 0));
-  room.sim.RunFor(8);
-
   character::CharacterMotor* enemy = room.CopyOf(0, 1);
   ASSERT_NE(enemy, nullptr);
   const controls::BotPlayer& bot = room.Bot(0);
+  const character::CharacterMotor& our = room.Our(0);
+  auto towards = [&] { return Flat(enemy->transform().position() - our.transform().position()); };
+  ASSERT_TRUE(room.RunUntil([&] { return towards().Magnitude() < bot.closeDistance + 1; }, 8));
+  room.sim.RunFor(0.5);
   EXPECT_EQ(bot.target(), enemy);
   EXPECT_GE(bot.stats().chases, 1);
-  const character::CharacterMotor& our = room.Our(0);
-  const Vec3 towards = Flat(enemy->transform().position() - our.transform().position());
-  EXPECT_LT(towards.Magnitude(), bot.closeDistance + 1.5f);
+  EXPECT_LT(towards().Magnitude(), bot.closeDistance + 1.5f);
   const Vec3 aim = Flat(our.TargetAndLookPoint - our.transform().position());
-  EXPECT_LT(Vec3::Angle(aim, towards), 15.0f);
+  EXPECT_LT(Vec3::Angle(aim, towards()), 15.0f);
   // Circling: the keyboard's sideways input at full deflection.
   EXPECT_EQ(std::abs(our.moveNormalDir.x), 1.0f);
+}
+
+// In range of an enemy in sight it fires until the enemy falls, and its client credits it the kill.
+TEST(BotPlayer, ShootsAnEnemyInRangeUntilItFalls) {
+  BotRoom room(GameMode::PvP, MapID::Empty, 2);
+  room.StopBot(1);
+  ASSERT_TRUE(room.AllPlaying());
+  room.Place(1, room.Our(0).transform().position() + Vec3(12, 0, 0));
+  const character::CharacterMotor& standing = room.Our(1);
+  ASSERT_TRUE(room.RunUntil([&] { return !standing.IsAlive(); }, 20));
+  EXPECT_GE(room.Bot(0).stats().bursts, 1);
+  EXPECT_TRUE(room.RunUntil([&] { return room.Our(0).fragsCount == 1; }, 2));
+  // Nothing left to fire at: the button is let go.
+  room.sim.RunFor(1);
+  EXPECT_EQ(room.Bot(0).target(), nullptr);
+  EXPECT_FALSE(room.Our(0).isNowShooting);
+}
+
+// Killed, the bot waits for the death window's Continue and presses it: the character comes back at
+// a spawn point with full health and plays on.
+TEST(BotPlayer, PressesContinueAfterItsDeath) {
+  BotRoom room(GameMode::PvP, MapID::Empty, 2);
+  room.StopBot(1);
+  ASSERT_TRUE(room.AllPlaying());
+  character::CharacterMotor* victim = room.CopyOf(1, 0);
+  ASSERT_NE(victim, nullptr);
+  // A fatal hit, as client 1 saw it.
+  victim->ApplyDamage(1000, room.Our(1).ViewId());
+  ASSERT_TRUE(room.RunUntil([&] { return !room.Our(0).IsAlive(); }, 2));
+  const double died = room.sim.Now();
+  ASSERT_TRUE(room.RunUntil([&] { return room.Bot(0).stats().respawns == 1; }, 10));
+  const double waited = room.sim.Now() - died;
+  EXPECT_GE(waited, 3.0);
+  EXPECT_LE(waited, room.Bot(0).maxRespawnDelay + 0.5);
+  ASSERT_TRUE(room.RunUntil([&] { return room.Our(0).IsAlive(); }, 3));
+  EXPECT_EQ(room.Our(0).HP(), static_cast<float>(room.Our(0).playerInfo.max_hp));
+  const float walked = room.Bot(0).stats().distance;
+  room.sim.RunFor(2);
+  EXPECT_GT(room.Bot(0).stats().distance, walked + 3);
 }
 
 // The same character is not chased while it is on the bot's own team, and is as soon as it is not.

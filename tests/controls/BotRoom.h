@@ -92,7 +92,7 @@ class BotRoom {
     world.Get<engine::Physics>().SyncTransforms();
   }
 
-  // How a bot's character gets about, followed frame by frame (paused times left out): the longest
+  // How a bot's character gets about, followed frame by frame (paused and dead times left out): the longest
   // time it stayed within 1.5 units of one spot while roaming (circling an enemy does not count), the
   // longest time it walked less than one unit in all, and the farthest it got from the start.
   struct Tracker {
@@ -116,11 +116,13 @@ class BotRoom {
       const engine::Vec3 position = character.transform().position();
       way += engine::Vec3::Distance(position, last);
       last = position;
-      if (character.isPaused || way > STILL_WAY) {
+      // A dead character lies where it fell.
+      const bool out = character.isPaused || !character.IsAlive();
+      if (out || way > STILL_WAY) {
         way = 0;
         wayTime = now;
       }
-      if (character.isPaused || bot.target() || engine::Vec3::Distance(position, anchor) > STAY_RADIUS) {
+      if (out || bot.target() || engine::Vec3::Distance(position, anchor) > STAY_RADIUS) {
         anchor = position;
         anchorTime = now;
       }
