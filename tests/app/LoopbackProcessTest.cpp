@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -81,7 +82,7 @@ class Process {
 TEST(LoopbackMatch, TwoHeadlessClientsOnARelayReportTheSameRoom) {
   const std::string bin = ROOSTER_BIN_DIR;
   const std::string dir = testing::TempDir() + "/rooster-loopback-" + std::to_string(getpid());
-  ASSERT_EQ(system(("mkdir -p " + dir).c_str()), 0);
+  std::filesystem::create_directories(dir);
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
 
   Process relay(bin + "/rooster-relay", {"--port", "0"}, dir + "/relay.txt");
