@@ -40,9 +40,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const app::ClientReport& client : report.clients) {
-    std::printf("%-8s room %-10s master %-8s players %zu  periods ended %d\n", client.name.c_str(),
-                client.room.empty() ? "-" : client.room.c_str(), client.master.c_str(), client.players.size(),
-                client.periodsEnded);
+    std::printf("%-8s room %-10s master %-8s players %zu  periods ended %d  kills %d  deaths %d  score %d\n",
+                client.name.c_str(), client.room.empty() ? "-" : client.room.c_str(), client.master.c_str(),
+                client.players.size(), client.periodsEnded, client.own.kills, client.own.deaths,
+                client.own.score);
   }
   std::printf("simulated %.1f s in %.2f s of wall time: %.1f x real time\n", report.simulatedSeconds,
               report.wallSeconds, report.speed);
