@@ -32,7 +32,8 @@ struct PlayerView {
 //            bot's "waypointsReached", "chases", "jumps", "jetpackFlights", "unstuck", "playAgains",
 //            "bursts", "respawns", "distance"}}
 // The kill, assist, death and score counters are those of the current period (each period starts
-// them at 0 again). Teams are written "None", "TeamA" or "TeamB"; "room" and "master" are empty outside a room.
+// them at 0 again). Teams are written "None", "TeamA" or "TeamB"; "room" and "master" are empty outside a
+// room.
 struct ClientReport {
   // This client's nickname.
   std::string name;
