@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "app/ClientReport.h"
+#include "app/MatchSimulation.h"
+
+namespace {
+
+using app::ClientReport;
+using app::MatchSimulation;
+using app::PlayerView;
+
+const PlayerView* Find(const ClientReport& client, const std::string& name) {
+  for (const PlayerView& player : client.players) {
+    if (player.name == name) return &player;
+  }
+  return nullptr;
+}
+
+// Eight bots fight 120 simulated seconds in a mode (about 20 s of wall time each): most of them
+// kill, no death is credited to more than one killer, and once the last messages are in every
+// client shows the same counters for every player, and the same team scores.
+class CombatSimulation : public ::testing::TestWithParam<core::GameMode> {};
+
+TEST_P(CombatSimulation, EveryClientAgreesOnEveryPlayersCountersAndEveryDeathHasAtMostOneKiller) {
+  app::SimOptions options;
+  options.mode = GetParam();
+  options.players = 8;
+  options.seconds = 120;
+  MatchSimulation simulation(options);
+  const app::SimReport report = simulation.Run();
+  ASSERT_EQ(report.clients.size(), 8u);
+  std::cout << "120 simulated seconds in " << report.wallSeconds << " s of wall time\n";
+
+  int killers = 0;
+  int kills = 0;
+  int deaths = 0;
+  const ClientReport& first = report.clients.front();
+  for (const ClientReport& client : report.clients) {
+    SCOPED_TRACE(client.name);
+    ASSERT_EQ(client.players.size(), 8u);
+    if (client.own.kills > 0) ++killers;
+    kills += client.own.kills;
+    deaths += client.own.deaths;
+    EXPECT_EQ(client.teamAScore, first.teamAScore);
+    EXPECT_EQ(client.teamBScore, first.teamBScore);
+    for (const PlayerView& player : client.players) {
+      SCOPED_TRACE(player.name);
+      const PlayerView* seen = Find(first, player.name);
+      ASSERT_NE(seen, nullptr);
+      EXPECT_EQ(player.kills, seen->kills);
+      EXPECT_EQ(player.assists, seen->assists);
+      EXPECT_EQ(player.deaths, seen->deaths);
+      EXPECT_EQ(player.score, seen->score);
+    }
+    const PlayerView* own = Find(first, client.name);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(client.own.kills, own->kills) << "the owner's counters are what the others see";
+    EXPECT_EQ(client.own.deaths, own->deaths);
+  }
+  EXPECT_GT(killers, 4) << "kills on most clients";
+  EXPECT_GT(deaths, 0);
+  EXPECT_LE(kills, deaths) << "no death credited to more than one killer";
+  if (GetParam() == core::GameMode::TeamFight) {
+    EXPECT_GT(first.teamAScore + first.teamBScore, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CombatSimulation,
+                         ::testing::Values(core::GameMode::PvP, core::GameMode::TeamFight),
+                         [](const ::testing::TestParamInfo<core::GameMode>& info) {
+                           return info.param == core::GameMode::PvP ? std::string("PvP")
+                                                                    : std::string("TeamFight");
+                         });
+
+}  // namespace
