@@ -38,21 +38,21 @@ class FloorTriggerTest : public ::testing::Test {
  protected:
   FloorTriggerTest() { world.logger().SetSink(nullptr); }
 
-  struct Spec {
+  struct Wanted {
     Kind kind;
     bool owned;
   };
 
-  // An object with a collider and one removable per spec, in that order.
-  Parts Object(const std::string& tag, const std::vector<Spec>& specs, engine::Vec3 position = {}) {
+  // An object with a collider and one removable for each wanted one, in that order.
+  Parts Object(const std::string& tag, const std::vector<Wanted>& wanted, engine::Vec3 position = {}) {
     engine::GameObject& object = world.CreateObject("Fallen");
     object.SetTag(tag);
     object.transform().SetPosition(position);
     Parts parts;
-    for (const Spec& spec : specs) {
+    for (const Wanted& want : wanted) {
       Removable& removable = object.AddComponent<Removable>();
-      removable.kind = spec.kind;
-      removable.owned = spec.owned;
+      removable.kind = want.kind;
+      removable.owned = want.owned;
       parts.removables.push_back(&removable);
     }
     parts.collider = &object.AddComponent<engine::BoxCollider>();
@@ -66,7 +66,7 @@ TEST_F(FloorTriggerTest, OnlyTheOwnersCopyIsRemovedAndCharactersNever) {
   struct Case {
     std::string name;
     std::string tag;
-    std::vector<Spec> specs;
+    std::vector<Wanted> wanted;
     std::vector<int> removals;  // per removable
   };
   const std::vector<Case> cases = {
@@ -83,7 +83,7 @@ TEST_F(FloorTriggerTest, OnlyTheOwnersCopyIsRemovedAndCharactersNever) {
   engine::GameObject& floor = world.CreateObject("OutOfMapFloor");
   match::FloorTrigger& trigger = floor.AddComponent<match::FloorTrigger>();
   for (const Case& c : cases) {
-    Parts parts = Object(c.tag, c.specs);
+    Parts parts = Object(c.tag, c.wanted);
     trigger.OnTriggerEnter(*parts.collider);
     for (size_t i = 0; i < c.removals.size(); ++i)
       EXPECT_EQ(parts.removables[i]->removals, c.removals[i]) << c.name;
