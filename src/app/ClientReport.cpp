@@ -30,8 +30,9 @@ PlayerView ViewOf(const character::CharacterMotor& character) {
 }
 
 nlohmann::ordered_json Counters(const PlayerView& view) {
-  return {{"name", view.name},       {"team", TeamName(view.team)}, {"kills", view.kills},
-          {"assists", view.assists}, {"deaths", view.deaths},       {"score", view.score}};
+  return {{"name", view.name},     {"team", core::TeamName(view.team)},
+          {"kills", view.kills},   {"assists", view.assists},
+          {"deaths", view.deaths}, {"score", view.score}};
 }
 
 nlohmann::ordered_json Json(const ClientReport& report) {
@@ -66,18 +67,6 @@ nlohmann::ordered_json Json(const ClientReport& report) {
 }
 
 }  // namespace
-
-const char* TeamName(core::TeamID team) {
-  switch (team) {
-    case core::TeamID::TeamA:
-      return "TeamA";
-    case core::TeamID::TeamB:
-      return "TeamB";
-    case core::TeamID::None:
-      break;
-  }
-  return "None";
-}
 
 ClientReport ClientReport::Capture(engine::World& world) {
   ClientReport report;

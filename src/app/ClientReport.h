@@ -58,8 +58,6 @@ struct ClientReport {
   static ClientReport Capture(engine::World& world);
 };
 
-const char* TeamName(core::TeamID team);
-
 // The report as JSON text, indented.
 std::string ReportJson(const ClientReport& report);
 

@@ -60,18 +60,6 @@ std::optional<core::BulletType> GrenadeOf(const std::string& tag) {
   return std::nullopt;
 }
 
-const char* TeamName(core::TeamID team) {
-  switch (team) {
-    case core::TeamID::TeamA:
-      return "TeamA";
-    case core::TeamID::TeamB:
-      return "TeamB";
-    case core::TeamID::None:
-      break;
-  }
-  return "None";
-}
-
 float YawTowards(const Vec3& from, const Vec3& to) {
   return Quat::LookRotation(to - from).EulerAngles().y;
 }
@@ -139,7 +127,7 @@ void CharacterMotor::ApplySkinClothing() {
                            "character " + std::to_string(ViewId()) + ": spawn data team " +
                                std::to_string(spawnData[0]) + " is not a team; it stays without one");
   }
-  const std::string team = TeamName(myTeam);
+  const std::string team = core::TeamName(myTeam);
   gameObject().SetName(IsMine() ? "-------OurPlayer-------" + team + "_" + playerInfo.name
                                 : "Player_" + team + "__" + playerInfo.name);
 }
