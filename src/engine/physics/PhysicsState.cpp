@@ -404,9 +404,16 @@ void PhysicsState::RemoveCollider(Collider& collider) {
                 [&](const auto& pair) { return pair.first == serial || pair.second == serial; });
   auto involves = [&](const ContactRecord& r) { return r.serialA == serial || r.serialB == serial; };
   std::erase_if(touchingPairs, involves);
-  std::vector<ContactRecord> ended;
+  // The other side of each overlap, taken before this side's state goes away.
+  struct OtherSide {
+    Ref<Collider> collider;
+    uint64_t serial;
+  };
+  std::vector<OtherSide> ended;
   for (const ContactRecord& r : triggerPairs) {
-    if (involves(r)) ended.push_back(r);
+    if (!involves(r)) continue;
+    ColliderState* other = r.serialA == serial ? r.b : r.a;
+    ended.push_back({Ref<Collider>(other->collider), other->serial});
   }
   std::erase_if(triggerPairs, involves);
   auto owned =
@@ -414,14 +421,14 @@ void PhysicsState::RemoveCollider(Collider& collider) {
   colliders.erase(owned);
 
   // The other side of each overlap still hears of its end (and so does this side, if it is merely disabled).
-  for (const ContactRecord& r : ended) {
-    ColliderState* other = r.a->serial == serial ? r.b : r.a;
-    Ref<Collider> otherRef(other->collider);
-    const uint64_t otherSerial = other->serial;
-    Rigidbody* otherBody = other->body ? other->body->rigidbody : nullptr;
-    Deliver(*other->collider, otherBody, [&](Component& c) { c.OnTriggerExit(collider); });
-    if (StillRegistered(otherRef, otherSerial)) {
-      Deliver(collider, body, [&](Component& c) { c.OnTriggerExit(*otherRef); });
+  // A listener may remove further colliders, so each side is looked up again before it hears anything.
+  for (const OtherSide& other : ended) {
+    if (!StillRegistered(other.collider, other.serial)) continue;
+    ColliderState* otherState = other.collider->state_;
+    Rigidbody* otherBody = otherState->body ? otherState->body->rigidbody : nullptr;
+    Deliver(*other.collider, otherBody, [&](Component& c) { c.OnTriggerExit(collider); });
+    if (StillRegistered(other.collider, other.serial)) {
+      Deliver(collider, body, [&](Component& c) { c.OnTriggerExit(*other.collider); });
     }
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "PhysicsFixture.h"
 
@@ -48,6 +49,33 @@ TEST_F(EventsTest, AColliderThatGoesAwayEndsItsOverlapsAtOnce) {
     world.Destroy(zone);
     if (!destroy) world.Destroy(ball);
   }
+}
+
+// Switches another object off when its own object leaves a trigger.
+class DeactivateOnExit : public Component {
+ public:
+  GameObject* victim = nullptr;
+  void OnTriggerExit(Collider&) override {
+    if (victim) std::exchange(victim, nullptr)->SetActive(false);
+  }
+};
+
+TEST_F(EventsTest, ATriggerThatGoesAwayEndsTheOverlapOfEveryoneInsideEvenOfOneSwitchedOffMeanwhile) {
+  physics.SetGravity(Vec3::Zero());
+  GameObject& zone = AddBox("Zone", Vec3::Zero(), Vec3(4, 4, 4), true);
+  GameObject& first = AddBall("First", Vec3(-1, 0, 0));
+  GameObject& second = AddBall("Second", Vec3(1, 0, 0));
+  GameObject& third = AddBall("Third", Vec3(0, 1, 0));
+  auto& firstLog = first.AddComponent<EventLog>();
+  first.AddComponent<DeactivateOnExit>().victim = &second;
+  auto& thirdLog = third.AddComponent<EventLog>();
+  Run(0.1f);
+  ASSERT_EQ(firstLog.Count("enter Zone"), 1);
+  ASSERT_EQ(thirdLog.Count("enter Zone"), 1);
+
+  world.Destroy(zone);
+  EXPECT_EQ(firstLog.Count("exit Zone"), 1);
+  EXPECT_EQ(thirdLog.Count("exit Zone"), 1);
 }
 
 TEST_F(EventsTest, CollisionEnterReportsTheImpactOnceWithItsContact) {
