@@ -33,6 +33,13 @@ const ObjectRole& RoleOf(const btBroadphaseProxy* proxy) {
   return RoleOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
 }
 
+// `part` is a lone collider below the object of the character capsule `character`.
+bool CarriedByCharacter(const ObjectRole& character, const ObjectRole& part) {
+  if (!character.collider || !part.collider || character.body || !character.collider->shape->moving)
+    return false;
+  return part.collider->collider->transform().IsChildOf(character.collider->collider->transform());
+}
+
 // Bullet asks this for every pair of child shapes of compound bodies; each shape knows its collider.
 bool ChildPairAllowed(const btCollisionShape* shape0, const btCollisionShape* shape1) {
   auto* a = static_cast<const ColliderState*>(shape0->getUserPointer());
@@ -265,7 +272,9 @@ bool PhysicsState::PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0
   if (a.body && a.body == b.body) return false;  // parts and triggers of one rigid body
   if (a.dynamic || b.dynamic) return true;
   // Nothing moves the others; only triggers care about them meeting.
-  return (a.trigger || b.trigger) && (a.moving || b.moving);
+  if (!(a.trigger || b.trigger) || !(a.moving || b.moving)) return false;
+  // A character never meets the colliders it carries (its hit boxes overlap it all the time).
+  return !CarriedByCharacter(a, b) && !CarriedByCharacter(b, a);
 }
 
 PhysicsState::PhysicsState(Physics& physics) : physics(physics) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/CharacterController.h"
 
 namespace physicstest {
 namespace {
@@ -76,6 +77,31 @@ TEST_F(EventsTest, ATriggerThatGoesAwayEndsTheOverlapOfEveryoneInsideEvenOfOneSw
   world.Destroy(zone);
   EXPECT_EQ(firstLog.Count("exit Zone"), 1);
   EXPECT_EQ(thirdLog.Count("exit Zone"), 1);
+}
+
+TEST_F(EventsTest, ACharacterNeverMeetsTheTriggerItCarriesButOthersDo) {
+  auto addCharacter = [&](const std::string& name, const Vec3& position) -> GameObject& {
+    GameObject& object = world.CreateObject(name);
+    object.transform().SetPosition(position);
+    object.AddComponent<CharacterController>().SetCenter(Vec3(0, 1, 0));
+    object.AddComponent<EventLog>();
+    GameObject& hitBox = world.CreateObject(name + "HitBox");
+    hitBox.transform().SetParent(&object.transform(), false);
+    hitBox.transform().SetLocalPosition(Vec3(0, 1, 0));
+    auto& box = hitBox.AddComponent<BoxCollider>();
+    box.SetSize(Vec3(0.8f, 1.6f, 0.8f));
+    box.SetIsTrigger(true);
+    return object;
+  };
+  GameObject& carrier = addCharacter("Carrier", Vec3::Zero());
+  GameObject& visitor = addCharacter("Visitor", Vec3(5, 0, 0));
+  Run(0.1f);
+  EXPECT_EQ(carrier.GetComponent<EventLog>()->Count("enter"), 0);
+
+  visitor.transform().SetPosition(Vec3(0.5f, 0, 0));
+  Run(0.1f);
+  EXPECT_EQ(visitor.GetComponent<EventLog>()->Count("enter CarrierHitBox"), 1);
+  EXPECT_EQ(visitor.GetComponent<EventLog>()->Count("enter VisitorHitBox"), 0);
 }
 
 TEST_F(EventsTest, CollisionEnterReportsTheImpactOnceWithItsContact) {
