@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -14,9 +15,21 @@ Vec3 SafeDivide(const Vec3& v, const Vec3& s) {
 }  // namespace
 
 void Transform::MarkChanged() {
+  changeStamp_ = ++owner_.world().lastPoseStamp_;
+  MarkDirty();
+}
+
+void Transform::MarkDirty() {
+  if (worldDirty_) return;
   worldDirty_ = true;
-  ++changeCount_;
-  for (Transform* child : children_) child->MarkChanged();
+  for (Transform* child : children_) child->MarkDirty();
+}
+
+uint64_t Transform::changeCount() const {
+  // A change anywhere up the chain takes a fresh, larger stamp.
+  uint64_t latest = changeStamp_;
+  for (const Transform* t = parent_; t; t = t->parent_) latest = std::max(latest, t->changeStamp_);
+  return latest;
 }
 
 void Transform::UpdateWorld() const {

@@ -76,10 +76,11 @@ class Transform {
   void SetSiblingIndex(size_t index);
 
   // Grows whenever the world pose of this transform may have changed.
-  uint64_t changeCount() const { return changeCount_; }
+  uint64_t changeCount() const;
 
  private:
   void MarkChanged();
+  void MarkDirty();
   void UpdateWorld() const;
 
   GameObject& owner_;
@@ -89,11 +90,14 @@ class Transform {
   Quat localRotation_ = Quat::Identity();
   Vec3 localScale_ = Vec3::One();
 
+  // A dirty transform's descendants are all dirty too: a world pose is only worked out from its
+  // parent's, which cleans the parent first.
   mutable bool worldDirty_ = true;
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_;
-  uint64_t changeCount_ = 0;
+  // World-wide stamp of the last change of the local pose or the parent.
+  uint64_t changeStamp_ = 0;
 };
 
 }  // namespace engine

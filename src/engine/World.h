@@ -148,6 +148,7 @@ class World {
 
  private:
   friend class GameObject;
+  friend class Transform;
   friend class Component;
   friend struct NextFrame;
   friend struct Seconds;
@@ -209,6 +210,7 @@ class World {
   int busy_ = 0;
   double fixedAccumulator_ = 0;
   uint64_t nextObjectId_ = 1;
+  uint64_t lastPoseStamp_ = 0;  // stamps of transform changes, rising through the world's life
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // every live component, in the order added

@@ -125,13 +125,29 @@ TEST(Transform, RefusesToBecomeItsOwnAncestor) {
   EXPECT_EQ(b.transform().parent(), &a.transform());
 }
 
-TEST(Transform, ChangeCountFollowsParentMoves) {
+TEST(Transform, ChangeCountAndPoseFollowEveryMoveUpTheChain) {
   World world;
   GameObject& a = world.CreateObject("a");
   GameObject& b = world.CreateObject("b", &a.transform());
-  const auto before = b.transform().changeCount();
-  a.transform().Translate(Vec3(1, 0, 0));
-  EXPECT_GT(b.transform().changeCount(), before);
+  GameObject& c = world.CreateObject("c", &b.transform());
+  GameObject& other = world.CreateObject("other");
+  other.transform().SetPosition(Vec3(0, 5, 0));
+
+  auto seen = c.transform().changeCount();
+  // Moves in a row with nobody reading a pose between them each count, down to the grandchild.
+  for (int i = 1; i <= 3; ++i) {
+    a.transform().Translate(Vec3(1, 0, 0));
+    EXPECT_GT(c.transform().changeCount(), seen) << "move " << i;
+    seen = c.transform().changeCount();
+  }
+  EXPECT_EQ(c.transform().position(), Vec3(3, 0, 0));
+
+  b.transform().SetParent(&other.transform(), false);
+  EXPECT_GT(c.transform().changeCount(), seen);
+  EXPECT_EQ(c.transform().position(), Vec3(0, 5, 0));
+  seen = c.transform().changeCount();
+  a.transform().Translate(Vec3(1, 0, 0));  // no longer an ancestor
+  EXPECT_EQ(c.transform().changeCount(), seen);
 }
 
 }  // namespace
