@@ -122,6 +122,7 @@ void World::Step(double frameTime) {
 
 void World::RunStarts() {
   // In place, so a frame with nothing new to start allocates nothing. Start may add components.
+  // Only enabled components wait here (see NotifyEnabled).
   const size_t count = pendingStart_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = pendingStart_[i].Get();
@@ -129,7 +130,10 @@ void World::RunStarts() {
       pendingStart_[i] = Ref<Component>();
       continue;
     }
-    if (!c->awoken_ || !c->isActiveAndEnabled()) continue;  // starts once it is awake and enabled
+    if (!c->awoken_ || !c->isActiveAndEnabled()) {
+      pendingStart_[i] = Ref<Component>();  // back in the queue when it is enabled again
+      continue;
+    }
     c->started_ = true;
     pendingStart_[i] = Ref<Component>();
     c->Start();
@@ -297,7 +301,6 @@ World::SpawnBatch::~SpawnBatch() {
 
 void World::OnComponentAdded(Component& component) {
   components_.push_back(&component);
-  pendingStart_.emplace_back(&component);
   if (spawnBatchDepth_ > 0) {
     batchedWakes_.emplace_back(&component);
   } else if (component.gameObject().activeInHierarchy()) {
@@ -318,6 +321,8 @@ void World::NotifyEnabled(Component& component, bool enabled) {
   Busy busy(*this);
   component.enableNotified_ = enabled;
   if (enabled) {
+    // Starts on the next frame; one that waits disabled (a pooled object) costs the frames nothing.
+    if (!component.started_) pendingStart_.emplace_back(&component);
     component.OnEnable();
   } else {
     component.OnDisable();
