@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -13,6 +14,15 @@ namespace {
 
 constexpr int MAX_SLIDES = 4;
 constexpr float MIN_MOVE = 1e-5f;
+// After touching something the capsule steps back this far from it. A sweep that starts touching a
+// surface (closer than the 0.001 that Bullet counts as contact) can report a hit at no distance for
+// a motion merely along the surface, since the contact normal it measures wobbles: the capsule
+// would stop dead along walls, or freeze between a wall and the floor.
+constexpr float CONTACT_GAP = 0.002f;
+// A contact whose normal leans less than this from vertical is ground or ceiling, not a wall.
+constexpr float MIN_WALL_LEAN = 1e-3f;
+// A motion left along one wall that goes this much into an earlier one is in a corner.
+constexpr float CORNER_TOLERANCE = 1e-3f;
 // The downward pass looks this much further than asked, so that standing still on the ground
 // still counts as touching it.
 constexpr float GROUND_PROBE = 0.005f;
@@ -33,7 +43,7 @@ float CapsuleHeight(float height, const Vec3& scale) {
 // One move of the capsule centre through the world; the capsule stays upright.
 class Mover {
  public:
-  Mover(PhysicsState& physics, const QueryFilter& filter, const btConvexShape& shape, float slopeLimit)
+  Mover(PhysicsState& physics, const QueryFilter& filter, const btCapsuleShape& shape, float slopeLimit)
       : physics_(physics),
         filter_(filter),
         shape_(shape),
@@ -54,8 +64,12 @@ class Mover {
     const float rise = std::max(vertical, 0.0f) + stepLift;
     if (rise > 0) {
       const float travelled = Cast(start, Vec3::Up() * rise);
-      result.center.y += travelled;
-      if (travelled < rise && vertical > 0) result.flags = result.flags | CollisionFlags::Above;
+      if (travelled < rise) {
+        result.center.y += std::max(travelled - CONTACT_GAP, 0.0f);
+        if (vertical > 0) result.flags = result.flags | CollisionFlags::Above;
+      } else {
+        result.center.y += travelled;
+      }
     }
     const float risen = result.center.y - start.y;
     const float stepRisen = std::max(0.0f, risen - std::max(vertical, 0.0f));
@@ -80,22 +94,35 @@ class Mover {
   }
 
   // Horizontal motion that slides along what it meets; everything met counts as a wall here, since
-  // slopes and steps are climbed through the step lift.
+  // slopes and steps are climbed through the step lift. Into a corner it stops.
   Vec3 Slide(Vec3 position, Vec3 motion, CollisionFlags& flags) const {
     const Vec3 intended = motion;
+    std::vector<Vec3> walls;
     for (int i = 0; i < MAX_SLIDES && motion.Magnitude() >= MIN_MOVE; ++i) {
       std::optional<QueryHit> hit;
       const float length = motion.Magnitude();
       const float travelled = Cast(position, motion, &hit);
       position += motion * (travelled / length);
       if (!hit) break;
+      const Vec3 normal = ContactNormal(*hit, position);
+      const Vec3 across(normal.x, 0.0f, normal.z);
+      motion *= 1.0f - travelled / length;
+      if (across.Magnitude() < MIN_WALL_LEAN) {
+        // Ground or ceiling grazed by the skin is not in the way: off it, and on with the motion.
+        position += normal * CONTACT_GAP;
+        continue;
+      }
       flags = flags | CollisionFlags::Sides;
-      const Vec3 normal = FromBullet(hit->normal);
-      const Vec3 wall = Vec3(normal.x, 0.0f, normal.z).Normalized();
-      if (wall == Vec3::Zero()) break;
-      motion = Vec3::ProjectOnPlane(motion * (1.0f - travelled / length), wall);
+      const Vec3 wall = across.Normalized();
+      position += wall * CONTACT_GAP;
+      motion = Vec3::ProjectOnPlane(motion, wall);
       motion.y = 0;
-      if (Vec3::Dot(motion, intended) <= 0) break;  // would turn back: stuck in a corner
+      const Vec3 direction = motion.Normalized();
+      for (const Vec3& earlier : walls) {
+        if (Vec3::Dot(direction, earlier) < -CORNER_TOLERANCE) return position;
+      }
+      walls.push_back(wall);
+      if (Vec3::Dot(motion, intended) <= 0) break;  // would turn back
     }
     return position;
   }
@@ -116,18 +143,28 @@ class Mover {
       }
       position += direction * travelled;
       result.flags = result.flags | CollisionFlags::Below;
-      if (Walkable(FromBullet(hit->normal))) {
+      const Vec3 normal = FromBullet(hit->normal);
+      if (Walkable(normal) || OnTheEdgeOfWalkableGround(*hit, position)) {
+        if (!Walkable(normal)) result.edgeHeight = hit->point.y();
         result.onWalkableGround = true;
+        position.y += CONTACT_GAP;
         break;
       }
-      if (OnTheEdgeOfWalkableGround(*hit, position)) {
-        result.onWalkableGround = true;
-        result.edgeHeight = hit->point.y();
-        break;
-      }
-      motion = Vec3::ProjectOnPlane(direction * std::max(length - travelled, 0.0f), FromBullet(hit->normal));
+      position += normal * CONTACT_GAP;
+      motion = Vec3::ProjectOnPlane(direction * std::max(length - travelled, 0.0f), normal);
     }
     return position;
+  }
+
+  // The capsule's own normal where it touched something: from the contact point to the nearest
+  // point of its axis. The normal a capsule sweep measures along long boxes leans by a few degrees,
+  // which would turn a slide along a wall into it or away from it.
+  Vec3 ContactNormal(const QueryHit& hit, const Vec3& center) const {
+    const Vec3 point = FromBullet(hit.point);
+    const float half = shape_.getHalfHeight();
+    const Vec3 axis(center.x, std::clamp(point.y, center.y - half, center.y + half), center.z);
+    const Vec3 normal = (axis - point).Normalized();
+    return normal == Vec3::Zero() ? FromBullet(hit.normal) : normal;
   }
 
   // The contact normal of an edge leans even when the face beyond it is flat: a contact that looks
@@ -143,7 +180,7 @@ class Mover {
 
   PhysicsState& physics_;
   const QueryFilter& filter_;
-  const btConvexShape& shape_;
+  const btCapsuleShape& shape_;
   float minWalkableY_;
 };
 
@@ -184,9 +221,17 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
   filter.ignoredRoot = &t;
   filter.mover = self;
 
-  // First get out of anything that moved into the capsule.
+  // Sweeps use the capsule grown by the skin, so that the capsule itself stays that far away.
+  const float skin = std::max(skinWidth_, MIN_SKIN);
+  const float radius = CapsuleRadius(radius_, self->scale);
+  const float height = CapsuleHeight(height_, self->scale);
+  btCapsuleShape sweepShape(radius + skin, std::max(height - 2.0f * radius, 0.0f));
+
+  // First get the grown capsule out of anything that came into it (something that moved, or a
+  // sweep that missed), back to the contact gap: sweeps starting inside the skin of a surface
+  // stop at once whatever way they go along it.
   btCollisionObject probe;
-  probe.setCollisionShape(self->shape->shape.get());
+  probe.setCollisionShape(&sweepShape);
   Vec3 center = start;
   for (int pass = 0; pass < DEPENETRATION_PASSES; ++pass) {
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
@@ -195,34 +240,28 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
     if (penetrations.empty()) break;
     const auto deepest = std::max_element(penetrations.begin(), penetrations.end(),
                                           [](const auto& a, const auto& b) { return a.second < b.second; });
-    center += FromBullet(deepest->first) * deepest->second;
+    center += FromBullet(deepest->first) * (deepest->second + CONTACT_GAP);
   }
 
-  // Sweeps use the capsule grown by the skin, so that the capsule itself stays that far away.
-  const float skin = std::max(skinWidth_, MIN_SKIN);
-  const float radius = CapsuleRadius(radius_, self->scale);
-  const float height = CapsuleHeight(height_, self->scale);
-  const btCapsuleShape sweepShape(radius + skin, std::max(height - 2.0f * radius, 0.0f));
   const Mover mover(physics, filter, sweepShape, slopeLimit_);
-
   const Vec3 horizontal(displacement.x, 0.0f, displacement.z);
   const float vertical = displacement.y;
-  // Walking on the ground lifts the capsule by the step offset and by as much as the steepest
-  // walkable slope rises over the move (and lets it go down as much); the lift is taken back unless
-  // it ends on walkable ground.
+  // Walking on the ground goes down as much as the steepest walkable slope falls over the move.
   const bool stepping = isGrounded() && horizontal.Magnitude() >= MIN_MOVE && vertical <= 0;
   const float slope = stepping ? horizontal.Magnitude() *
                                      std::tan(std::clamp(slopeLimit_, 0.0f, MAX_SLOPE_LIMIT) * Mathf::DEG2RAD)
                                : 0.0f;
-  const float lift = stepping ? std::max(stepOffset_, 0.0f) + slope : 0.0f;
-  Mover::Result result = mover.Attempt(center, horizontal, vertical, lift, slope);
-  if (stepping) {
-    // The lift counts only if it lands on walkable ground, and on an edge no higher than a step
-    // above the feet.
+  Mover::Result result = mover.Attempt(center, horizontal, vertical, 0.0f, slope);
+  if (stepping && HasAny(result.flags, CollisionFlags::Sides)) {
+    // Blocked on the level: lifted by the step offset and by as much as that slope rises, it may
+    // climb a step or a slope. The lift counts only if it ends higher on walkable ground, and on an
+    // edge no higher than a step above the feet.
     const float feet = center.y - std::max(0.5f * height, radius) - skin;
-    const bool rose = result.center.y > center.y + MIN_MOVE;
-    if ((rose && !result.onWalkableGround) || result.edgeHeight > feet + std::max(stepOffset_, 0.0f)) {
-      result = mover.Attempt(center, horizontal, vertical, 0.0f, slope);
+    const Mover::Result lifted =
+        mover.Attempt(center, horizontal, vertical, std::max(stepOffset_, 0.0f) + slope, slope);
+    if (lifted.onWalkableGround && lifted.center.y > result.center.y + CONTACT_GAP &&
+        lifted.edgeHeight <= feet + std::max(stepOffset_, 0.0f)) {
+      result = lifted;
     }
   }
 
