@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,6 +29,10 @@ struct Collision;
 class Component : public Object {
  public:
   ~Component() override;
+
+  // Builds a component of type T; the frame then calls only the frame hooks T overrides.
+  template <class T, class... Args>
+  static std::unique_ptr<T> New(Args&&... args);
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
@@ -87,7 +94,28 @@ class Component : public Object {
   bool started_ = false;
   bool enableNotified_ = false;  // OnEnable was called and OnDisable was not yet
   bool destroying_ = false;
+  // Places in the world's list of components and of those it updates, NO_SLOT when out of it.
+  static constexpr size_t NO_SLOT = static_cast<size_t>(-1);
+  enum FrameHook : uint8_t { FIXED_UPDATE = 1, UPDATE = 2, LATE_UPDATE = 4, ALL_FRAME_HOOKS = 7 };
+  uint8_t frameHooks_ = ALL_FRAME_HOOKS;
+  size_t slot_ = NO_SLOT;
+  size_t liveSlot_ = NO_SLOT;
   std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };
+
+// A hook counts as overridden when T declares its own (also when T keeps it private).
+template <class T, class... Args>
+std::unique_ptr<T> Component::New(Args&&... args) {
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  using Inherited = void (Component::*)();
+  uint8_t hooks = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Inherited>; })
+    hooks |= FIXED_UPDATE;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Inherited>; }) hooks |= UPDATE;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Inherited>; })
+    hooks |= LATE_UPDATE;
+  component->frameHooks_ = hooks;
+  return component;
+}
 
 }  // namespace engine

@@ -44,7 +44,7 @@ class GameObject : public Object {
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    auto component = Component::New<T>(std::forward<Args>(args)...);
     T& added = *component;
     Attach(std::move(component));
     return added;

@@ -68,14 +68,46 @@ void World::ForEachSystem(Hook hook) {
   for (size_t i = 0; i < systems_.size(); ++i) hook(*systems_[i]);
 }
 
+namespace {
+// Closes the holes of a list of components, keeping the order, and renumbers their places.
+void Compact(std::vector<Component*>& list, size_t Component::*slot, bool& holes) {
+  if (!holes) return;
+  std::erase(list, nullptr);
+  for (size_t i = 0; i < list.size(); ++i) list[i]->*slot = i;
+  holes = false;
+}
+}  // namespace
+
 template <class Hook>
-void World::ForEachLive(Hook hook) {
-  // Components added meanwhile are not started yet, so they wait for the next frame anyway.
-  const size_t count = components_.size();
+void World::ForEachLive(uint8_t frameHook, Hook hook) {
+  Compact(updated_, &Component::liveSlot_, updatedHaveHoles_);
+  // Components that start updating meanwhile wait for the next pass.
+  const size_t count = updated_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) hook(*c);
+    Component* c = updated_[i];
+    if (c && (c->frameHooks_ & frameHook) && !c->destroying_ && c->isActiveAndEnabled()) hook(*c);
   }
+}
+
+void World::StartUpdating(Component& component) {
+  if (component.liveSlot_ != Component::NO_SLOT || component.frameHooks_ == 0) return;
+  component.liveSlot_ = updated_.size();
+  updated_.push_back(&component);
+}
+
+void World::StopUpdating(Component& component) {
+  if (component.liveSlot_ == Component::NO_SLOT) return;
+  updated_[component.liveSlot_] = nullptr;
+  component.liveSlot_ = Component::NO_SLOT;
+  updatedHaveHoles_ = true;
+}
+
+void World::ForgetComponent(Component& component) {
+  StopUpdating(component);
+  if (component.slot_ == Component::NO_SLOT) return;
+  components_[component.slot_] = nullptr;
+  component.slot_ = Component::NO_SLOT;
+  componentsHaveHoles_ = true;
 }
 
 void World::Step(double frameTime) {
@@ -101,18 +133,18 @@ void World::Step(double frameTime) {
     time_.fixedTime += Time::FIXED_DELTA_TIME;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    ForEachLive(Component::FIXED_UPDATE, [](Component& c) { c.FixedUpdate(); });
     ForEachSystem([&](WorldSystem& s) { s.FixedStep(time_.fixedDeltaTime); });
     time_.inFixedStep = false;
     time_.deltaTime = static_cast<float>(frameTime);
   }
 
   ForEachSystem([&](WorldSystem& s) { s.Network(); });
-  ForEachLive([](Component& c) { c.Update(); });
+  ForEachLive(Component::UPDATE, [](Component& c) { c.Update(); });
   RunRoutines();
   RunInvocations();
   ForEachSystem([&](WorldSystem& s) { s.AfterUpdate(); });
-  ForEachLive([](Component& c) { c.LateUpdate(); });
+  ForEachLive(Component::LATE_UPDATE, [](Component& c) { c.LateUpdate(); });
   ForEachSystem([&](WorldSystem& s) { s.AfterLateUpdate(); });
   ForEachSystem([&](WorldSystem& s) { s.Flush(); });
   EndOfFrame();
@@ -136,6 +168,7 @@ void World::RunStarts() {
     }
     c->started_ = true;
     pendingStart_[i] = Ref<Component>();
+    StartUpdating(*c);
     c->Start();
   }
   std::erase_if(pendingStart_, [](const Ref<Component>& ref) { return !ref; });
@@ -168,8 +201,13 @@ void World::FlushDestroys() {
       if (ref) DestroyNow(*ref);
     }
   }
-  std::erase(components_, nullptr);
-  std::erase_if(objects_, [](const auto& o) { return o->destroying_ && !o->LifeToken().lock(); });
+  Compact(components_, &Component::slot_, componentsHaveHoles_);
+  if (objectsDestroyed_) {
+    // An object somebody still holds on to stays until it is let go.
+    std::erase_if(objects_, [](const auto& o) { return o->destroying_ && !o->LifeToken().lock(); });
+    objectsDestroyed_ =
+        std::any_of(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroying_; });
+  }
 }
 
 World::Busy::~Busy() {
@@ -220,7 +258,7 @@ void World::DestroyComponentNow(Component& component) {
   if (component.awoken_) component.OnDestroy();
   StopRoutines(component);
   CancelInvoke(component, "");
-  std::replace(components_.begin(), components_.end(), &component, static_cast<Component*>(nullptr));
+  ForgetComponent(component);
   auto& list = component.owner_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &component; });
   if (it != list.end()) list.erase(it);  // deletes the component
@@ -244,9 +282,10 @@ void World::DestroyNow(GameObject& object) {
     if (c->awoken_) c->OnDestroy();
     StopRoutines(*c);
     CancelInvoke(*c, "");
-    std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+    ForgetComponent(*c);
   }
   object.components_.clear();
+  objectsDestroyed_ = true;
   object.transform().SetParent(nullptr, true);
   object.EndLife();
 }
@@ -300,6 +339,7 @@ World::SpawnBatch::~SpawnBatch() {
 }
 
 void World::OnComponentAdded(Component& component) {
+  component.slot_ = components_.size();
   components_.push_back(&component);
   if (spawnBatchDepth_ > 0) {
     batchedWakes_.emplace_back(&component);
@@ -322,9 +362,14 @@ void World::NotifyEnabled(Component& component, bool enabled) {
   component.enableNotified_ = enabled;
   if (enabled) {
     // Starts on the next frame; one that waits disabled (a pooled object) costs the frames nothing.
-    if (!component.started_) pendingStart_.emplace_back(&component);
+    if (component.started_) {
+      StartUpdating(component);
+    } else {
+      pendingStart_.emplace_back(&component);
+    }
     component.OnEnable();
   } else {
+    StopUpdating(component);
     component.OnDisable();
   }
 }

@@ -181,7 +181,7 @@ class World {
 
   void RunStarts();
   template <class Hook>
-  void ForEachLive(Hook hook);
+  void ForEachLive(uint8_t frameHook, Hook hook);
   template <class Hook>
   void ForEachSystem(Hook hook);
   void RunRoutines();
@@ -191,6 +191,10 @@ class World {
   void FlushDestroys();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
+  // Takes a component out of the world's lists (the holes close at the next Compact).
+  void ForgetComponent(Component& component);
+  void StartUpdating(Component& component);
+  void StopUpdating(Component& component);
   void PerformSceneLoad(const std::string& sceneName);
 
   RoutineId StartRoutine(Component& owner, Routine routine);
@@ -214,6 +218,11 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // every live component, in the order added
+  // Started and enabled components, the ones the frame's hooks run on, in the order they got there.
+  std::vector<Component*> updated_;
+  bool componentsHaveHoles_ = false;
+  bool updatedHaveHoles_ = false;
+  bool objectsDestroyed_ = false;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> pendingDestroy_;
   std::vector<std::pair<double, Ref<GameObject>>> delayedDestroy_;

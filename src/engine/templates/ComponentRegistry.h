@@ -88,8 +88,8 @@ class ComponentRegistry : public WorldService {
   ComponentTypeBuilder<T> Register(std::string name) {
     static_assert(std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>,
                   "content components derive from Component and are default-constructible");
-    auto type = std::make_shared<ComponentType>(std::move(name), typeid(T),
-                                                [] { return std::unique_ptr<Component>(new T()); });
+    auto type = std::make_shared<ComponentType>(
+        std::move(name), typeid(T), [] { return std::unique_ptr<Component>(Component::New<T>()); });
     ComponentType& added = *type;
     Add(std::move(type));
     return ComponentTypeBuilder<T>(added);
