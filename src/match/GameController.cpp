@@ -376,7 +376,9 @@ void GameController::ResetTeamScore() {
 
 void GameController::SyncTeamScore() {
   if (!view_) return;
-  view_->RPC("SyncTeamScoreR", core::RpcTarget::All, ToShort(teamScores.TeamAScore),
+  // Any client may send the scores and the last one wins, so the sender waits for its own copy in
+  // the room's order like everybody else: otherwise two clients scoring at once end up apart.
+  view_->RPC("SyncTeamScoreR", core::RpcTarget::AllViaServer, ToShort(teamScores.TeamAScore),
              ToShort(teamScores.TeamBScore));
 }
 

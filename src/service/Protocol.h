@@ -45,7 +45,7 @@ enum class Channel : uint8_t { Reliable, Unreliable };
 // Who receives a remote call. All and AllBuffered reach everyone but the caller, which runs its own copy
 // at once; AllBuffered calls also reach players who join later. MasterClient and Player reach that one
 // player, even when it is the caller.
-enum class CallTarget : uint8_t { All, Others, MasterClient, AllBuffered, Player };
+enum class CallTarget : uint8_t { All, Others, MasterClient, AllBuffered, Player, AllViaServer };
 
 // How a view's ownership may move on request.
 enum class OwnershipMode : uint8_t {
@@ -100,7 +100,7 @@ template <class E>
 struct EnumRange;
 template <>
 struct EnumRange<CallTarget> {
-  static constexpr CallTarget LAST = CallTarget::Player;
+  static constexpr CallTarget LAST = CallTarget::AllViaServer;
 };
 template <>
 struct EnumRange<OwnershipMode> {

@@ -277,6 +277,9 @@ Outcome Room::OnCall(int32_t actor, const Call& request) {
     case CallTarget::AllBuffered:
       Broadcast(encoded, Channel::Reliable, actor);
       break;
+    case CallTarget::AllViaServer:
+      Broadcast(encoded, Channel::Reliable, 0);
+      break;
     case CallTarget::MasterClient:
       SendTo(master_, encoded, Channel::Reliable);
       break;

@@ -361,20 +361,21 @@ TEST_F(Match, TeamScoresTravelClampedToShorts) {
             "32767 : -32768");
 }
 
-TEST_F(Match, TheLastTeamScoresReceivedStay) {
+TEST_F(Match, TwoClientsScoringAtOnceLeaveEveryClientWithTheSameLastScores) {
   Open(3);
   for (size_t i = 0; i < 3; ++i) Enter(i, GameMode::TeamFight);
   Controller(0).AddTeamScore(10, TeamID::TeamA);
   Controller(1).AddTeamScore(3, TeamID::TeamB);
+  // Each scorer shows its own sum at once; the copies it sends come back to it in the room's order,
+  // like everybody's.
   game().sim.RunFor(0.5);
-  // Each scorer ran its own pair at once and received the other's afterwards.
-  EXPECT_EQ(Controller(0).teamScores.TeamAScore, 0);
-  EXPECT_EQ(Controller(0).teamScores.TeamBScore, 3);
-  EXPECT_EQ(Controller(1).teamScores.TeamAScore, 10);
-  EXPECT_EQ(Controller(1).teamScores.TeamBScore, 0);
-  const match::TeamsScores third = Controller(2).teamScores;
-  EXPECT_TRUE((third.TeamAScore == 10 && third.TeamBScore == 0) ||
-              (third.TeamAScore == 0 && third.TeamBScore == 3));
+  const match::TeamsScores last = Controller(2).teamScores;
+  EXPECT_TRUE((last.TeamAScore == 10 && last.TeamBScore == 0) ||
+              (last.TeamAScore == 0 && last.TeamBScore == 3));
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(Controller(i).teamScores.TeamAScore, last.TeamAScore) << i;
+    EXPECT_EQ(Controller(i).teamScores.TeamBScore, last.TeamBScore) << i;
+  }
 }
 
 TEST_F(Match, TeamScoresCountInTeamFightForTeamsOnly) {

@@ -40,7 +40,7 @@ TEST_F(Calls, EachTargetReachesItsPlayers) {
       {&bob, CallTarget::All, 0, {1, 3}},         {&bob, CallTarget::Others, 0, {1, 3}},
       {&bob, CallTarget::AllBuffered, 0, {1, 3}}, {&bob, CallTarget::MasterClient, 0, {1}},
       {&ann, CallTarget::MasterClient, 0, {1}},   {&bob, CallTarget::Player, 3, {3}},
-      {&bob, CallTarget::Player, 2, {2}},
+      {&bob, CallTarget::Player, 2, {2}},         {&bob, CallTarget::AllViaServer, 0, {1, 2, 3}},
   };
   for (const Case& c : cases) {
     ClearAll();

@@ -184,7 +184,9 @@ void NetObjects::SendCall(NetViewComponent& view, std::string_view method, CallT
                                              " bytes and the arguments at most " + std::to_string(MAX_ARGS));
     return;
   }
-  const bool runHere = target == CallTarget::All || target == CallTarget::AllBuffered;
+  // Out of a room there is no order to wait for.
+  const bool runHere = target == CallTarget::All || target == CallTarget::AllBuffered ||
+                       (target == CallTarget::AllViaServer && !client_.InRoom());
   if (runHere) view.Run(name, args, client_.LocalActor(), client_.Time());
   if (!client_.InRoom()) {
     if (!runHere) log.Write(engine::LogLevel::Debug, "call " + name + " not sent: not in a room");

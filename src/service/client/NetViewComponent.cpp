@@ -38,6 +38,8 @@ CallTarget WireTarget(core::RpcTarget target) {
       return CallTarget::MasterClient;
     case core::RpcTarget::AllBuffered:
       return CallTarget::AllBuffered;
+    case core::RpcTarget::AllViaServer:
+      return CallTarget::AllViaServer;
   }
   return CallTarget::Others;
 }
