@@ -63,6 +63,16 @@ void BotClient::Step(double frameTime) {
   }
 }
 
+void BotClient::CeaseFire() {
+  if (engine::GameObject* bot = world_->Find("Bot")) {
+    if (auto* player = bot->GetComponent<controls::BotPlayer>()) player->SetEnabled(false);
+  }
+  if (character::CharacterMotor* character = OurCharacter()) {
+    character->moveNormalDir = engine::Vec2(0, 0);
+    character->StopShooting();
+  }
+}
+
 void BotClient::Leave() {
   if (leaving_) return;
   leaving_ = true;

@@ -58,6 +58,8 @@ class BotClient {
   // Keeps the report of the match as it is now, then leaves: the character is removed, the
   // connection closed and the menu loaded.
   void Leave();
+  // The bot lets go of every control and acts no more; the character stays in the match.
+  void CeaseFire();
   // Left, and the connection is closed.
   bool HasLeft() const;
   // The local character, once the match controller has created it.

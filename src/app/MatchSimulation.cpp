@@ -54,6 +54,31 @@ std::optional<double> MatchSimulation::MatchStart() const {
   return earliest;
 }
 
+void MatchSimulation::Settle() {
+  for (auto& client : clients_) client->CeaseFire();
+  // Every client's view of every player's counters and of the team scores.
+  auto counters = [&] {
+    std::vector<int> all;
+    for (const auto& client : clients_) {
+      const ClientReport view = client->Report();
+      all.insert(all.end(), {view.teamAScore, view.teamBScore});
+      for (const PlayerView& p : view.players) all.insert(all.end(), {p.kills, p.assists, p.deaths, p.score});
+    }
+    return all;
+  };
+  const double giveUpAt = now_ + SETTLE_TIMEOUT;
+  std::vector<int> last = counters();
+  double quietSince = now_;
+  while (now_ < giveUpAt && now_ - quietSince < QUIET_TIME) {
+    RunFor(QUIET_TIME / 4);
+    std::vector<int> current = counters();
+    if (current != last) {
+      last = std::move(current);
+      quietSince = now_;
+    }
+  }
+}
+
 SimReport MatchSimulation::Run() {
   const auto start = std::chrono::steady_clock::now();
   const double from = now_;
@@ -68,6 +93,7 @@ SimReport MatchSimulation::Run() {
       end = *matchStart + options_.seconds + END_MARGIN;
     }
   }
+  Settle();
   SimReport report;
   for (auto& client : clients_) client->Leave();
   const double leaveBy = now_ + LEAVE_TIMEOUT;

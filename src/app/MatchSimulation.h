@@ -16,7 +16,8 @@ namespace app {
 // Each frame the relay takes what has reached it, then every world steps one fixed frame in client
 // order. Client i presses quick play at i x JOIN_INTERVAL, so the first one's room is open for the
 // others; all of them play until the room's match clock (from its start time "st") reads `seconds`,
-// then leave. The same options give the same run.
+// cease fire until the news of the last shots is in everywhere, then leave. The same options give the same
+// run.
 class MatchSimulation {
  public:
   static constexpr double FRAME_TIME = 1.0 / 30;
@@ -28,6 +29,10 @@ class MatchSimulation {
   // The clients leave this long after the match clock reads `seconds`, so that every client sees a
   // period that ends right then.
   static constexpr double END_MARGIN = 0.5;
+  // Then the bots cease fire and the clients stay until every client's counters have not changed for
+  // QUIET_TIME (what was in flight has landed and its news has gone round), for at most SETTLE_TIMEOUT.
+  static constexpr double QUIET_TIME = 2;
+  static constexpr double SETTLE_TIMEOUT = 15;
 
   explicit MatchSimulation(const SimOptions& options);
   ~MatchSimulation();
@@ -48,6 +53,8 @@ class MatchSimulation {
   std::optional<double> MatchStart() const;
 
  private:
+  void Settle();
+
   SimOptions options_;
   service::LoopbackNetwork network_;
   std::vector<std::unique_ptr<BotClient>> clients_;
