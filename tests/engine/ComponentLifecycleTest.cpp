@@ -156,6 +156,36 @@ TEST(ComponentLifecycle, ComponentOnInactiveObjectAwakesWhenFirstActivated) {
             (std::vector<std::string>{"o.Awake", "o.OnEnable", "o.Start", "o.Update", "o.LateUpdate"}));
 }
 
+// The frame calls only the hooks a component type has, wherever in its family it has them.
+class PrivateUpdate : public Component {
+ public:
+  std::vector<std::string>* journal = nullptr;
+
+ private:
+  void Update() override { journal->push_back("private.Update"); }
+};
+class InheritedHooks : public Recorder {};
+class NoHooks : public Component {};
+
+TEST(ComponentLifecycle, HooksDeclaredPrivatelyOrByABaseClassRunToo) {
+  std::vector<std::string> journal;
+  World world;
+  GameObject& object = world.CreateObject("o");
+  {
+    engine::World::SpawnBatch batch(world);
+    object.AddComponent<NoHooks>();
+    object.AddComponent<PrivateUpdate>().journal = &journal;
+    auto& inherited = object.AddComponent<InheritedHooks>();
+    inherited.journal = &journal;
+    inherited.label = "inherited";
+  }
+  world.Step(0.0);
+  journal.clear();
+  world.Step(0.0);
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"private.Update", "inherited.Update", "inherited.LateUpdate"}));
+}
+
 TEST(ComponentLifecycle, LookupsSearchParentsAndChildren) {
   struct Marker : Component {};
   World world;
