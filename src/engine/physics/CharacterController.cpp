@@ -43,7 +43,7 @@ float CapsuleHeight(float height, const Vec3& scale) {
 // One move of the capsule centre through the world; the capsule stays upright.
 class Mover {
  public:
-  Mover(PhysicsState& physics, const QueryFilter& filter, const btCapsuleShape& shape, float slopeLimit)
+  Mover(PhysicsState& physics, const QueryFilter& filter, const btConvexShape& shape, float slopeLimit)
       : physics_(physics),
         filter_(filter),
         shape_(shape),
@@ -104,7 +104,7 @@ class Mover {
       const float travelled = Cast(position, motion, &hit);
       position += motion * (travelled / length);
       if (!hit) break;
-      const Vec3 normal = ContactNormal(*hit, position);
+      const Vec3 normal = FromBullet(hit->normal);
       const Vec3 across(normal.x, 0.0f, normal.z);
       motion *= 1.0f - travelled / length;
       if (across.Magnitude() < MIN_WALL_LEAN) {
@@ -156,17 +156,6 @@ class Mover {
     return position;
   }
 
-  // The capsule's own normal where it touched something: from the contact point to the nearest
-  // point of its axis. The normal a capsule sweep measures along long boxes leans by a few degrees,
-  // which would turn a slide along a wall into it or away from it.
-  Vec3 ContactNormal(const QueryHit& hit, const Vec3& center) const {
-    const Vec3 point = FromBullet(hit.point);
-    const float half = shape_.getHalfHeight();
-    const Vec3 axis(center.x, std::clamp(point.y, center.y - half, center.y + half), center.z);
-    const Vec3 normal = (axis - point).Normalized();
-    return normal == Vec3::Zero() ? FromBullet(hit.normal) : normal;
-  }
-
   // The contact normal of an edge leans even when the face beyond it is flat: a contact that looks
   // too steep is checked against the face just beyond it.
   bool OnTheEdgeOfWalkableGround(const QueryHit& hit, const Vec3& center) const {
@@ -180,7 +169,7 @@ class Mover {
 
   PhysicsState& physics_;
   const QueryFilter& filter_;
-  const btCapsuleShape& shape_;
+  const btConvexShape& shape_;
   float minWalkableY_;
 };
 
@@ -232,16 +221,19 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
   // stop at once whatever way they go along it.
   btCollisionObject probe;
   probe.setCollisionShape(&sweepShape);
-  Vec3 center = start;
-  for (int pass = 0; pass < DEPENETRATION_PASSES; ++pass) {
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
-    std::vector<std::pair<btVector3, float>> penetrations;
-    physics.Overlap(probe, filter, &penetrations);
-    if (penetrations.empty()) break;
-    const auto deepest = std::max_element(penetrations.begin(), penetrations.end(),
-                                          [](const auto& a, const auto& b) { return a.second < b.second; });
-    center += FromBullet(deepest->first) * (deepest->second + CONTACT_GAP);
-  }
+  const auto depenetrate = [&](Vec3 center) {
+    for (int pass = 0; pass < DEPENETRATION_PASSES; ++pass) {
+      probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
+      std::vector<std::pair<btVector3, float>> penetrations;
+      physics.Overlap(probe, filter, &penetrations);
+      if (penetrations.empty()) break;
+      const auto deepest = std::max_element(penetrations.begin(), penetrations.end(),
+                                            [](const auto& a, const auto& b) { return a.second < b.second; });
+      center += FromBullet(deepest->first) * (deepest->second + CONTACT_GAP);
+    }
+    return center;
+  };
+  const Vec3 center = depenetrate(start);
 
   const Mover mover(physics, filter, sweepShape, slopeLimit_);
   const Vec3 horizontal(displacement.x, 0.0f, displacement.z);
@@ -264,6 +256,9 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
       result = lifted;
     }
   }
+
+  // Sweeps along long boxes now and then miss them: what the capsule went into is left again.
+  result.center = depenetrate(result.center);
 
   const Vec3 moved = result.center - start;
   t.SetPosition(startPosition + moved);

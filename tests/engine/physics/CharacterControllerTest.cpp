@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
 
@@ -15,6 +16,10 @@ namespace {
 constexpr float GRAVITY = 20.0f;
 constexpr float MAX_FALL_SPEED = 30.0f;
 constexpr float SKIN = 0.08f;
+// The roosters' capsule (content/templates/Characters) and walking speed.
+constexpr float ROOSTER_RADIUS = 0.4f;
+constexpr float ROOSTER_SKIN = 0.05f;
+constexpr float ROOSTER_SPEED = 5.0f;
 
 // A rooster-sized capsule with its feet at the object's origin, moved the way the player's
 // controller moves it: its own vertical speed under gravity 20, capped at 30 downwards.
@@ -29,10 +34,28 @@ class CharacterTest : public PhysicsTest {
     return character;
   }
 
+  CharacterController& AddRooster(const Vec3& position) {
+    CharacterController& character = AddCharacter(position);
+    character.SetRadius(ROOSTER_RADIUS);
+    character.SetHeight(1.6f);
+    character.SetCenter(Vec3(0, 0.8f, 0));
+    character.SetSkinWidth(ROOSTER_SKIN);
+    return character;
+  }
+
+  // A barrier of the race track: a low box (1 high, so no step) standing on the floor, its long
+  // side along its own x axis.
+  GameObject& AddBarrier(const Vec3& center, float length, float yawDegrees = 0) {
+    GameObject& barrier = AddBox("Barrier", Vec3(center.x, 0.5f, center.z), Vec3(length, 1, 1));
+    barrier.transform().SetRotation(Quat::Euler(0, yawDegrees, 0));
+    return barrier;
+  }
+
   struct Frame {
     bool grounded;
     float verticalSpeed;
     Vec3 velocity;
+    Vec3 feet;
   };
 
   std::vector<Frame> Walk(CharacterController& character, const Vec3& walk, float seconds) {
@@ -42,7 +65,8 @@ class CharacterTest : public PhysicsTest {
       if (character.isGrounded() && verticalSpeed_ < -1) verticalSpeed_ = 0;
       verticalSpeed_ = std::max(verticalSpeed_ - GRAVITY * DT, -MAX_FALL_SPEED);
       character.Move(Vec3(walk.x * DT, verticalSpeed_ * DT, walk.z * DT));
-      frames.push_back({character.isGrounded(), verticalSpeed_, character.velocity()});
+      frames.push_back(
+          {character.isGrounded(), verticalSpeed_, character.velocity(), character.transform().position()});
     }
     return frames;
   }
@@ -209,6 +233,135 @@ TEST_F(CharacterTest, RigidBodiesBumpIntoTheCharacterWithoutMovingIt) {
   Walk(character, Vec3::Zero(), 1.5f);
   EXPECT_GT(ball.transform().position().y, 2.0f);
   EXPECT_NEAR(character.transform().position().x, 0.0f, 1e-4f);
+}
+
+TEST_F(CharacterTest, SlidesAlongALowLongWallHitAtShallowAngles) {
+  AddFloor();
+  AddBarrier(Vec3(0, 0, 46), 180);  // its face at z = 45.5
+  const float contact = 45.5f - ROOSTER_RADIUS - ROOSTER_SKIN;
+  for (const float degrees : {10.0f, 30.0f, 60.0f}) {  // between the walk and the wall
+    const float angle = degrees * Mathf::DEG2RAD;
+    CharacterController& rooster = AddRooster(Vec3(0, ROOSTER_SKIN, 44.8f));
+    const std::vector<Frame> frames =
+        Walk(rooster, Vec3(-std::cos(angle), 0, std::sin(angle)) * ROOSTER_SPEED, 2);
+
+    // Held against the wall from half a second on, it goes along it with the walk's part along it.
+    const float along = ROOSTER_SPEED * std::cos(angle);
+    float travelled = 0;
+    for (size_t i = 25; i < frames.size(); ++i) {
+      EXPECT_LT(frames[i].velocity.x, -0.5f * along) << degrees << " frame " << i;
+      // Bullet's tests against a box this long are now and then a few centimetres off.
+      EXPECT_NEAR(frames[i].feet.z, contact, 0.15f) << degrees << " frame " << i;
+      travelled += -frames[i].velocity.x * DT;
+    }
+    EXPECT_NEAR(travelled / (DT * (frames.size() - 25)), along, 0.03f * along) << degrees;
+    EXPECT_TRUE(frames.back().grounded) << degrees;
+    world.Destroy(rooster.gameObject());
+  }
+}
+
+TEST_F(CharacterTest, SlidesAroundAPost) {
+  AddFloor();
+  GameObject& post = world.CreateObject("Post");
+  post.transform().SetPosition(Vec3(0, 1.5f, 3));
+  auto& capsule = post.AddComponent<CapsuleCollider>();
+  capsule.SetRadius(0.5f);
+  capsule.SetHeight(3);
+  for (const float aside : {0.1f, 0.4f, 0.8f}) {  // of the post's axis
+    CharacterController& rooster = AddRooster(Vec3(aside, ROOSTER_SKIN, 0));
+    const std::vector<Frame> frames = Walk(rooster, Vec3(0, 0, ROOSTER_SPEED), 2);
+
+    // Round the post, never stopping, and on beyond it.
+    for (const Frame& frame : frames) {
+      EXPECT_GT(frame.velocity.Magnitude(), 0.5f) << aside;
+      const Vec3 fromAxis(frame.feet.x, 0, frame.feet.z - 3);
+      EXPECT_GT(fromAxis.Magnitude(), 0.5f + ROOSTER_RADIUS) << aside;
+    }
+    EXPECT_GT(frames.back().feet.z, 6.0f) << aside;
+    world.Destroy(rooster.gameObject());
+  }
+}
+
+TEST_F(CharacterTest, StopsInACornerWithoutJitteringThroughIt) {
+  struct Case {
+    float corner;  // degrees between the two walls
+    float walk;    // degrees from the first wall to where the walk comes from
+  };
+  for (const Case& c : {Case{90, 45}, Case{90, 80}, Case{60, 30}, Case{30, 15}}) {
+    for (BoxCollider* box : world.FindObjectsOfType<BoxCollider>()) world.Destroy(box->gameObject());
+    AddFloor();
+    // Two barriers whose inner faces start at the origin, the first along -x, the second turned
+    // from it by the corner's angle; inward points from a face into the corner's room.
+    const Quat turn = Quat::AngleAxis(c.corner, Vec3::Up());
+    const Vec3 first = Vec3::Left();
+    const Vec3 second = turn * first;
+    const Vec3 firstInward = (second - first * Vec3::Dot(first, second)).Normalized();
+    const Vec3 secondInward = (first - second * Vec3::Dot(first, second)).Normalized();
+    AddBarrier(first * 10 - firstInward * 0.5f, 20);
+    AddBarrier(second * 10 - secondInward * 0.5f, 20).transform().SetRotation(turn);
+
+    const Vec3 from = Quat::AngleAxis(c.walk, Vec3::Up()) * first;
+    CharacterController& rooster = AddRooster(from * 4 + Vec3(0, ROOSTER_SKIN, 0));
+    const std::vector<Frame> frames = Walk(rooster, -from * ROOSTER_SPEED, 3);
+
+    const std::string label = std::to_string(c.corner) + " from " + std::to_string(c.walk);
+    const Vec3 rest = frames.back().feet;
+    for (size_t i = frames.size() - 50; i < frames.size(); ++i) {
+      EXPECT_LT(Vec3::Distance(frames[i].feet, rest), 0.01f) << label << " frame " << i;
+    }
+    EXPECT_GT(Vec3::Dot(rest, firstInward), ROOSTER_RADIUS + ROOSTER_SKIN - 0.01f) << label;
+    EXPECT_GT(Vec3::Dot(rest, secondInward), ROOSTER_RADIUS + ROOSTER_SKIN - 0.01f) << label;
+    EXPECT_LT(rest.Magnitude(), 2.0f) << label;  // it did come into the corner
+    world.Destroy(rooster.gameObject());
+  }
+}
+
+TEST_F(CharacterTest, NeverStuckAfterBeingPressedIntoABarrierThenTurningAway) {
+  AddFloor();
+  // The race track's barrier shapes: a long straight one, a short one turned, and a post.
+  AddBarrier(Vec3(0, 0, 10), 180);
+  const Quat yaw = Quat::Euler(0, 255, 0);
+  AddBarrier(Vec3(-20, 0, -10), 22).transform().SetRotation(yaw);
+  GameObject& post = world.CreateObject("Post");
+  post.transform().SetPosition(Vec3(20, 0.5f, -10));
+  auto& capsule = post.AddComponent<CapsuleCollider>();
+  capsule.SetRadius(0.5f);
+  capsule.SetHeight(1);
+
+  struct Face {
+    Vec3 point;
+    Vec3 normal;
+    bool round;  // the post's: its normal is from its axis
+  };
+  for (const Face& face : {Face{Vec3(3, 0, 9.5f), Vec3::Back(), false},
+                           Face{Vec3(-20, 0, -10) + yaw * Vec3(0, 0, -0.5f), yaw * Vec3::Back(), false},
+                           Face{Vec3(20, 0, -10.5f), Vec3::Back(), true}}) {
+    const Vec3 tangent(-face.normal.z, 0, face.normal.x);
+    for (const float press : {20.0f, 60.0f, 90.0f}) {  // degrees between the walk and the face
+      const float in = press * Mathf::DEG2RAD;
+      const Vec3 into = tangent * std::cos(in) - face.normal * std::sin(in);
+      for (const float leave : {30.0f, 90.0f, 150.0f}) {  // degrees between the face and the way out
+        CharacterController& rooster = AddRooster(face.point - into * 2 + Vec3(0, ROOSTER_SKIN, 0));
+        Walk(rooster, into * ROOSTER_SPEED, 1);
+        // Pressed into the post, it has slid round it to where the post's normal points to it.
+        const Vec3 pressed = rooster.transform().position();
+        const Vec3 axis = face.point - face.normal * 0.5f;
+        const Vec3 normal =
+            face.round ? Vec3(pressed.x - axis.x, 0, pressed.z - axis.z).Normalized() : face.normal;
+        const Vec3 along(-normal.z, 0, normal.x);
+        const float out = leave * Mathf::DEG2RAD;
+        const Vec3 away = along * std::cos(out) + normal * std::sin(out);
+        const std::vector<Frame> frames = Walk(rooster, away * ROOSTER_SPEED, 0.5f);
+
+        const std::string label = "face at " + std::to_string(face.point.x) + " pressed at " +
+                                  std::to_string(press) + " leaving at " + std::to_string(leave);
+        for (const Frame& frame : frames)
+          EXPECT_GT(frame.velocity.Magnitude(), 0.8f * ROOSTER_SPEED) << label;
+        EXPECT_GT(Vec3::Dot(frames.back().feet - pressed, normal), 0.5f) << label;
+        world.Destroy(rooster.gameObject());
+      }
+    }
+  }
 }
 
 }  // namespace
