@@ -19,7 +19,7 @@ const PlayerView* Find(const ClientReport& client, const std::string& name) {
   return nullptr;
 }
 
-// Eight bots fight 120 simulated seconds in a mode (about 20 s of wall time each): most of them
+// Eight bots fight 300 simulated seconds in a mode (about 15 s of wall time each): most of them
 // kill, no death is credited to more than one killer, and once the last messages are in every
 // client shows the same counters for every player, and the same team scores.
 class CombatSimulation : public ::testing::TestWithParam<core::GameMode> {};
@@ -28,11 +28,11 @@ TEST_P(CombatSimulation, EveryClientAgreesOnEveryPlayersCountersAndEveryDeathHas
   app::SimOptions options;
   options.mode = GetParam();
   options.players = 8;
-  options.seconds = 120;
+  options.seconds = 300;
   MatchSimulation simulation(options);
   const app::SimReport report = simulation.Run();
   ASSERT_EQ(report.clients.size(), 8u);
-  std::cout << "120 simulated seconds in " << report.wallSeconds << " s of wall time\n";
+  std::cout << "300 simulated seconds in " << report.wallSeconds << " s of wall time\n";
 
   int killers = 0;
   int kills = 0;
