@@ -45,10 +45,8 @@ class CharacterTest : public PhysicsTest {
 
   // A barrier of the race track: a low box (1 high, so no step) standing on the floor, its long
   // side along its own x axis.
-  GameObject& AddBarrier(const Vec3& center, float length, float yawDegrees = 0) {
-    GameObject& barrier = AddBox("Barrier", Vec3(center.x, 0.5f, center.z), Vec3(length, 1, 1));
-    barrier.transform().SetRotation(Quat::Euler(0, yawDegrees, 0));
-    return barrier;
+  GameObject& AddBarrier(const Vec3& center, float length) {
+    return AddBox("Barrier", Vec3(center.x, 0.5f, center.z), Vec3(length, 1, 1));
   }
 
   struct Frame {
