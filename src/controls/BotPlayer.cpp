@@ -5,6 +5,7 @@
 
 #include "character/CharacterMotor.h"
 #include "character/JetPack.h"
+#include "controls/DesktopControls.h"
 #include "core/CameraMode.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -15,6 +16,8 @@
 #include "match/ArenaScript.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
+#include "weapons/BaseWeaponScript.h"
+#include "weapons/PlayerWeaponManager.h"
 
 namespace controls {
 
@@ -62,6 +65,9 @@ constexpr float GROUND_PROBE = 60;
 constexpr double FLIGHT_EXTENSION = 0.2;
 // Stuck this many times in a row on one waypoint, it gives the waypoint up.
 constexpr int STUCK_LIMIT = 3;
+// Found stuck it walks backwards this long: a character turns to its aim only while it moves, so
+// pressed against a wall it would go on facing it.
+constexpr double BACK_OFF_SECONDS = 0.3;
 // A step longer than this in one frame is a teleport (respawn, pause), not a walk.
 constexpr float TELEPORT_STEP = 3;
 // Free height above its head it wants before a take-off.
@@ -72,6 +78,15 @@ constexpr float WAYPOINT_SCATTER = 4;
 // Without an arena it wanders this far from where it stands.
 constexpr float WANDER_RADIUS = 20;
 constexpr float NAVMESH_SAMPLE_DISTANCE = 5;
+// The throw animation's length: the grenade leaves the wing halfway through.
+constexpr double THROW_SECONDS = 0.8;
+constexpr double PICKUP_CHECK_INTERVAL = 0.5;
+// A pickup that goes away while it is this near (horizontally) was taken by the character.
+constexpr float PICKUP_TAKEN_DISTANCE = 2;
+// Below this share of its clip it wants ammo.
+constexpr float SHORT_OF_AMMO = 0.5f;
+constexpr const char* PICKUP_TAGS[] = {"Life",         "Ammo",           "LootGun", "Grenade",
+                                       "SmokeGrenade", "MolotovGrenade", "JetPack"};
 
 Vec3 Flat(const Vec3& v) {
   return Vec3(v.x, 0, v.z);
@@ -129,17 +144,30 @@ void BotPlayer::Update() {
     nextStrafeChange_ = now + world().random().Range(0.8f, 2.0f);
   }
   UpdateTarget(*controller, *player);
-  Steering steering = target_ ? Chase(*player, *target_) : Roam(*player);
+  UpdatePickup(*player);
+  const bool fetching = pickup_ && (!target_ || HeartComesFirst(*player));
+  CharacterMotor* enemy = fetching ? nullptr : target_.Get();
+  Steering steering = fetching ? WalkTo(*player, pickup_->transform().position())
+                      : enemy  ? Chase(*player, *enemy)
+                               : Roam(*player);
   AvoidWalls(*player, steering);
   KeepOverSafeGround(*player, steering);
   CheckStuck(*player, steering);
+  if (now < backOffUntil_) steering.input = Vec2(0, -1);
 
   if (!target_ && player->IsGrounded() && CanTakeOff(*player) &&
       world().random().Value() < jetpackChance * world().time().deltaTime) {
     HoldJump(*player, world().random().Range(minFlight, maxFlight));
   }
   UpdateJumpHold(*player);
-  UpdateFire(*player);
+  UpdateGrenades(*player, enemy);
+  if (now < throwUntil_) {
+    steering.input = Vec2(0, 0);
+    if (const CharacterMotor* thrownAt = throwTarget_.Get()) {
+      steering.lookAt = thrownAt->transform().position() + Vec3(0, CHEST_HEIGHT, 0);
+    }
+  }
+  UpdateFire(*player, now < throwUntil_ ? nullptr : enemy);
 
   player->moveNormalDir = steering.input;
   const Vec3 eye = position + Vec3(0, EYE_HEIGHT, 0);
@@ -152,6 +180,9 @@ void BotPlayer::Begin(CharacterMotor& player) {
   player_ = &player;
   target_ = nullptr;
   firing_ = false;
+  throwUntil_ = 0;
+  pickup_ = nullptr;
+  pickupAt_.reset();
   respawnAt_.reset();
   lastSeen_.reset();
   waypoint_.reset();
@@ -175,6 +206,9 @@ void BotPlayer::Release(CharacterMotor& player) {
     flying_ = false;
   }
   target_ = nullptr;
+  throwUntil_ = 0;
+  pickup_ = nullptr;
+  pickupAt_.reset();
   waypoint_.reset();
   path_.clear();
 }
@@ -210,7 +244,8 @@ void BotPlayer::UpdateTarget(match::GameController& controller, CharacterMotor& 
     if (player.myTeam != core::TeamID::None && other->myTeam == player.myTeam) continue;
     const float distance = Vec3::Distance(position, other->transform().position());
     const float weighed = other == previous ? distance : distance / SWITCH_TARGET_SHARE;
-    if (distance <= sightDistance && (!nearest || weighed < nearestDistance) && CanSee(player, *other)) {
+    if (distance <= sightDistance && (!nearest || weighed < nearestDistance) &&
+        CanSee(player, other->transform().position() + Vec3(0, EYE_HEIGHT, 0))) {
       nearest = other;
       nearestDistance = weighed;
     }
@@ -226,10 +261,9 @@ void BotPlayer::UpdateTarget(match::GameController& controller, CharacterMotor& 
   if (nearest) lastSeen_ = nearest->transform().position();
 }
 
-bool BotPlayer::CanSee(const CharacterMotor& player, const CharacterMotor& other) const {
+bool BotPlayer::CanSee(const CharacterMotor& player, const Vec3& point) const {
   const Vec3 eye = player.transform().position() + Vec3(0, EYE_HEIGHT, 0);
-  const Vec3 otherEye = other.transform().position() + Vec3(0, EYE_HEIGHT, 0);
-  return !world().Get<engine::Physics>().Linecast(eye, otherEye, wallMask_, engine::QueryTriggers::Ignore);
+  return !world().Get<engine::Physics>().Linecast(eye, point, wallMask_, engine::QueryTriggers::Ignore);
 }
 
 BotPlayer::Steering BotPlayer::Chase(const CharacterMotor& player, const CharacterMotor& enemy) {
@@ -267,7 +301,11 @@ BotPlayer::Steering BotPlayer::Roam(CharacterMotor& player) {
     ++pathIndex_;
   }
   if (pathIndex_ < path_.size()) goal = path_[pathIndex_];
+  return WalkTo(player, goal);
+}
 
+BotPlayer::Steering BotPlayer::WalkTo(const CharacterMotor& player, const Vec3& goal) const {
+  const Vec3 position = player.transform().position();
   Steering steering;
   const Vec3 towards = Flat(goal - position);
   steering.heading =
@@ -423,6 +461,7 @@ void BotPlayer::CheckStuck(CharacterMotor& player, const Steering& steering) {
     ++stuckInARow_;
     // Held up in a flight (under a ceiling, say): let go of the jump button first.
     if (jumpHeldSince_) jumpReleaseAt_ = now;
+    backOffUntil_ = now + BACK_OFF_SECONDS;
     PressJump(player);
     Detour(steering.heading, 90, 180, world().random().Value() < 0.5f ? -1.0f : 1.0f);
     if (stuckInARow_ >= 2 && CanTakeOff(player)) HoldJump(player, minFlight);
@@ -434,10 +473,116 @@ void BotPlayer::CheckStuck(CharacterMotor& player, const Steering& steering) {
   stuckCheckAt_ = now + stuckSeconds;
 }
 
+// ---- Pickups ----
+
+void BotPlayer::UpdatePickup(const CharacterMotor& player) {
+  const double now = world().time().time;
+  const Vec3 position = player.transform().position();
+  if (pickupAt_ && (!pickup_ || pickup_->IsBeingDestroyed())) {
+    if (Flat(*pickupAt_ - position).Magnitude() < PICKUP_TAKEN_DISTANCE) ++stats_.pickups;
+    pickup_ = nullptr;
+    pickupAt_.reset();
+  }
+  if (pickup_ && now - pickupSince_ > waypointPatience) {
+    givenUpPickups_.push_back(pickup_);
+    pickup_ = nullptr;
+    pickupAt_.reset();
+  }
+  if (now < nextPickupCheck_) return;
+  nextPickupCheck_ = now + PICKUP_CHECK_INTERVAL;
+  std::erase_if(givenUpPickups_, [](const engine::Ref<engine::GameObject>& pickup) { return !pickup; });
+
+  const bool heartFirst = BadlyHurt(player);
+  engine::GameObject* best = nullptr;
+  float bestDistance = 0;
+  bool bestIsHeart = false;
+  for (const char* tag : PICKUP_TAGS) {
+    for (engine::GameObject* candidate : world().FindAllWithTag(tag)) {
+      const Vec3 at = candidate->transform().position();
+      const float distance = Vec3::Distance(position, at);
+      const bool heart = heartFirst && candidate->CompareTag("Life");
+      const bool better =
+          !best || (heart && !bestIsHeart) || (heart == bestIsHeart && distance < bestDistance);
+      if (distance > sightDistance || !better || !Wants(player, *candidate)) continue;
+      const bool givenUp =
+          std::find(givenUpPickups_.begin(), givenUpPickups_.end(), candidate) != givenUpPickups_.end();
+      if (givenUp || !CanSee(player, at)) continue;
+      best = candidate;
+      bestDistance = distance;
+      bestIsHeart = heart;
+    }
+  }
+  if (best != pickup_.Get()) pickupSince_ = now;
+  pickup_ = best;
+  pickupAt_ = best ? std::optional<Vec3>(best->transform().position()) : std::nullopt;
+}
+
+bool BotPlayer::Wants(const CharacterMotor& player, const engine::GameObject& pickup) const {
+  const std::string& tag = pickup.tag();
+  if (tag == "Life") return player.HP() < static_cast<float>(player.playerInfo.max_hp);
+  if (tag == "JetPack") return player.myJetPack && player.myJetPack->fuelCount < player.myJetPack->maxFuel;
+  const auto* manager = player.GetComponent<weapons::PlayerWeaponManager>();
+  if (!manager) return false;
+  if (tag == "Ammo") {
+    const weapons::BaseWeaponScript* weapon = manager->CurrentWeapon;
+    return weapon &&
+           static_cast<float>(weapon->ammo()) < static_cast<float>(weapon->MAX_AMMO) * SHORT_OF_AMMO;
+  }
+  if (tag == "Grenade") return manager->grenadesCount < manager->MAX_GRENADES;
+  if (tag == "SmokeGrenade") return manager->smokeGrenadesCount < manager->MAX_SMOKE_GRENADES;
+  if (tag == "MolotovGrenade") return manager->molotovGrenadesCount < manager->MAX_MOLOTOV_GRENADES;
+  // A looted gun is named after its gun id.
+  return tag == "LootGun" && std::any_of(manager->buffedredGuns.begin(), manager->buffedredGuns.end(),
+                                         [&](const weapons::BaseWeaponScript* gun) {
+                                           return gun->gunId() == pickup.name() && !gun->isActiveBattleRoyale;
+                                         });
+}
+
+bool BotPlayer::BadlyHurt(const CharacterMotor& player) const {
+  return player.HP() < lowHealthShare * static_cast<float>(player.playerInfo.max_hp);
+}
+
+bool BotPlayer::HeartComesFirst(const CharacterMotor& player) const {
+  const engine::GameObject* pickup = pickup_.Get();
+  return pickup && pickup->CompareTag("Life") && BadlyHurt(player) &&
+         Vec3::Distance(player.transform().position(), pickup->transform().position()) < nearPickupDistance;
+}
+
+// ---- Grenades ----
+
+void BotPlayer::UpdateGrenades(CharacterMotor& player, CharacterMotor* enemy) {
+  const double now = world().time().time;
+  if (!enemy || now < throwUntil_ || !player.IsGrounded()) return;
+  const float distance = Vec3::Distance(player.transform().position(), enemy->transform().position());
+  engine::Random& random = world().random();
+  if (distance < minGrenadeDistance || distance > maxGrenadeDistance ||
+      random.Value() >= grenadeChance * world().time().deltaTime) {
+    return;
+  }
+  const std::optional<int> kind = ChooseGrenade(player);
+  if (!kind) return;
+  ReleaseFire(player);
+  player.ThrowGrenade(*kind);
+  ++stats_.grenades;
+  throwUntil_ = now + THROW_SECONDS;
+  throwTarget_ = enemy;
+}
+
+std::optional<int> BotPlayer::ChooseGrenade(const CharacterMotor& player) {
+  auto* manager = player.GetComponent<weapons::PlayerWeaponManager>();
+  if (!manager) return std::nullopt;
+  const float roll = world().random().Value();
+  const int kind = roll < molotovShare                ? DesktopControls::MOLOTOV_GRENADE
+                   : roll < molotovShare + smokeShare ? DesktopControls::SMOKE_GRENADE
+                                                      : DesktopControls::HAND_GRENADE;
+  const int* stock = manager->GrenadeStock(static_cast<uint8_t>(kind));
+  if (!stock || *stock <= 0) return std::nullopt;
+  return kind;
+}
+
 // ---- The fire button ----
 
-void BotPlayer::UpdateFire(CharacterMotor& player) {
-  const CharacterMotor* enemy = target_.Get();
+void BotPlayer::UpdateFire(CharacterMotor& player, const CharacterMotor* enemy) {
   const bool inRange =
       enemy && Vec3::Distance(player.transform().position(), enemy->transform().position()) < fireDistance;
   if (!inRange) {

@@ -28,13 +28,19 @@ namespace controls {
 // It roams between random points of the arena (along the navigation mesh's paths where the arena has
 // one, straight otherwise). Short ray casts ahead feel for walls and for drops to below the map's
 // ground (lava, pits): it turns away from them, following a long wall on one side, bears away from a
-// wall that brushes its shoulder and jumps onto low obstacles. Found stuck, it jumps and turns round.
-// Now and then it takes off with the jetpack where there is open sky, and flies back over firm ground
-// when a flight carries it over lava. It chases the nearest enemy it can see (in a team mode,
-// characters of its own team are not enemies), zig-zagging in and circling it up close, and fires at it
-// in bursts once it is in range. Killed, it presses the death window's Continue after a few seconds;
-// when a period ends it looks at the final table for a few seconds and plays again. Every choice comes from
-// the world's random generator, so a seeded run replays.
+// wall that brushes its shoulder and jumps onto low obstacles. Found stuck, it backs off a step (a
+// character pressed against a wall does not turn), jumps and turns round. Now and then it takes off
+// with the jetpack where there is open sky, and flies back over firm ground when a flight carries it
+// over lava. It chases the nearest enemy it can see (in a team mode, characters of its own team are not
+// enemies), zig-zagging in and circling it up close, and fires at it in bursts once it is in range. Now
+// and then it stops to throw a grenade of a kind it has in stock at an enemy in throwing range, mostly
+// a hand grenade, sometimes a molotov or a smoke grenade, looking at the enemy until the throw is over.
+// With no enemy to chase it walks to the nearest pickup in sight that its character would take and can
+// use (a heart when hurt, ammo when its clip runs low, a grenade when that stock is not full, fuel when
+// the tank is not full, a gun it has not looted yet); badly hurt, it also breaks off a chase for a
+// heart nearby. Killed, it presses the death window's Continue after a few seconds; when a period ends
+// it looks at the final table for a few seconds and plays again. Every choice comes from the world's
+// random generator, so a seeded run replays.
 //
 // It lives on an object of its own (the program keeps one for the whole run) and acts whenever the
 // match controller has a local character.
@@ -54,6 +60,9 @@ class BotPlayer : public engine::Component {
     int bursts = 0;
     // Presses of the death window's Continue button.
     int respawns = 0;
+    int grenades = 0;
+    // Pickups it walked to that went away as it reached them.
+    int pickups = 0;
     // Horizontal distance walked or flown, in units.
     float distance = 0;
   };
@@ -70,7 +79,7 @@ class BotPlayer : public engine::Component {
   float stepUpHeight = 1.5f;
   // A waypoint this near (horizontally) is reached.
   float waypointReach = 1.5f;
-  // Seconds after which an unreached waypoint is given up.
+  // Seconds after which an unreached waypoint or pickup is given up.
   float waypointPatience = 25;
   // Seconds without getting anywhere before it counts as stuck.
   float stuckSeconds = 0.8f;
@@ -84,6 +93,16 @@ class BotPlayer : public engine::Component {
   float maxBurst = 1.2f;
   float minFirePause = 0.2f;
   float maxFirePause = 0.6f;
+  // Chance per second of throwing a grenade at an enemy in sight between these distances; the kind
+  // is a molotov or a smoke grenade at these shares, a hand grenade otherwise.
+  float grenadeChance = 0.08f;
+  float minGrenadeDistance = 8;
+  float maxGrenadeDistance = 25;
+  float molotovShare = 0.2f;
+  float smokeShare = 0.1f;
+  // Below this share of its hit points a heart this near comes before the chase and any other pickup.
+  float lowHealthShare = 0.4f;
+  float nearPickupDistance = 15;
   // Seconds after its death before it presses Continue (the death window offers it after 3 s).
   float minRespawnDelay = 3.5f;
   float maxRespawnDelay = 5;
@@ -99,6 +118,8 @@ class BotPlayer : public engine::Component {
   character::CharacterMotor* target() const { return target_.Get(); }
   // Where it is heading while it roams.
   const std::optional<engine::Vec3>& waypoint() const { return waypoint_; }
+  // The pickup it is after, or null.
+  engine::GameObject* pickup() const { return pickup_.Get(); }
 
  private:
   // The way ahead and the input that walks it.
@@ -114,11 +135,24 @@ class BotPlayer : public engine::Component {
   void PlayAgainWhenDue(match::GameController& controller);
   // Dead: Continue once the death window has offered it (not in the battle royales).
   void RespawnWhenDue(character::CharacterMotor& player);
-  // The fire button, held in bursts while an enemy is in sight and in range.
-  void UpdateFire(character::CharacterMotor& player);
+  // The fire button, held in bursts while the enemy aimed at is in range.
+  void UpdateFire(character::CharacterMotor& player, const character::CharacterMotor* enemy);
   void ReleaseFire(character::CharacterMotor& player);
   void UpdateTarget(match::GameController& controller, character::CharacterMotor& player);
-  bool CanSee(const character::CharacterMotor& player, const character::CharacterMotor& other) const;
+  bool CanSee(const character::CharacterMotor& player, const engine::Vec3& point) const;
+  // Now and then a grenade at the enemy aimed at; standing and looking at it while the throw lasts.
+  void UpdateGrenades(character::CharacterMotor& player, character::CharacterMotor* enemy);
+  // The kind to throw, chosen by the shares; none when that stock is empty.
+  std::optional<int> ChooseGrenade(const character::CharacterMotor& player);
+  // Counts the pickup gone as it was reached and looks again for the best one, twice a second.
+  void UpdatePickup(const character::CharacterMotor& player);
+  // The character would take the pickup and has a use for it.
+  bool Wants(const character::CharacterMotor& player, const engine::GameObject& pickup) const;
+  bool BadlyHurt(const character::CharacterMotor& player) const;
+  // The pickup comes before the chase: a heart nearby while badly hurt.
+  bool HeartComesFirst(const character::CharacterMotor& player) const;
+  // Straight for the point, looking the way it walks.
+  Steering WalkTo(const character::CharacterMotor& player, const engine::Vec3& goal) const;
   Steering Chase(const character::CharacterMotor& player, const character::CharacterMotor& enemy);
   Steering Roam(character::CharacterMotor& player);
   void ChooseWaypoint(const character::CharacterMotor& player);
@@ -169,6 +203,8 @@ class BotPlayer : public engine::Component {
   float stuckCheckPath_ = 0;
   double stuckCheckAt_ = 0;
   int stuckInARow_ = 0;
+  // Found stuck, it walks backwards until then.
+  double backOffUntil_ = 0;
   engine::Vec3 lastPosition_;
   std::optional<engine::Vec3> lastSafeGround_;
 
@@ -181,6 +217,18 @@ class BotPlayer : public engine::Component {
   // The fire button is held; it is pressed or let go at fireToggleAt_.
   bool firing_ = false;
   double fireToggleAt_ = 0;
+
+  // A throw lasts until then: it stands, looking at throwTarget_, and holds its fire.
+  double throwUntil_ = 0;
+  engine::Ref<character::CharacterMotor> throwTarget_;
+
+  engine::Ref<engine::GameObject> pickup_;
+  // Where the pickup lay, kept to tell whether it went as it was reached.
+  std::optional<engine::Vec3> pickupAt_;
+  double pickupSince_ = 0;
+  double nextPickupCheck_ = 0;
+  // Pickups not reached in time, not tried again.
+  std::vector<engine::Ref<engine::GameObject>> givenUpPickups_;
 
   std::optional<double> playAgainAt_;
   std::optional<double> respawnAt_;

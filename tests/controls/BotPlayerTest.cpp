@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "controls/BotRoom.h"
+#include "controls/DesktopControls.h"
 #include "data/MapID.h"
 #include "hud/TeamSelectionPanel.h"
+#include "weapons/PlayerWeaponManager.h"
 
 namespace bottest {
 namespace {
@@ -89,6 +91,100 @@ TEST(BotPlayer, ShootsAnEnemyInRangeUntilItFalls) {
   room.sim.RunFor(1);
   EXPECT_EQ(room.Bot(0).target(), nullptr);
   EXPECT_FALSE(room.Our(0).isNowShooting);
+}
+
+// An enemy standing 20 units away and a keen thrower holding its fire: a grenade of the kind the shares
+// choose flies at the enemy within a few seconds, which the enemy's client sees, and the stock drops by
+// one; a kind out of stock is not thrown.
+TEST(BotPlayer, ThrowsAGrenadeOfAKindInStockAtAnEnemyInRange) {
+  using controls::DesktopControls;
+  struct Case {
+    float molotovShare, smokeShare;
+    int stock;
+    int kind;
+  };
+  const Case cases[] = {
+      {0, 0, 3, DesktopControls::HAND_GRENADE},
+      {1, 0, 2, DesktopControls::MOLOTOV_GRENADE},
+      {0, 1, 2, DesktopControls::SMOKE_GRENADE},
+      {1, 0, 0, DesktopControls::MOLOTOV_GRENADE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("kind " + std::to_string(c.kind) + ", stock " + std::to_string(c.stock));
+    BotRoom room(GameMode::PvP, MapID::Empty, 2);
+    room.StopBot(1);
+    controls::BotPlayer& bot = room.Bot(0);
+    bot.fireDistance = 0;
+    bot.grenadeChance = 2;
+    bot.molotovShare = c.molotovShare;
+    bot.smokeShare = c.smokeShare;
+    ASSERT_TRUE(room.AllPlaying());
+    character::CharacterMotor& our = room.Our(0);
+    int& stock =
+        *our.GetComponent<weapons::PlayerWeaponManager>()->GrenadeStock(static_cast<uint8_t>(c.kind));
+    stock = c.stock;
+    room.Place(1, our.transform().position() + Vec3(20, 0, 0));
+    const character::CharacterMotor* thrower = room.CopyOf(1, 0);
+    const character::CharacterMotor* enemy = room.CopyOf(0, 1);
+    ASSERT_NE(thrower, nullptr);
+    ASSERT_NE(enemy, nullptr);
+    const bool released = room.RunUntil([&] { return stock < c.stock; }, 5);
+    if (c.stock == 0) {
+      EXPECT_FALSE(released);
+      EXPECT_EQ(bot.stats().grenades, 0);
+      EXPECT_EQ(thrower->bufGrenadeType, 0);
+      continue;
+    }
+    ASSERT_TRUE(released);
+    EXPECT_EQ(stock, c.stock - 1);
+    EXPECT_GE(bot.stats().grenades, 1);
+    // Released facing the enemy.
+    const Vec3 towards = Flat(enemy->transform().position() - our.transform().position());
+    EXPECT_LT(Vec3::Angle(Flat(our.transform().forward()), towards), 20.0f);
+    EXPECT_TRUE(room.RunUntil([&] { return thrower->grenade != nullptr; }, 1));
+    EXPECT_EQ(thrower->bufGrenadeType, c.kind);
+  }
+}
+
+// A heart lying 6 units from the bot: it walks to it and takes it when hurt and nothing else is to be
+// done, or when badly hurt even with an enemy in sight; it leaves it at full health, or while it chases
+// an enemy with health to spare.
+TEST(BotPlayer, WalksToAHeartAndTakesItWhenHurt) {
+  struct Case {
+    float hp;
+    bool enemy;
+    bool taken;
+  };
+  const Case cases[] = {{30, false, true}, {70, false, false}, {20, true, true}, {50, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hp) + " HP" + (c.enemy ? ", an enemy in sight" : ""));
+    BotRoom room(GameMode::PvP, MapID::Empty, c.enemy ? 2 : 1);
+    if (c.enemy) room.StopBot(1);
+    controls::BotPlayer& bot = room.Bot(0);
+    bot.fireDistance = 0;
+    bot.grenadeChance = 0;
+    ASSERT_TRUE(room.AllPlaying());
+    // Past the heal that ends the protection after the first spawn.
+    room.sim.RunFor(1);
+    character::CharacterMotor& our = room.Our(0);
+    const Vec3 start = our.transform().position();
+    // The enemy on the far side from the heart.
+    if (c.enemy) room.Place(1, start + Vec3(20, 0, 0));
+    our.playerInfo.hitPoints = c.hp;
+    const engine::Ref<engine::GameObject> heart = room.AddPickup(0, "Life", start + Vec3(-6, 0.5f, 0));
+    // Hurt, it has the heart in mind even while a chase comes first.
+    bool chosen = false;
+    const bool gone = room.RunUntil(
+        [&] {
+          chosen = chosen || (heart && bot.pickup() == heart.Get());
+          return !heart;
+        },
+        6);
+    EXPECT_EQ(chosen, c.hp < 70);
+    EXPECT_EQ(gone, c.taken);
+    EXPECT_EQ(bot.stats().pickups, c.taken ? 1 : 0);
+    EXPECT_EQ(our.HP(), c.taken ? std::min(c.hp + character::CharacterMotor::LIFE_HEAL, 70.0f) : c.hp);
+  }
 }
 
 // Killed, the bot waits for the death window's Continue and presses it: the character comes back at

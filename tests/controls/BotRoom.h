@@ -14,6 +14,7 @@
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "match/GameController.h"
 
 namespace bottest {
@@ -90,6 +91,19 @@ class BotRoom {
     box.AddComponent<engine::BoxCollider>().SetSize(size);
     box.GetComponent<engine::BoxCollider>()->SetCenter(engine::Vec3(0, size.y / 2, 0));
     world.Get<engine::Physics>().SyncTransforms();
+  }
+
+  // A pickup with that tag in client i's world: a small trigger at `position`.
+  engine::Ref<engine::GameObject> AddPickup(size_t i, const std::string& tag, const engine::Vec3& position) {
+    engine::World& world = sim.Client(i).world();
+    engine::GameObject& pickup = world.CreateObject("Pickup");
+    pickup.SetTag(tag);
+    pickup.transform().SetPosition(position);
+    auto& trigger = pickup.AddComponent<engine::SphereCollider>();
+    trigger.SetRadius(0.3f);
+    trigger.SetIsTrigger(true);
+    world.Get<engine::Physics>().SyncTransforms();
+    return &pickup;
   }
 
   // How a bot's character gets about, followed frame by frame (paused and dead times left out): the longest
