@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RayCaster.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelVehicle.h"
 
@@ -969,7 +970,7 @@ ColliderState* PhysicsState::Resolve(const btCollisionObject* object, int childI
 std::vector<QueryHit> PhysicsState::RayTest(const btVector3& from, const btVector3& to,
                                             const QueryFilter& filter, bool all) const {
   RayCallback callback(*this, filter, from, to, all);
-  world.rayTest(from, to, callback);
+  RayCaster(from, to, callback).Cast(world);
   std::sort(callback.hits.begin(), callback.hits.end(), [](const QueryHit& a, const QueryHit& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->serial < b.collider->serial;
   });

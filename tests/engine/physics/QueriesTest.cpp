@@ -82,6 +82,42 @@ TEST_F(QueriesTest, ARayStartingInsideAColliderDoesNotHitIt) {
   EXPECT_EQ(hit->collider->gameObject().name(), "Far");
 }
 
+TEST_F(PhysicsTest, RaysMeetEveryKindOfShapeExactlyWhereItsSurfaceIs) {
+  // A barrier as long as a race track's, turned, a ball and a capsule post, each alone in its lane.
+  GameObject& barrier = AddBox("Barrier", Vec3(0, 0.5f, 0), Vec3(180, 1, 1));
+  barrier.transform().SetRotation(Quat::Euler(0, 30, 0));
+  AddBall("Ball", Vec3(0, 0.5f, 20), 1.5f).GetComponent<Rigidbody>()->SetIsKinematic(true);
+  GameObject& post = world.CreateObject("Post");
+  post.transform().SetPosition(Vec3(0, 1, 40));
+  post.AddComponent<CapsuleCollider>().SetRadius(0.5f);
+  Run(0.02f);
+
+  struct Case {
+    Vec3 origin;
+    Vec3 direction;
+    const char* expected;
+    Vec3 point;
+    Vec3 normal;
+  };
+  // The barrier's side that faces the rays lies 0.5 from its centre line, which passes the origin.
+  const Vec3 side = Quat::Euler(0, 30, 0) * Vec3::Back();
+  auto onSide = [&](float x) { return Vec3(x, 0.5f, (0.5f - side.x * x) / side.z); };
+  const float across = std::sqrt(1.5f * 1.5f - 1.4f * 1.4f);
+  const Case cases[] = {
+      {onSide(0) + Vec3(0, 0, -10), Vec3::Forward(), "Barrier", onSide(0), side},
+      {onSide(60) + Vec3(0, 0, -10), Vec3::Forward(), "Barrier", onSide(60), side},
+      {Vec3(-10, 1.9f, 20), Vec3::Right(), "Ball", Vec3(-across, 1.9f, 20), Vec3(-across, 1.4f, 0) / 1.5f},
+      {Vec3(-10, 1, 40), Vec3::Right(), "Post", Vec3(-0.5f, 1, 40), Vec3::Left()},
+  };
+  for (const Case& c : cases) {
+    const std::optional<RaycastHit> hit = physics.Raycast(c.origin, c.direction, 50);
+    ASSERT_TRUE(hit) << c.expected;
+    EXPECT_EQ(hit->collider->gameObject().name(), c.expected);
+    EXPECT_LT(Vec3::Distance(hit->point, c.point), 2e-3f) << c.expected;
+    EXPECT_LT(Vec3::Distance(hit->normal, c.normal), 2e-3f) << c.expected;
+  }
+}
+
 TEST_F(QueriesTest, OverlapSphereFindsWhatTouchesTheBall) {
   auto names = [](const std::vector<Collider*>& found) {
     std::vector<std::string> result;
