@@ -56,6 +56,28 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// The collider's shape and the pieces it is made of point to the collider's state.
+void MarkShapes(ColliderState& state) {
+  if (!state.shape) return;
+  state.shape->shape->setUserPointer(&state);
+  for (const auto& piece : state.shape->pieces) piece->setUserPointer(&state);
+}
+
+// Calls visit(shape, pose in the part's frame) for each shape that stands for the part in its body's
+// compound: the pieces of a shape made of pieces, else the shape itself. Bullet names only the child
+// index of the outermost compound in some results and only the innermost in others, so a body's
+// compound holds no compound: each child Bullet names is a shape that knows its collider.
+template <class Visit>
+void ForEachChild(ColliderShape& shape, Visit visit) {
+  if (shape.pieces.empty()) {
+    visit(*shape.shape, btTransform::getIdentity());
+    return;
+  }
+  auto& pieces = static_cast<btCompoundShape&>(*shape.shape);
+  for (int i = 0; i < pieces.getNumChildShapes(); ++i)
+    visit(*pieces.getChildShape(i), pieces.getChildTransform(i));
+}
+
 float DampingFromDrag(float drag) {
   return drag > 0 ? 1.0f - std::exp(-drag) : 0.0f;
 }
@@ -344,7 +366,7 @@ void PhysicsState::AddCollider(Collider& collider) {
   state->scale = t.lossyScale();
   state->layer = collider.gameObject().layer();
   state->shape = collider.CreateShape(state->scale);
-  if (state->shape) state->shape->shape->setUserPointer(state.get());
+  MarkShapes(*state);
   collider.state_ = state.get();
   colliders.push_back(std::move(state));
   Attach(*collider.state_, true);
@@ -399,7 +421,7 @@ void PhysicsState::RebuildCollider(ColliderState& state) {
   state.root = &t.root();
   state.scale = t.lossyScale();
   state.shape = state.collider->CreateShape(state.scale);
-  if (state.shape) state.shape->shape->setUserPointer(&state);
+  MarkShapes(state);
   Attach(state, true);
 }
 
@@ -536,8 +558,10 @@ void PhysicsState::RefreshBody(BodyState& body) {
   for (size_t i = 0; i < body.parts.size(); ++i) {
     btTransform local = frames[i];
     local.setOrigin(local.getOrigin() - ToBullet(body.comOffset));
+    ForEachChild(*body.parts[i]->shape, [&](btCollisionShape& child, const btTransform& pose) {
+      body.compound.addChildShape(local * pose, &child);
+    });
     btCollisionShape* shape = body.parts[i]->shape->shape.get();
-    body.compound.addChildShape(local, shape);
     // The part's inertia turned into the body's axes, moved to the centre of mass.
     const float partMass = mass * volumes[i] / totalVolume;
     btVector3 own;
@@ -758,10 +782,15 @@ void PhysicsState::Sync() {
       body.lastPose = frame;
       rb.activate(true);
     }
-    for (int i = 0; i < body.compound.getNumChildShapes() && !body.parts.empty(); ++i) {
-      const ColliderState& part = *body.parts[i];
-      body.compound.updateChildTransform(i, frame.inverseTimes(ColliderFrame(part)),
-                                         i + 1 == body.compound.getNumChildShapes());
+    const int children = body.compound.getNumChildShapes();
+    int child = 0;
+    for (ColliderState* part : body.parts) {
+      const btTransform local = frame.inverseTimes(ColliderFrame(*part));
+      ForEachChild(*part->shape, [&](btCollisionShape&, const btTransform& pose) {
+        if (child >= children) return;
+        ++child;
+        body.compound.updateChildTransform(child - 1, local * pose, child == children);
+      });
     }
     if (body.inWorld) world.updateSingleAabb(&rb);
   }

@@ -51,6 +51,8 @@ struct ColliderShape {
   bool upright = false;  // keeps world up whatever the object's rotation
   bool attachable = true;  // may become part of a Rigidbody
   bool moving = false;     // moved by the game though it has no Rigidbody (the character capsule)
+  // The children of a compound shape, each knowing its collider as the shape itself does.
+  std::vector<std::unique_ptr<btCollisionShape>> pieces;
   // Storage a triangle mesh shape reads from.
   std::vector<btVector3> vertices;
   std::vector<int> indices;

@@ -225,7 +225,9 @@ TEST_F(CharacterTest, WalksThroughTriggersAndSetsThemOff) {
 }
 
 TEST_F(CharacterTest, RigidBodiesBumpIntoTheCharacterWithoutMovingIt) {
-  AddFloor();
+  // The ball stays balanced on the head only while every contact normal is exactly upright, as it is
+  // above the middle of a floor of one piece.
+  AddBox("Floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
   CharacterController& character = AddCharacter(Vec3(0, SKIN, 0));
   GameObject& ball = AddBall("Ball", Vec3(0, 4, 0), 0.3f);
   Walk(character, Vec3::Zero(), 1.5f);
@@ -248,8 +250,7 @@ TEST_F(CharacterTest, SlidesAlongALowLongWallHitAtShallowAngles) {
     float travelled = 0;
     for (size_t i = 25; i < frames.size(); ++i) {
       EXPECT_LT(frames[i].velocity.x, -0.5f * along) << degrees << " frame " << i;
-      // Bullet's tests against a box this long are now and then a few centimetres off.
-      EXPECT_NEAR(frames[i].feet.z, contact, 0.15f) << degrees << " frame " << i;
+      EXPECT_NEAR(frames[i].feet.z, contact, 3e-3f) << degrees << " frame " << i;
       travelled += -frames[i].velocity.x * DT;
     }
     EXPECT_NEAR(travelled / (DT * (frames.size() - 25)), along, 0.03f * along) << degrees;
@@ -359,6 +360,45 @@ TEST_F(CharacterTest, NeverStuckAfterBeingPressedIntoABarrierThenTurningAway) {
         world.Destroy(rooster.gameObject());
       }
     }
+  }
+}
+
+TEST_F(CharacterTest, WalksOverTheSeamsOfABigFloorWithoutABump) {
+  // A floor as big as a map's: Bullet sees it as pieces about 15.4 long, meeting at x and z of
+  // +-7.69 around its middle.
+  AddBox("Floor", Vec3(0, -0.5f, 0), Vec3(200, 1, 200));
+  struct Case {
+    Vec3 start;
+    Vec3 walk;
+  };
+  for (const Case& c : {Case{Vec3(-12, 0, 0.3f), Vec3::Right()}, Case{Vec3(7.69f, 0, -12), Vec3::Forward()},
+                        Case{Vec3(0, 0, 0), Vec3(1, 0, 1).Normalized()},
+                        Case{Vec3(20, 0, 9), Vec3(-1, 0, -0.2f).Normalized()}}) {
+    CharacterController& rooster = AddRooster(c.start + Vec3(0, ROOSTER_SKIN, 0));
+    const std::vector<Frame> frames = Walk(rooster, c.walk * ROOSTER_SPEED, 4);
+    const std::string label = "from " + std::to_string(c.start.x) + " " + std::to_string(c.start.z);
+    for (size_t i = 5; i < frames.size(); ++i) {
+      EXPECT_TRUE(frames[i].grounded) << label << " frame " << i;
+      EXPECT_NEAR(frames[i].feet.y, frames[5].feet.y, 1e-4f) << label << " frame " << i;
+      EXPECT_LT(Vec3::Distance(frames[i].velocity, c.walk * ROOSTER_SPEED), 1e-3f) << label << " frame " << i;
+    }
+    world.Destroy(rooster.gameObject());
+  }
+}
+
+TEST_F(CharacterTest, StopsSquareAgainstALongBarrierWhereverItMeetsIt) {
+  AddBox("Floor", Vec3(0, -0.5f, 0), Vec3(200, 1, 200));
+  AddBarrier(Vec3(0, 0, 46), 180);  // its face at z = 45.5, seams every 15 units from x = 0
+  const float contact = 45.5f - ROOSTER_RADIUS - ROOSTER_SKIN;
+  for (float x = -85.0f; x <= 85.0f; x += 7.3f) {
+    CharacterController& rooster = AddRooster(Vec3(x, ROOSTER_SKIN, 43));
+    const std::vector<Frame> frames = Walk(rooster, Vec3(0, 0, ROOSTER_SPEED), 1.5f);
+    for (size_t i = frames.size() - 25; i < frames.size(); ++i) {
+      EXPECT_NEAR(frames[i].feet.z, contact, 3e-3f) << x << " frame " << i;
+      EXPECT_NEAR(frames[i].feet.x, x, 1e-3f) << x << " frame " << i;
+      EXPECT_TRUE(frames[i].grounded) << x << " frame " << i;
+    }
+    world.Destroy(rooster.gameObject());
   }
 }
 
