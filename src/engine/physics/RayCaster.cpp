@@ -1,8 +1,10 @@
 #include "engine/physics/RayCaster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -38,6 +40,11 @@ std::optional<RayHit> RayBox(const btVector3& a, const btVector3& b, const btVec
   btVector3 normal(0, 0, 0);
   normal[axis] = d[axis] > 0 ? -1 : 1;
   return RayHit{enter, normal};
+}
+
+bool Inside(const btVector3& point, const btVector3& half) {
+  return std::fabs(point.x()) < half.x() && std::fabs(point.y()) < half.y() &&
+         std::fabs(point.z()) < half.z();
 }
 
 std::optional<RayHit> RaySphere(const btVector3& a, const btVector3& b, const btVector3& centre,
@@ -124,9 +131,56 @@ void RayCaster::CastShape(const btCollisionObject& object, const btCollisionShap
       return;
     }
     case COMPOUND_SHAPE_PROXYTYPE: {
+      // The children whose boxes the ray passes, from the compound's box tree. Boxes that share a user
+      // pointer are the pieces of one collider's box: a ray that starts inside one of them meets none of
+      // them, not even a face where two meet inside the box.
+      struct Children : btDbvt::ICollide {
+        Children(RayCaster& caster, const btCollisionObject& object, const btCompoundShape& compound,
+                 const btTransform& frame)
+            : caster(caster), object(object), compound(compound), frame(frame) {}
+        void Process(const btDbvtNode* leaf) override { Visit(leaf->dataAsInt); }
+        void Visit(int i) {
+          const btCollisionShape& child = *compound.getChildShape(i);
+          const btTransform childFrame = frame * compound.getChildTransform(i);
+          if (child.getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            caster.CastShape(object, child, childFrame, i);
+            return;
+          }
+          const btTransform toLocal = childFrame.inverse();
+          const btVector3 from = toLocal(caster.from_);
+          const btVector3 half = static_cast<const btBoxShape&>(child).getHalfExtentsWithMargin();
+          if (Inside(from, half)) {
+            startedIn.push_back(child.getUserPointer());
+          } else if (auto hit = RayBox(from, toLocal(caster.to_), half)) {
+            hits.push_back({i, child.getUserPointer(), hit->fraction, childFrame.getBasis() * hit->normal});
+          }
+        }
+        struct BoxHit {
+          int part;
+          const void* owner;
+          btScalar fraction;
+          btVector3 normal;
+        };
+        RayCaster& caster;
+        const btCollisionObject& object;
+        const btCompoundShape& compound;
+        const btTransform& frame;
+        std::vector<const void*> startedIn;
+        std::vector<BoxHit> hits;
+      };
       const auto& compound = static_cast<const btCompoundShape&>(shape);
-      for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-        CastShape(object, *compound.getChildShape(i), frame * compound.getChildTransform(i), i);
+      Children children(*this, object, compound, frame);
+      if (const btDbvt* tree = compound.getDynamicAabbTree()) {
+        const btTransform toLocal = frame.inverse();
+        btDbvt::rayTest(tree->m_root, toLocal(from_), toLocal(to_), children);
+      } else {
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) children.Visit(i);
+      }
+      for (const auto& hit : children.hits) {
+        const auto& in = children.startedIn;
+        if (std::find(in.begin(), in.end(), hit.owner) == in.end()) {
+          Report(object, hit.part, hit.fraction, hit.normal);
+        }
       }
       return;
     }

@@ -63,6 +63,16 @@ TEST_F(LongBoxTest, SweepsLandOnABigFloorAnywhere) {
   }
 }
 
+TEST_F(LongBoxTest, ARayStartingInsideALongBoxMeetsNoneOfItsPieces) {
+  AddBox("Barrier", Vec3(0, 0.5f, 0), Vec3(180, 1, 1));
+  EXPECT_FALSE(physics.Raycast(Vec3(-80, 0.5f, 0.2f), Vec3::Right(), 170));
+  EXPECT_TRUE(physics.RaycastAll(Vec3(80, 0.9f, 0), Vec3(-1, 0, 0.001f), 170).empty());
+  const std::optional<RaycastHit> hit = physics.Raycast(Vec3(-100, 0.5f, 0.2f), Vec3::Right(), 200);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 10.0f, 1e-4f);
+  EXPECT_LT(Vec3::Distance(hit->normal, Vec3::Left()), 1e-4f);
+}
+
 // A raft: a kinematic body whose parts are a ball, a long deck (three pieces for Bullet) and a box,
 // in that order.
 class RaftTest : public PhysicsTest {
