@@ -169,6 +169,18 @@ void RayCaster::CastShape(const btCollisionObject& object, const btCollisionShap
         std::vector<BoxHit> hits;
       };
       const auto& compound = static_cast<const btCompoundShape&>(shape);
+      if (compound.getUserPointer()) {
+        // A collider's own compound is a box built of pieces (a body's compound has no user pointer):
+        // the ray meets the whole box at once.
+        btVector3 min, max;
+        compound.getAabb(btTransform::getIdentity(), min, max);
+        const btTransform box = frame * btTransform(btQuaternion::getIdentity(), (min + max) * 0.5f);
+        const btTransform toLocal = box.inverse();
+        if (auto hit = RayBox(toLocal(from_), toLocal(to_), (max - min) * 0.5f)) {
+          Report(object, part, hit->fraction, box.getBasis() * hit->normal);
+        }
+        return;
+      }
       Children children(*this, object, compound, frame);
       if (const btDbvt* tree = compound.getDynamicAabbTree()) {
         const btTransform toLocal = frame.inverse();

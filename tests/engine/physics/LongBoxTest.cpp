@@ -118,6 +118,8 @@ TEST_F(RaftTest, QueriesOnEveryPieceOfALongPartNameThePartAndTheBody) {
       ASSERT_EQ(touched.size(), 1u) << x;
       EXPECT_EQ(touched[0]->gameObject().name(), "Deck") << x;
     }
+    // Along the inside of the deck a ray meets none of its pieces.
+    EXPECT_FALSE(physics.Raycast(Vec3(-19, 2 + lift, 0.3f), Vec3::Right(), 38));
     for (const auto& [z, name] : {std::pair{5.0f, "Buoy"}, std::pair{-5.0f, "Crate"}}) {
       const std::optional<RaycastHit> hit = physics.SphereCast(Vec3(0, 10, z), 0.2f, Vec3::Down());
       ASSERT_TRUE(hit) << name;
