@@ -12,18 +12,18 @@
 namespace weaponmodeltest {
 namespace {
 
-// Once the pool has its bullets, a shot of the weapon in hand (pivots, aim, spread, flash, clip count
-// and display) costs no allocation beyond what its projectile (spawn and hit test) and its shot sound
-// cost when asked for directly. (The silent audio backend of the tests keeps a log of what it played,
+// Once the pool has its bullets, a bullet (spawn and hit test) allocates nothing, and a shot of the
+// weapon in hand (pivots, aim, spread, flash, clip count and display) costs no allocation beyond its
+// bullet and its shot sound. (The silent audio backend of the tests keeps a log of what it played,
 // which allocates now and then.)
-TEST(WeaponFiring, AWarmWeaponAddsNoAllocationToItsProjectiles) {
+TEST(WeaponFiring, AWarmBulletAllocatesNothingAndAShotOfTheWeaponAddsNothingToIt) {
   constexpr int SHOTS = 20;
   ArmedWorld world;
   PlayerWeaponManager& manager = world.SpawnArmed();
   manager.SelectWeapon(AK);
   world.Frames(2);
   BaseWeaponScript& ak = *manager.CurrentWeapon;
-  manager.bulletTargetPoint = Vec3(0, 30, 60);
+  manager.bulletTargetPoint = Vec3(0, 0, 12);  // on the floor, so that every shot hits
   auto warm = [&] {
     for (int shot = 0; shot < SHOTS; ++shot) ak.PushBullet();
     ak.SetAmmo(ak.MAX_AMMO);
@@ -33,10 +33,20 @@ TEST(WeaponFiring, AWarmWeaponAddsNoAllocationToItsProjectiles) {
 
   weapons::WeaponsPoolManager& pool = *weapons::WeaponsPoolManager::instance(world.world());
   const engine::Transform& muzzle = *ak.bulletPivots[0];
-  size_t before = weaponstest::AllocationCount();
-  for (int shot = 0; shot < SHOTS; ++shot) {
-    pool.Shoot(core::BulletType::GunBullet, muzzle.position(), muzzle.rotation(), ak.parentNetView, true)
+  auto shoot = [&] {
+    const engine::Quat towardsTarget =
+        engine::Quat::LookRotation(manager.bulletTargetPoint - muzzle.position());
+    pool.Shoot(core::BulletType::GunBullet, muzzle.position(), towardsTarget, ak.parentNetView, true)
         ->SetDamage(7);
+  };
+  size_t before = weaponstest::AllocationCount();
+  for (int shot = 0; shot < SHOTS; ++shot) shoot();
+  EXPECT_EQ(weaponstest::AllocationCount(), before) << "a pooled bullet and its hit test allocate nothing";
+  world.Run(1.5f);
+
+  before = weaponstest::AllocationCount();
+  for (int shot = 0; shot < SHOTS; ++shot) {
+    shoot();
     ak.shootSound->PlayOneShot(ak.shootSound->clip);
   }
   const size_t projectilesAndSounds = weaponstest::AllocationCount() - before;

@@ -162,9 +162,9 @@ class Mover {
     const Vec3 point = FromBullet(hit.point);
     const Vec3 away = Vec3(point.x - center.x, 0.0f, point.z - center.z).Normalized();
     const Vec3 origin = point + away * FACE_PROBE + Vec3::Up() * FACE_PROBE;
-    const std::vector<QueryHit> face = physics_.RayTest(
-        ToBullet(origin), ToBullet(origin + Vec3::Down() * (2.0f * FACE_PROBE)), filter_, false);
-    return !face.empty() && Walkable(FromBullet(face[0].normal));
+    const std::optional<QueryHit> face =
+        physics_.RayTest(ToBullet(origin), ToBullet(origin + Vec3::Down() * (2.0f * FACE_PROBE)), filter_);
+    return face && Walkable(FromBullet(face->normal));
   }
 
   PhysicsState& physics_;

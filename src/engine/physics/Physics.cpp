@@ -107,10 +107,10 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
   const Vec3 unit = direction.Normalized();
   const float length = QueryLength(maxDistance);
   if (unit == Vec3::Zero() || length <= 0) return std::nullopt;
-  const std::vector<QueryHit> hits =
-      state_->RayTest(ToBullet(origin), ToBullet(origin + unit * length), FilterOf(mask, triggers), false);
-  if (hits.empty()) return std::nullopt;
-  return HitOf(hits[0], length);
+  const std::optional<QueryHit> hit =
+      state_->RayTest(ToBullet(origin), ToBullet(origin + unit * length), FilterOf(mask, triggers));
+  if (!hit) return std::nullopt;
+  return HitOf(*hit, length);
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, LayerMask mask,
@@ -125,7 +125,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dire
   const float length = QueryLength(maxDistance);
   if (unit == Vec3::Zero() || length <= 0) return result;
   for (const QueryHit& hit :
-       state_->RayTest(ToBullet(origin), ToBullet(origin + unit * length), FilterOf(mask, triggers), true)) {
+       state_->RayTestAll(ToBullet(origin), ToBullet(origin + unit * length), FilterOf(mask, triggers))) {
     result.push_back(HitOf(hit, length));
   }
   return result;

@@ -131,10 +131,11 @@ Collision CollisionFrom(const ColliderState& other) {
   return collision;
 }
 
+// Keeps the nearest hit, or with `all` every collider's nearest hit in it.
 class RayCallback : public btCollisionWorld::RayResultCallback {
  public:
   RayCallback(const PhysicsState& state, const QueryFilter& filter, const btVector3& from,
-              const btVector3& to, bool all)
+              const btVector3& to, std::vector<QueryHit>* all)
       : state_(state), filter_(filter), from_(from), to_(to), all_(all) {
     m_flags =
         btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest | btTriangleRaycastCallback::kF_FilterBackfaces;
@@ -157,27 +158,27 @@ class RayCallback : public btCollisionWorld::RayResultCallback {
     m_collisionObject = result.m_collisionObject;
     if (!all_) {
       m_closestHitFraction = result.m_hitFraction;
-      hits.assign(1, hit);
+      nearest = hit;
       return m_closestHitFraction;
     }
     auto same =
-        std::find_if(hits.begin(), hits.end(), [&](const QueryHit& h) { return h.collider == collider; });
-    if (same == hits.end()) {
-      hits.push_back(hit);
+        std::find_if(all_->begin(), all_->end(), [&](const QueryHit& h) { return h.collider == collider; });
+    if (same == all_->end()) {
+      all_->push_back(hit);
     } else if (hit.fraction < same->fraction) {
       *same = hit;
     }
     return m_closestHitFraction;
   }
 
-  std::vector<QueryHit> hits;
+  std::optional<QueryHit> nearest;
 
  private:
   const PhysicsState& state_;
   const QueryFilter& filter_;
   btVector3 from_;
   btVector3 to_;
-  bool all_;
+  std::vector<QueryHit>* all_;
 };
 
 class SweepCallback : public btCollisionWorld::ConvexResultCallback {
@@ -256,12 +257,12 @@ class VehicleRaycaster : public btVehicleRaycaster {
     filter.mask = LayerMask(~state_.ignoredLayers[vehicle_.gameObject().layer()]);
     filter.hitTriggers = false;
     filter.ignoredRoot = &vehicle_.transform();
-    const std::vector<QueryHit> hits = state_.RayTest(from, to, filter, false);
-    if (hits.empty()) return nullptr;
-    result.m_hitPointInWorld = hits[0].point;
-    result.m_hitNormalInWorld = hits[0].normal;
-    result.m_distFraction = hits[0].fraction;
-    return hits[0].collider;
+    const std::optional<QueryHit> hit = state_.RayTest(from, to, filter);
+    if (!hit) return nullptr;
+    result.m_hitPointInWorld = hit->point;
+    result.m_hitNormalInWorld = hit->normal;
+    result.m_distFraction = hit->fraction;
+    return hit->collider;
   }
 
  private:
@@ -996,14 +997,22 @@ ColliderState* PhysicsState::Resolve(const btCollisionObject* object, int childI
   return static_cast<ColliderState*>(body->compound.getChildShape(childIndex)->getUserPointer());
 }
 
-std::vector<QueryHit> PhysicsState::RayTest(const btVector3& from, const btVector3& to,
-                                            const QueryFilter& filter, bool all) const {
-  RayCallback callback(*this, filter, from, to, all);
+std::optional<QueryHit> PhysicsState::RayTest(const btVector3& from, const btVector3& to,
+                                              const QueryFilter& filter) const {
+  RayCallback callback(*this, filter, from, to, nullptr);
   RayCaster(from, to, callback).Cast(world);
-  std::sort(callback.hits.begin(), callback.hits.end(), [](const QueryHit& a, const QueryHit& b) {
+  return callback.nearest;
+}
+
+std::vector<QueryHit> PhysicsState::RayTestAll(const btVector3& from, const btVector3& to,
+                                               const QueryFilter& filter) const {
+  std::vector<QueryHit> hits;
+  RayCallback callback(*this, filter, from, to, &hits);
+  RayCaster(from, to, callback).Cast(world);
+  std::sort(hits.begin(), hits.end(), [](const QueryHit& a, const QueryHit& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->serial < b.collider->serial;
   });
-  return std::move(callback.hits);
+  return hits;
 }
 
 std::optional<QueryHit> PhysicsState::Sweep(const btConvexShape& shape, const btTransform& from,

@@ -166,8 +166,11 @@ class PhysicsState {
   // Queries.
   bool Accepts(const QueryFilter& filter, const ColliderState& collider) const;
   ColliderState* Resolve(const btCollisionObject* object, int childIndex) const;
-  std::vector<QueryHit> RayTest(const btVector3& from, const btVector3& to, const QueryFilter& filter,
-                                bool all) const;
+  // The nearest hit (allocates nothing), or every collider's nearest hit, nearest first.
+  std::optional<QueryHit> RayTest(const btVector3& from, const btVector3& to,
+                                  const QueryFilter& filter) const;
+  std::vector<QueryHit> RayTestAll(const btVector3& from, const btVector3& to,
+                                   const QueryFilter& filter) const;
   std::optional<QueryHit> Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                                 const QueryFilter& filter) const;
   // Colliders that the probe overlaps, in registration order; with contacts, also every
