@@ -219,13 +219,17 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
   // First get the grown capsule out of anything that came into it (something that moved, or a
   // sweep that missed), back to the contact gap: sweeps starting inside the skin of a surface
   // stop at once whatever way they go along it.
+  // A body moved by forces that came into it is pushed out by the physics step instead: it never
+  // shoves the character.
   btCollisionObject probe;
   probe.setCollisionShape(&sweepShape);
+  QueryFilter solid = filter;
+  solid.ignoreDynamicBodies = true;
   const auto depenetrate = [&](Vec3 center) {
     for (int pass = 0; pass < DEPENETRATION_PASSES; ++pass) {
       probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
       std::vector<std::pair<btVector3, float>> penetrations;
-      physics.Overlap(probe, filter, &penetrations);
+      physics.Overlap(probe, solid, &penetrations);
       if (penetrations.empty()) break;
       const auto deepest = std::max_element(penetrations.begin(), penetrations.end(),
                                             [](const auto& a, const auto& b) { return a.second < b.second; });

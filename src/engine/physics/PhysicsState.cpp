@@ -983,6 +983,7 @@ void PhysicsState::Report() {
 bool PhysicsState::Accepts(const QueryFilter& filter, const ColliderState& collider) const {
   if (!filter.mask.Contains(collider.layer)) return false;
   if (!filter.hitTriggers && collider.collider->isTrigger()) return false;
+  if (filter.ignoreDynamicBodies && collider.body && collider.body->role.dynamic) return false;
   if (filter.ignoredRoot && collider.collider->transform().IsChildOf(*filter.ignoredRoot)) return false;
   return !filter.mover || ShouldCollide(*filter.mover, collider);
 }

@@ -114,6 +114,7 @@ struct QueryFilter {
   bool hitTriggers = true;
   const Transform* ignoredRoot = nullptr;  // colliders on this object and below it are not hit
   const ColliderState* mover = nullptr;    // when set, the layer matrix and ignored pairs apply against it
+  bool ignoreDynamicBodies = false;        // colliders of bodies moved by forces are not hit
 };
 
 struct QueryHit {

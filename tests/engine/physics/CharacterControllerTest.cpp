@@ -235,6 +235,21 @@ TEST_F(CharacterTest, RigidBodiesBumpIntoTheCharacterWithoutMovingIt) {
   EXPECT_NEAR(character.transform().position().x, 0.0f, 1e-4f);
 }
 
+TEST_F(CharacterTest, BallsThrownAtTheCharacterBounceOffWithoutShovingIt) {
+  AddFloor();
+  CharacterController& character = AddCharacter(Vec3(0, SKIN, 0));
+  Walk(character, Vec3::Zero(), 0.2f);
+  const Vec3 standing = character.transform().position();
+  for (const Vec3& from : {Vec3(-3, 1, 0), Vec3(0, 1.6f, 3), Vec3(2, 2.5f, 2)}) {
+    GameObject& ball = AddBall("Ball", from, 0.15f, 0.5f);
+    ball.GetComponent<Rigidbody>()->SetVelocity((Vec3(0, 1, 0) - from).Normalized() * 12);
+    Walk(character, Vec3::Zero(), 1);
+    // At most it slides a little off the ball come to rest against its round bottom, as off any obstacle.
+    EXPECT_LT(Vec3::Distance(character.transform().position(), standing), 0.05f) << from.x;
+    world.Destroy(ball);
+  }
+}
+
 TEST_F(CharacterTest, SlidesAlongALowLongWallHitAtShallowAngles) {
   AddFloor();
   AddBarrier(Vec3(0, 0, 46), 180);  // its face at z = 45.5
