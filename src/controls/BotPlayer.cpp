@@ -178,15 +178,10 @@ void BotPlayer::Update() {
 
 void BotPlayer::Begin(CharacterMotor& player) {
   player_ = &player;
-  target_ = nullptr;
+  DropPlans();
   firing_ = false;
-  throwUntil_ = 0;
-  pickup_ = nullptr;
-  pickupAt_.reset();
   respawnAt_.reset();
   lastSeen_.reset();
-  waypoint_.reset();
-  path_.clear();
   jumpHeldSince_.reset();
   flying_ = false;
   lastSafeGround_.reset();
@@ -205,6 +200,10 @@ void BotPlayer::Release(CharacterMotor& player) {
     if (flying_ && player.myJetPack) player.myJetPack->StopFlight();
     flying_ = false;
   }
+  DropPlans();
+}
+
+void BotPlayer::DropPlans() {
   target_ = nullptr;
   throwUntil_ = 0;
   pickup_ = nullptr;

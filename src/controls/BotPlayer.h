@@ -132,6 +132,8 @@ class BotPlayer : public engine::Component {
 
   void Begin(character::CharacterMotor& player);
   void Release(character::CharacterMotor& player);
+  // Forgets the enemy, throw, pickup and way it was after.
+  void DropPlans();
   void PlayAgainWhenDue(match::GameController& controller);
   // Dead: Continue once the death window has offered it (not in the battle royales).
   void RespawnWhenDue(character::CharacterMotor& player);
