@@ -1,16 +1,18 @@
 #include "app/GameWorld.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/GameModeNames.h"
 
+#include "app/GameComponents.h"
 #include "data/Catalog.h"
 #include "data/MapID.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/Templates.h"
-#include "match/GameComponents.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
+#include "service/EnetClientTransport.h"
 #include "service/client/NetworkClient.h"
 
 namespace app {
@@ -24,7 +26,15 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameWorldConfig& config) {
   worldConfig.settings["content.dir"] = config.contentDir.empty() ? DefaultContentDir() : config.contentDir;
   auto world = std::make_unique<engine::World>(std::move(worldConfig));
   world->logger().SetMinimumLevel(config.logLevel);
-  match::RegisterGameComponents(world->Get<engine::ComponentRegistry>());
+  app::RegisterGameComponents(world->Get<engine::ComponentRegistry>());
+  // The relay of "net.server" is reached over ENet.
+  net::MultiplayerController::UseTransportMaker(
+      *world, [](std::string_view address) -> std::unique_ptr<service::ClientTransport> {
+        const std::optional<service::EnetClientSettings> settings =
+            service::EnetClientSettings::FromAddress(address);
+        if (!settings) return nullptr;
+        return std::make_unique<service::EnetClientTransport>(*settings);
+      });
   // Views placed in scenes need the client's "NetView" component type.
   world->Get<service::NetworkClient>();
   world->SetSceneLoader([](engine::World& w, std::string_view sceneName) {

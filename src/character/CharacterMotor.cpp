@@ -8,8 +8,10 @@
 #include "character/BufferedSamples.h"
 #include "character/CharacterAnimation.h"
 #include "character/CharacterAudioController.h"
+#include "character/IMatch.h"
 #include "character/JetPack.h"
 #include "core/GameMode.h"
+#include "core/IGameWindow.h"
 #include "core/NetPacking.h"
 #include "data/StatisticsManager.h"
 #include "data/StorageController.h"
@@ -20,9 +22,6 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "hud/GameWindow.h"
-#include "match/ArenaScript.h"
-#include "match/GameController.h"
 #include "net/MultiplayerController.h"
 #include "service/client/NetViewComponent.h"
 #include "service/client/NetworkClient.h"
@@ -81,7 +80,8 @@ void CharacterMotor::Awake() {
   if (!characterController) characterController = GetComponent<engine::CharacterController>();
   if (!characterAnimation) characterAnimation = GetComponent<CharacterAnimation>();
   if (!characterAudioController) characterAudioController = GetComponent<CharacterAudioController>();
-  const float scale = match::GameController::globalScaleKoeff(world());
+  const IMatch* match = IMatch::Of(world());
+  const float scale = match ? match->GlobalScale() : 1;
   transform().SetLocalScale(Vec3(scale, scale, scale));
   RegisterCalls();
 }
@@ -98,22 +98,18 @@ engine::Routine CharacterMotor::StartUp() {
     service::NetworkClient* client = w.Find<service::NetworkClient>();
     if (storage && client) client->SetNickname(storage->PlayerName());
   } else {
-    co_await engine::Until([&w] { return match::GameController::instance(w) != nullptr; });
+    co_await engine::Until([&w] { return IMatch::Of(w) != nullptr; });
   }
-  if (hud::GameWindow* window = hud::GameWindow::instance(w)) window->HideWaitingOtherPlayersPanel(0);
+  if (auto* window = w.Singleton<core::IGameWindow>()) window->HideWaitingOtherPlayersPanel(0);
   co_await engine::NextFrame();
   currentSpeed = SpeedValue;
   ApplySkinClothing();
-  if (match::GameController* controller = match::GameController::instance(w)) {
-    controller->OnPlayerConnected(*this);
-  }
+  if (IMatch* match = IMatch::Of(w)) match->OnPlayerConnected(*this);
   if (footstepsAudio) footstepsAudio->Stop();
 }
 
 void CharacterMotor::OnDestroy() {
-  if (match::GameController* controller = match::GameController::instance(world())) {
-    controller->OnOtherPlayerDisconnected(*this);
-  }
+  if (IMatch* match = IMatch::Of(world())) match->OnOtherPlayerDisconnected(*this);
 }
 
 void CharacterMotor::ApplySkinClothing() {
@@ -231,16 +227,14 @@ void CharacterMotor::MoveStep() {
 }
 
 void CharacterMotor::MarkEnemies() {
-  match::GameController* controller = match::GameController::instance(world());
-  if (!controller) return;
+  const IMatch* match = IMatch::Of(world());
+  if (!match) return;
   const bool teamFight = net::MultiplayerController::gameType(world()) == core::GameMode::TeamFight;
   const engine::Physics& physics = world().Get<engine::Physics>();
   const Vec3 position = transform().position();
   const float now = static_cast<float>(world().time().time);
-  for (const engine::Ref<CharacterMotor>& entry : controller->Players) {
-    CharacterMotor* other = entry.Get();
-    if (!other) break;
-    if (teamFight && controller->IsTeamMate(other->myTeam)) {
+  for (CharacterMotor* other : match->AllPlayers()) {
+    if (teamFight && match->IsTeamMate(other->myTeam)) {
       other->lastAtGunPointTime = now;
       continue;
     }
@@ -360,8 +354,9 @@ void CharacterMotor::OnStopJetFlyingRPC() {
 void CharacterMotor::EnterPauseMode() {
   isPaused = true;
   if (IsMine()) {
-    match::ArenaScript* arena = match::ArenaScript::instance(world());
-    if (!isInCar && arena && arena->HiddenPoint) Teleport(*arena->HiddenPoint);
+    const IMatch* match = IMatch::Of(world());
+    engine::Transform* hidden = match ? match->HiddenPoint() : nullptr;
+    if (!isInCar && hidden) Teleport(*hidden);
     StopShooting();
   }
   Rpc("EnterPauseModeRPC", RpcTarget::All);
@@ -371,8 +366,8 @@ void CharacterMotor::EnterPauseMode() {
 void CharacterMotor::OutFromPauseMode() {
   isPaused = false;
   if (!isInCar && IsMine()) {
-    match::ArenaScript* arena = match::ArenaScript::instance(world());
-    engine::Transform* point = arena ? arena->GetTeamRespawnPoint(myTeam) : nullptr;
+    const IMatch* match = IMatch::Of(world());
+    engine::Transform* point = match ? match->TeamRespawnPoint(myTeam) : nullptr;
     if (point) Teleport(*point);
   }
   Rpc("OutFromPauseModeRPC", RpcTarget::All);
@@ -584,9 +579,7 @@ void CharacterMotor::Die() {
   if (IsMine() && characterAudioController) characterAudioController->PlayDeathSound();
   if (characterAnimation) characterAnimation->OnDie();
   PlayerCrashed.Invoke(*this);
-  if (match::GameController* controller = match::GameController::instance(world())) {
-    controller->OnPlayerKilled(*this);
-  }
+  if (IMatch* match = IMatch::Of(world())) match->OnPlayerKilled(*this);
   isNowShooting = false;
   PlayDeathEffect();
 }
@@ -631,15 +624,8 @@ engine::Routine CharacterMotor::RespawnRoutine() {
   lastDamagedMeViewId = 0;
   if (characterAnimation) characterAnimation->OnRespawn();
   if (IsMine()) {
-    const core::GameMode mode = net::MultiplayerController::gameType(world());
-    match::ArenaScript* arena = match::ArenaScript::instance(world());
-    engine::Transform* point = nullptr;
-    if (arena) {
-      point = mode == core::GameMode::TeamFight || mode == core::GameMode::CaptureFlag
-                  ? arena->GetTeamRespawnPoint(myTeam)
-                  : arena->GetRandomRespawnPoint();
-    }
-    if (point) Teleport(*point);
+    const IMatch* match = IMatch::Of(world());
+    if (engine::Transform* point = match ? match->RespawnPoint(myTeam) : nullptr) Teleport(*point);
   }
   if (auto* manager = GetComponent<weapons::PlayerWeaponManager>()) manager->OnRespawn();
   PlayerRespawned.Invoke(*this);
@@ -714,9 +700,7 @@ bool CharacterMotor::IsThisIdKillerAssist(int damagerId) const {
 
 void CharacterMotor::AddScore(int score) {
   playerInfo.score += score;
-  if (match::GameController* controller = match::GameController::instance(world())) {
-    controller->AddTeamScore(score, myTeam);
-  }
+  if (IMatch* match = IMatch::Of(world())) match->AddTeamScore(score, myTeam);
   ScoreChanged(world()).Invoke(*this);
 }
 
@@ -780,7 +764,7 @@ void CharacterMotor::SynsPropsR(uint8_t killsCount, uint8_t assistsCount, uint8_
   playerInfo.killAssistsCount = assistsCount;
   playerInfo.deathCount = deathsCount;
   SetScore(score);
-  if (hud::GameWindow* window = hud::GameWindow::instance(world())) window->UpdateFragsCount();
+  if (auto* window = world().Singleton<core::IGameWindow>()) window->UpdateFragsCount();
 }
 
 void CharacterMotor::OnNewPlayerJoined(CharacterMotor& connectedPlayer) {
@@ -895,9 +879,13 @@ void CharacterMotor::PlayFootstepSound(const std::shared_ptr<const engine::Audio
   if (footstepsAudio && clip) footstepsAudio->PlayOneShot(clip);
 }
 
+engine::Animator* CharacterMotor::HolderAnimator() const {
+  return characterAnimation ? characterAnimation->animator : nullptr;
+}
+
 core::CameraMode CharacterMotor::CameraMode() const {
-  const match::GameController* controller = match::GameController::instance(world());
-  return controller ? controller->cameraMode : core::CameraMode::TPS;
+  const IMatch* match = IMatch::Of(world());
+  return match ? match->CurrentCameraMode() : core::CameraMode::TPS;
 }
 
 weapons::BaseWeaponScript* CharacterMotor::CurrentWeapon() const {

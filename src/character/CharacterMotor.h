@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "character/IDestroyable.h"
 #include "core/BodyPart.h"
 #include "core/CameraMode.h"
 #include "core/Event.h"
+#include "core/IDestroyable.h"
 #include "core/IIShootableThrowable.h"
 #include "core/IShootable.h"
 #include "core/NetView.h"
@@ -26,6 +26,7 @@
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/LayerMask.h"
+#include "weapons/IWeaponHolder.h"
 
 namespace engine {
 class Animator;
@@ -93,9 +94,10 @@ struct PlayerInfo {
 // Pickups are triggers tagged "Ammo", "LootGun", "Grenade", "SmokeGrenade", "MolotovGrenade", "Life"
 // and "JetPack"; every client handles them for its own copy and removes the pickup in its own world.
 class CharacterMotor : public engine::Component,
-                       public IDestroyable,
+                       public core::IDestroyable,
                        public core::IShootable,
-                       public core::IIShootableThrowable {
+                       public core::IIShootableThrowable,
+                       public weapons::IWeaponHolder {
  public:
   static constexpr float MAX_NEGATIVE_SPEED_VALUE = 30;
   // A jump press is checked on this many frames, the first at once.
@@ -215,10 +217,12 @@ class CharacterMotor : public engine::Component,
   void OnTriggerEnter(engine::Collider& other) override;
 
   // The character's network identity; null when it has none.
-  core::NetView* netView() const { return view_; }
+  core::NetView* netView() const override { return view_; }
   int ViewId() const;
   // This client simulates the character (also when it has no network identity).
-  bool IsMine() const;
+  bool IsMine() const override;
+  // The animator of its CharacterAnimation.
+  engine::Animator* HolderAnimator() const override;
 
   // ---- Movement (owner) ----
   void Jump();

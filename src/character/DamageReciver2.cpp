@@ -1,12 +1,12 @@
 #include "character/DamageReciver2.h"
 
-#include "character/IDestroyable.h"
+#include "core/IDestroyable.h"
 #include "engine/GameObject.h"
 
 namespace character {
 
 void DamageReciver2::Start() {
-  if (!myTarget) myTarget = GetComponent<IDestroyable>();
+  if (!myTarget) myTarget = GetComponent<core::IDestroyable>();
 }
 
 void DamageReciver2::Damage(float damage, int attackerViewId) {

@@ -1,19 +1,21 @@
 #pragma once
 
-#include "character/IDamageReciver.h"
+#include "core/IDamageReciver.h"
 #include "engine/Component.h"
 
-namespace character {
-
+namespace core {
 class IDestroyable;
+}
+
+namespace character {
 
 // The damage receiver of a collider whose object is itself the target: every weapon, projectile,
 // explosion and damage zone that hits the collider calls it, and it passes the call on to the
 // IDestroyable of its own object (found on its first frame). Without one it does nothing. The
 // character carries one on its root, beside the movement capsule.
-class DamageReciver2 : public engine::Component, public IDamageReciver {
+class DamageReciver2 : public engine::Component, public core::IDamageReciver {
  public:
-  IDestroyable* myTarget = nullptr;
+  core::IDestroyable* myTarget = nullptr;
 
   void Start() override;
 

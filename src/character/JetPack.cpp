@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "character/CharacterMotor.h"
+#include "core/IGameMessageLogger.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
-#include "hud/GameMessageLogger.h"
 
 namespace character {
 
@@ -30,13 +30,13 @@ void JetPack::Update() {
   if (fuelCount < 0) {
     ShowBody(false);
     StopFlight();
-    hud::GameMessageLogger::Log(world(), "Fuel has ended");
+    if (auto* line = world().Singleton<core::IGameMessageLogger>()) line->LogMessage("Fuel has ended");
   }
 }
 
 void JetPack::StartFlight() {
   if (fuelCount <= 0) {
-    hud::GameMessageLogger::Log(world(), "No fuel");
+    if (auto* line = world().Singleton<core::IGameMessageLogger>()) line->LogMessage("No fuel");
     return;
   }
   if (myPlayer) myPlayer->OnStartJetFlying();

@@ -3,12 +3,12 @@
 #include "character/CharacterMotor.h"
 #include "character/JetPack.h"
 #include "controls/FollowCamera.h"
+#include "core/IGameMessageLogger.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/Vec2.h"
 #include "engine/ui/Ui.h"
-#include "hud/GameMessageLogger.h"
 #include "hud/GameWindow.h"
 #include "hud/TeamSelectionPanel.h"
 #include "match/GameController.h"
@@ -111,7 +111,7 @@ void DesktopControls::Play(CharacterMotor& player) {
   if (input.GetKeyDown(keys.molotovGrenade)) player.ThrowGrenade(MOLOTOV_GRENADE);
   if (input.GetKeyDown(keys.vehicle)) {
     world().logger().Write(engine::LogLevel::Info, "no vehicle");
-    hud::GameMessageLogger::Log(world(), "no vehicle");
+    if (auto* line = world().Singleton<core::IGameMessageLogger>()) line->LogMessage("no vehicle");
   }
   UseWeapons(player);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -116,18 +117,20 @@ class World {
   const std::string& sceneName() const { return sceneName_; }
   core::Event<const std::string&> SceneLoaded;
 
-  // Per-world singletons: one component of a type registers; a second copy is refused.
-  template <class T>
-  bool RegisterSingleton(T& component) {
-    Ref<Component>& slot = singletons_[std::type_index(typeid(T))];
-    if (slot && slot.Get() != &component) return false;
-    slot = Ref<Component>(&component);
+  // Per-world singletons: one component registers under a type (its own class, or an interface it
+  // implements so that a lower layer can reach it); a second live copy is refused.
+  template <class T = void, class C>
+  bool RegisterSingleton(C& component) {
+    using As = std::conditional_t<std::is_void_v<T>, C, T>;
+    SingletonSlot& slot = singletons_[std::type_index(typeid(As))];
+    if (slot.life && slot.life.Get() != &component) return false;
+    slot = {Ref<Component>(&component), static_cast<As*>(&component)};
     return true;
   }
   template <class T>
   T* Singleton() const {
     auto it = singletons_.find(std::type_index(typeid(T)));
-    return it == singletons_.end() ? nullptr : static_cast<T*>(it->second.Get());
+    return it == singletons_.end() || !it->second.life ? nullptr : static_cast<T*>(it->second.object);
   }
 
   // Per-world engine services, created on first use with a constructor taking World&.
@@ -239,7 +242,12 @@ class World {
   std::string pendingScene_;
   bool hasPendingScene_ = false;
 
-  std::unordered_map<std::type_index, Ref<Component>> singletons_;
+  struct SingletonSlot {
+    Ref<Component> life;
+    // The component as the type it registered under.
+    void* object = nullptr;
+  };
+  std::unordered_map<std::type_index, SingletonSlot> singletons_;
   std::unordered_map<std::type_index, WorldService*> services_;
   std::vector<std::unique_ptr<WorldService>> serviceOrder_;  // owns services; destroyed in reverse order
   std::vector<WorldSystem*> systems_;

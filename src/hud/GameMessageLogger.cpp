@@ -11,26 +11,19 @@ namespace {
 
 constexpr const char* CLEAR_METHOD = "ClearMessage";
 
-// The line the world's notices go to; a later line replaces an earlier one.
-struct MessageLine : engine::WorldService {
-  explicit MessageLine(engine::World&) {}
-  engine::Ref<GameMessageLogger> logger;
-};
-
 }  // namespace
 
 GameMessageLogger* GameMessageLogger::instance(engine::World& world) {
-  const MessageLine* line = world.Find<MessageLine>();
-  return line ? line->logger.Get() : nullptr;
-}
-
-void GameMessageLogger::Log(engine::World& world, std::string msg) {
-  if (GameMessageLogger* logger = instance(world)) logger->LogMessage(std::move(msg));
+  return world.Singleton<GameMessageLogger>();
 }
 
 void GameMessageLogger::Awake() {
   if (!logTest) logTest = GetComponent<engine::Text>();
-  world().Get<MessageLine>().logger = this;
+  if (!world().RegisterSingleton<GameMessageLogger>(*this) ||
+      !world().RegisterSingleton<core::IGameMessageLogger>(*this)) {
+    world().logger().Write(engine::LogLevel::Warning, "GameMessageLogger on \"" + gameObject().name() +
+                                                          "\": another message line is live in this world");
+  }
   ExposeMethod(CLEAR_METHOD, [this] {
     if (logTest) logTest->text.clear();
   });

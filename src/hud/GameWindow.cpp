@@ -35,7 +35,7 @@ GameWindow* GameWindow::instance(engine::World& world) {
 }
 
 void GameWindow::Awake() {
-  if (!world().RegisterSingleton<GameWindow>(*this)) {
+  if (!world().RegisterSingleton<GameWindow>(*this) || !world().RegisterSingleton<core::IGameWindow>(*this)) {
     world().logger().Write(engine::LogLevel::Warning, "GameWindow on \"" + gameObject().name() +
                                                           "\": another window is live in this world");
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/IGameWindow.h"
 #include "engine/Component.h"
 #include "engine/World.h"
 
@@ -13,11 +14,12 @@ namespace hud {
 class TeamSelectionPanel;
 
 // The in-match screen of every match scene: it owns the match's panels and offers one small operation
-// per change the match asks for. Its panels are objects of the scene, set as fields.
+// per change the match asks for; the folders below it reach it as the world's core::IGameWindow. Its panels
+// are objects of the scene, set as fields.
 //
 // The final tables list the players of the match (name, frags, score) in a ScrollList of the table
 // called "PlayersList", one row each, the row's first Text holding the line.
-class GameWindow : public engine::Component {
+class GameWindow : public engine::Component, public core::IGameWindow {
  public:
   // The window of the world's match scene, or null.
   static GameWindow* instance(engine::World& world = engine::World::Current());
@@ -39,17 +41,17 @@ class GameWindow : public engine::Component {
   void Awake() override;
   void Update() override;
 
-  void ShowTeamJoiningPanel();
+  void ShowTeamJoiningPanel() override;
   // Shows MainUI and hides the team-joining panel.
   void HideTeamJoiningPanel();
   void ShowMainUI(bool show);
-  void HideConnectionPanel();
-  void HideWaitingOtherPlayersPanel(int);
+  void HideConnectionPanel() override;
+  void HideWaitingOtherPlayersPanel(int) override;
   // Hides MainUI and shows the mode's final table, filled with the players.
-  void OnMatchFinished();
+  void OnMatchFinished() override;
   // Shows MainUI and hides the final table of PvP, TeamFight or CaptureFlag.
-  void OnContinurGame();
-  void UpdateFragsCount();
+  void OnContinurGame() override;
+  void UpdateFragsCount() override;
 
  private:
   void FillFinalTable(engine::GameObject& table);

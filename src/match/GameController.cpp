@@ -10,17 +10,18 @@
 #include <system_error>
 
 #include "character/CharacterMotor.h"
+#include "core/IGameWindow.h"
 #include "data/DataModel.h"
 #include "data/StorageController.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/templates/Templates.h"
-#include "hud/GameWindow.h"
 #include "match/ArenaScript.h"
 #include "match/GameControllerState.h"
 #include "net/MultiplayerController.h"
 #include "service/client/NetViewComponent.h"
 #include "service/client/NetworkClient.h"
+#include "weapons/PlayerWeaponManager.h"
 
 namespace match {
 
@@ -118,7 +119,12 @@ GameController::GameController() = default;
 // ---- Lifecycle ----
 
 void GameController::Awake() {
-  if (!world().RegisterSingleton<GameController>(*this)) {
+  if (world().RegisterSingleton<GameController>(*this) &&
+      world().RegisterSingleton<character::IMatch>(*this) &&
+      world().RegisterSingleton<weapons::IWeaponsMatch>(*this)) {
+    joinedToTeam_ =
+        net::MultiplayerController::JoinedToTeam(world()).Subscribe([this] { OnCompletlyConnected(); });
+  } else {
     world().logger().Write(engine::LogLevel::Warning, "GameController on \"" + gameObject().name() +
                                                           "\": another controller is live in this world");
   }
@@ -170,7 +176,7 @@ void GameController::RebuildSavedGame() {
 engine::Routine GameController::StartUp() {
   teamScores = {};
   co_await engine::NextFrame();
-  if (hud::GameWindow* window = hud::GameWindow::instance(world())) window->ShowTeamJoiningPanel();
+  if (auto* window = world().Singleton<core::IGameWindow>()) window->ShowTeamJoiningPanel();
   StartRoutine(WaitForStartTime());
 }
 
@@ -220,7 +226,7 @@ engine::Routine GameController::CreatePlayerWhenClockRuns() {
   while (NetworkTime() < 1.0) co_await engine::NextFrame();
   if (OurPlayer) co_return;
   CreateOurPlayer();
-  if (hud::GameWindow* window = hud::GameWindow::instance(world())) window->HideConnectionPanel();
+  if (auto* window = world().Singleton<core::IGameWindow>()) window->HideConnectionPanel();
 }
 
 void GameController::CreateOurPlayer() {
@@ -324,6 +330,34 @@ engine::Color GameController::GetTeamColor(core::TeamID team) const {
   return ownTeam ? catalog->teamA_Color : catalog->teamB_Color;
 }
 
+float GameController::GlobalScale() const {
+  return globalScaleKoeff(world());
+}
+
+engine::Transform* GameController::HiddenPoint() const {
+  const ArenaScript* arena = ArenaScript::instance(world());
+  return arena ? arena->HiddenPoint : nullptr;
+}
+
+engine::Transform* GameController::TeamRespawnPoint(core::TeamID team) const {
+  ArenaScript* arena = ArenaScript::instance(world());
+  return arena ? arena->GetTeamRespawnPoint(team) : nullptr;
+}
+
+engine::Transform* GameController::RespawnPoint(core::TeamID team) const {
+  ArenaScript* arena = ArenaScript::instance(world());
+  if (!arena) return nullptr;
+  const core::GameMode mode = Mode();
+  return mode == core::GameMode::TeamFight || mode == core::GameMode::CaptureFlag
+             ? arena->GetTeamRespawnPoint(team)
+             : arena->GetRandomRespawnPoint();
+}
+
+weapons::PlayerWeaponManager* GameController::LocalWeaponManager() const {
+  const character::CharacterMotor* our = OurPlayer.Get();
+  return our ? our->GetComponent<weapons::PlayerWeaponManager>() : nullptr;
+}
+
 bool GameController::IsTeamMate(core::TeamID team) const {
   const character::CharacterMotor* our = OurPlayer.Get();
   return our && team != core::TeamID::None && team == our->myTeam;
@@ -384,7 +418,7 @@ void GameController::SyncTeamScore() {
 
 void GameController::OnSyncTeamScore(int16_t teamAScore, int16_t teamBscore) {
   teamScores = {teamAScore, teamBscore};
-  if (hud::GameWindow* window = hud::GameWindow::instance(world())) window->UpdateFragsCount();
+  if (auto* window = world().Singleton<core::IGameWindow>()) window->UpdateFragsCount();
 }
 
 // ---- Match clock ----
@@ -415,7 +449,7 @@ void GameController::CheckMatchEndTime() {
 }
 
 void GameController::OnLevelTimeFinished() {
-  if (hud::GameWindow* window = hud::GameWindow::instance(world())) window->OnMatchFinished();
+  if (auto* window = world().Singleton<core::IGameWindow>()) window->OnMatchFinished();
 }
 
 engine::Routine GameController::MatchFinishedCRT() {
@@ -428,7 +462,7 @@ engine::Routine GameController::MatchFinishedCRT() {
 }
 
 void GameController::OnClickPlayAgain() {
-  if (hud::GameWindow* window = hud::GameWindow::instance(world())) window->OnContinurGame();
+  if (auto* window = world().Singleton<core::IGameWindow>()) window->OnContinurGame();
   if (character::CharacterMotor* our = OurPlayer.Get()) {
     our->OutFromPauseMode();
     our->ResetOnPlayAgain();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "character/IMatch.h"
 #include "core/CameraMode.h"
 #include "core/Event.h"
 #include "core/GameMode.h"
@@ -13,10 +14,7 @@
 #include "engine/World.h"
 #include "engine/math/Color.h"
 #include "match/GameConfigData.h"
-
-namespace character {
-class CharacterMotor;
-}
+#include "weapons/IWeaponsMatch.h"
 
 namespace service {
 class NetViewComponent;
@@ -42,10 +40,11 @@ using MatchTimeEnded = core::Event<>;
 // "BattleRoyaleFinishedR"(string winnerName), "StartBattleRoyaleR"().
 //
 // The events and the configuration belong to the world, not to one controller: a listener may add
-// itself before the match scene is loaded and stays through the next one.
+// itself before the match scene is loaded and stays through the next one. The characters and the
+// weapons reach the controller through the interfaces it implements.
 //
 // World setting "match.levelDuration": seconds of one period (220 unless set).
-class GameController : public engine::Component {
+class GameController : public engine::Component, public character::IMatch, public weapons::IWeaponsMatch {
  public:
   static constexpr int KillScoreReward = 10;
   static constexpr int KillAssistScoreReward = 3;
@@ -113,13 +112,13 @@ class GameController : public engine::Component {
   // network clock reads 1 s.
   void OnCompletlyConnected();
   // Every character announces itself here, on every client, the local one included.
-  void OnPlayerConnected(character::CharacterMotor& character);
+  void OnPlayerConnected(character::CharacterMotor& character) override;
   // A character is being destroyed.
-  void OnOtherPlayerDisconnected(character::CharacterMotor& character);
+  void OnOtherPlayerDisconnected(character::CharacterMotor& character) override;
   // A character died (on every client): the local player is credited with the kill or an assist.
-  void OnPlayerKilled(character::CharacterMotor& character);
+  void OnPlayerKilled(character::CharacterMotor& character) override;
   // Points just added to a character of `team`; counted in team fight only.
-  void AddTeamScore(int score, core::TeamID team);
+  void AddTeamScore(int score, core::TeamID team) override;
   // Master client only: both team scores to 0, sent to everyone.
   void ResetTeamScore();
   // Sends both team scores to everyone, clamped to the short range.
@@ -133,14 +132,24 @@ class GameController : public engine::Component {
 
   // Players followed by OurPlayer (so the local character is listed twice once it has announced
   // itself); characters that are gone are left out.
-  std::vector<character::CharacterMotor*> AllPlayers() const;
+  std::vector<character::CharacterMotor*> AllPlayers() const override;
   // The characters of AllPlayers() with a view and an owning player, the first one of each owner only.
   std::vector<character::CharacterMotor*> AllPlayersNotDublicated() const;
   // White in Sandbox; otherwise the own-team colour for the local player's selected team, else the
   // other-team colour.
   engine::Color GetTeamColor(core::TeamID team) const;
   // The local character exists and `team` is its team (never for None).
-  bool IsTeamMate(core::TeamID team) const;
+  bool IsTeamMate(core::TeamID team) const override;
+
+  core::CameraMode CurrentCameraMode() const override { return cameraMode; }
+  float GlobalScale() const override;
+  // The arena's points: its hidden point, team A's for TeamA and team B's otherwise, and after a death
+  // the team's in TeamFight and CaptureFlag, a random one in the other modes.
+  engine::Transform* HiddenPoint() const override;
+  engine::Transform* TeamRespawnPoint(core::TeamID team) const override;
+  engine::Transform* RespawnPoint(core::TeamID team) const override;
+  // OurPlayer's weapon manager.
+  weapons::PlayerWeaponManager* LocalWeaponManager() const override;
 
   service::NetViewComponent* netView() const { return view_; }
 
@@ -165,7 +174,7 @@ class GameController : public engine::Component {
 
   service::NetViewComponent* view_ = nullptr;
   bool leaving_ = false;
-  core::Subscription masterSwitched_;
+  core::Subscription masterSwitched_, joinedToTeam_;
 };
 
 }  // namespace match

@@ -8,9 +8,8 @@
 #include "data/StorageController.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
-#include "match/GameController.h"
 #include "net/MultiplayerState.h"
-#include "service/EnetClientTransport.h"
+#include "service/ClientTransport.h"
 #include "service/client/NetworkClient.h"
 
 namespace net {
@@ -19,22 +18,6 @@ namespace {
 
 MultiplayerState& State(engine::World& world) {
   return world.Get<MultiplayerState>();
-}
-
-// "HOST:PORT" with a port from 1 to 65535.
-std::optional<service::EnetClientSettings> ParseServer(std::string_view text) {
-  const size_t colon = text.rfind(':');
-  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-  const std::string_view portText = text.substr(colon + 1);
-  unsigned port = 0;
-  const auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-  if (error != std::errc() || end != portText.data() + portText.size() || port == 0 || port > 65535) {
-    return std::nullopt;
-  }
-  service::EnetClientSettings settings;
-  settings.host = std::string(text.substr(0, colon));
-  settings.port = static_cast<uint16_t>(port);
-  return settings;
 }
 
 // The value as text: numbers in decimal, strings as they are; nullopt for any other type.
@@ -56,6 +39,10 @@ core::GameMode& MultiplayerController::gameType(engine::World& world) {
   return State(world).gameType;
 }
 
+void MultiplayerController::UseTransportMaker(engine::World& world, TransportMaker maker) {
+  State(world).makeTransport = std::move(maker);
+}
+
 void MultiplayerController::UseTransport(engine::World& world, service::ClientTransport& transport) {
   State(world).transport = &transport;
 }
@@ -71,6 +58,9 @@ core::Event<>& MultiplayerController::MasterClientChanged(engine::World& world) 
 }
 core::Event<>& MultiplayerController::RoomPropertiesChanged(engine::World& world) {
   return State(world).RoomPropertiesChanged;
+}
+core::Event<>& MultiplayerController::JoinedToTeam(engine::World& world) {
+  return State(world).JoinedToTeam;
 }
 
 uint8_t MultiplayerController::MaxPlayersCountPerMode(core::GameMode mode) {
@@ -212,14 +202,17 @@ void MultiplayerController::ConnectToService() {
   }
   const std::string version = "v" + std::to_string(serviceGameVersion);
   bool started = false;
-  if (service::ClientTransport* transport = State(world()).transport) {
-    started = client.Connect(*transport, version, nickname);
-  } else if (auto server = ParseServer(world().Setting(SERVER_SETTING))) {
-    started = client.Connect(std::make_unique<service::EnetClientTransport>(*server), version, nickname);
+  MultiplayerState& state = State(world());
+  std::unique_ptr<service::ClientTransport> made;
+  if (!state.transport && state.makeTransport) made = state.makeTransport(world().Setting(SERVER_SETTING));
+  if (state.transport) {
+    started = client.Connect(*state.transport, version, nickname);
+  } else if (made) {
+    started = client.Connect(std::move(made), version, nickname);
   } else {
-    world().logger().Write(
-        engine::LogLevel::Error,
-        std::string(SERVER_SETTING) + " \"" + world().Setting(SERVER_SETTING) + "\" is not HOST:PORT");
+    world().logger().Write(engine::LogLevel::Error, std::string(SERVER_SETTING) + " \"" +
+                                                        world().Setting(SERVER_SETTING) +
+                                                        "\" is no relay address this client can reach");
   }
   if (!started) {
     world().logger().Write(engine::LogLevel::Error, "Fail");
@@ -279,9 +272,7 @@ void MultiplayerController::LoadLocation(data::MapID mapID) {
 
 void MultiplayerController::JoinToTeam(core::TeamID teamID) {
   playerSelectedTeamID = teamID;
-  if (match::GameController* controller = match::GameController::instance(world())) {
-    controller->OnCompletlyConnected();
-  }
+  State(world()).JoinedToTeam.Invoke();
 }
 
 void MultiplayerController::OnGameSceneLeave() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +39,8 @@ namespace net {
 // itself at once.
 //
 // World settings:
-//   "net.server"             "HOST:PORT" of the relay, reached over ENet, unless a transport is
-//                            installed with UseTransport.
+//   "net.server"             the relay's address, given to the transport maker installed with
+//                            UseTransportMaker, unless a transport is installed with UseTransport.
 //   "net.backgroundTimeout"  seconds the program may stay in the background before it drops its
 //                            connection (38).
 class MultiplayerController : public engine::Component {
@@ -59,6 +61,10 @@ class MultiplayerController : public engine::Component {
   // The mode chosen for the next or the current match (PvP until set). Kept by the world, so it is
   // there before any controller and stays between them.
   static core::GameMode& gameType(engine::World& world = engine::World::Current());
+  // Opens a transport to the relay at the address of "net.server"; null when the address is not one.
+  using TransportMaker = std::function<std::unique_ptr<service::ClientTransport>(std::string_view address)>;
+  // Each connection of this world gets a transport of its own from `maker`.
+  static void UseTransportMaker(engine::World& world, TransportMaker maker);
   // Connections of this world go through `transport` (which must outlive them) instead of "net.server".
   static void UseTransport(engine::World& world, service::ClientTransport& transport);
 
@@ -67,6 +73,8 @@ class MultiplayerController : public engine::Component {
   static core::Event<>& JoinedToLobby(engine::World& world = engine::World::Current());
   static core::Event<>& MasterClientChanged(engine::World& world = engine::World::Current());
   static core::Event<>& RoomPropertiesChanged(engine::World& world = engine::World::Current());
+  // The local player joined a team (JoinToTeam): the match controller creates the local character.
+  static core::Event<>& JoinedToTeam(engine::World& world = engine::World::Current());
 
   // The largest room of a mode: 14 in BattleRoyaleTeams, 1 in BattleRoyalePvP, 10 in the others.
   static uint8_t MaxPlayersCountPerMode(core::GameMode mode);
@@ -110,7 +118,7 @@ class MultiplayerController : public engine::Component {
   void CreateRoomWithSelectedParams(uint8_t maxPlayers);
   // Loads the map's scene through the client, so that objects of the room land in it.
   void LoadLocation(data::MapID mapID);
-  // The team-joining panel's choice: stored, then the match controller creates the local character.
+  // The team-joining panel's choice: stored, then JoinedToTeam is raised.
   void JoinToTeam(core::TeamID teamID);
   // The match scene is going: the team is reset and the room left while connected.
   void OnGameSceneLeave();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string_view>
+
 #include "core/Event.h"
 #include "core/GameMode.h"
 #include "engine/WorldSystem.h"
@@ -20,13 +24,15 @@ class MultiplayerState : public engine::WorldService {
   explicit MultiplayerState(engine::World&) {}
 
   core::GameMode gameType = core::GameMode::PvP;
-  // Installed by UseTransport; otherwise each connection makes its own from "net.server".
+  // Installed by UseTransport; otherwise each connection gets its own from makeTransport.
   service::ClientTransport* transport = nullptr;
+  std::function<std::unique_ptr<service::ClientTransport>(std::string_view address)> makeTransport;
 
   core::Event<> ServiceConnected;
   core::Event<> JoinedToLobby;
   core::Event<> MasterClientChanged;
   core::Event<> RoomPropertiesChanged;
+  core::Event<> JoinedToTeam;
 };
 
 }  // namespace net

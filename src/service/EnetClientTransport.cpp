@@ -1,10 +1,26 @@
 #include "service/EnetClientTransport.h"
 
+#include <charconv>
 #include <utility>
 
 #include "service/EnetWire.h"
 
 namespace service {
+
+std::optional<EnetClientSettings> EnetClientSettings::FromAddress(std::string_view text) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+  const std::string_view portText = text.substr(colon + 1);
+  unsigned port = 0;
+  const auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+  if (error != std::errc() || end != portText.data() + portText.size() || port == 0 || port > 65535) {
+    return std::nullopt;
+  }
+  EnetClientSettings settings;
+  settings.host = std::string(text.substr(0, colon));
+  settings.port = static_cast<uint16_t>(port);
+  return settings;
+}
 
 struct EnetClientTransport::Enet {
   ENetHost* host = nullptr;

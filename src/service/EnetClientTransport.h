@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "service/ClientTransport.h"
@@ -16,6 +18,9 @@ struct EnetClientSettings {
   uint16_t port = 5055;
   // Seconds the relay has to answer a connection attempt or a disconnect.
   double connectTimeout = 5;
+
+  // The relay at "HOST:PORT" (a port from 1 to 65535); nullopt when the text is not such an address.
+  static std::optional<EnetClientSettings> FromAddress(std::string_view address);
 };
 
 // A ClientTransport over UDP with ENet: the reliable channel is an ENet reliable ordered channel, the

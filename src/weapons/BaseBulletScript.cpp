@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "character/CharacterMotor.h"
-#include "character/IDamageReciver.h"
+#include "core/IDamageReciver.h"
+#include "core/IDestroyable.h"
 #include "core/NetView.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -84,7 +84,7 @@ void BaseBulletScript::CheckLifeTime() {
   }
 }
 
-void BaseBulletScript::DamageTarget(character::IDamageReciver& target) {
+void BaseBulletScript::DamageTarget(core::IDamageReciver& target) {
   target.Damage(damage, parentViewID);
 }
 
@@ -94,11 +94,15 @@ void BaseBulletScript::DamageInBlast(const engine::Vec3& center, float radius, f
   for (engine::Collider* collider : world().Get<engine::Physics>().OverlapSphere(center, radius)) {
     if (skip && skip(*collider)) continue;
     const engine::GameObject* target = &collider->gameObject();
-    auto* receiver = target->GetComponent<character::IDamageReciver>();
+    auto* receiver = target->GetComponent<core::IDamageReciver>();
     if (!receiver) continue;
-    if (const auto* character = target->GetComponentInParent<character::CharacterMotor>()) {
-      target = &character->gameObject();
-      if (auto* rootReceiver = target->GetComponent<character::IDamageReciver>()) receiver = rootReceiver;
+    // A character is hurt once, through the receiver beside the damageable part of it (its root),
+    // whichever of its colliders the blast reaches.
+    for (const engine::Transform* t = &target->transform(); t; t = t->parent()) {
+      if (!t->gameObject().GetComponent<core::IDestroyable>()) continue;
+      target = &t->gameObject();
+      if (auto* rootReceiver = target->GetComponent<core::IDamageReciver>()) receiver = rootReceiver;
+      break;
     }
     if (std::find(blastTargets_.begin(), blastTargets_.end(), target) != blastTargets_.end()) continue;
     blastTargets_.push_back(target);

@@ -19,7 +19,7 @@ class Collider;
 class GameObject;
 }  // namespace engine
 
-namespace character {
+namespace core {
 class IDamageReciver;
 }
 
@@ -58,7 +58,7 @@ class BaseBulletScript : public PooledObject {
 
   // Advances lifeCounter by the frame time and recycles the projectile once it reaches lifeTime.
   void CheckLifeTime();
-  void DamageTarget(character::IDamageReciver& target);
+  void DamageTarget(core::IDamageReciver& target);
 
  protected:
   // Whether this client applies the damage of a projectile credited to parentView: when the view

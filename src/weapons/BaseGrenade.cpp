@@ -1,6 +1,6 @@
 #include "weapons/BaseGrenade.h"
 
-#include "character/IDamageReciver.h"
+#include "core/IDamageReciver.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"

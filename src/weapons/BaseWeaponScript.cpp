@@ -1,7 +1,5 @@
 #include "weapons/BaseWeaponScript.h"
 
-#include "character/CharacterAnimation.h"
-#include "character/CharacterMotor.h"
 #include "core/NetView.h"
 #include "core/RpcTarget.h"
 #include "data/DataModel.h"
@@ -12,9 +10,10 @@
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "match/GameController.h"
 #include "weapons/BaseBulletScript.h"
 #include "weapons/GunLevels.h"
+#include "weapons/IWeaponHolder.h"
+#include "weapons/IWeaponsMatch.h"
 #include "weapons/PlayerWeaponManager.h"
 #include "weapons/WeaponSelectionWidget.h"
 #include "weapons/WeaponsPoolManager.h"
@@ -89,7 +88,7 @@ bool BaseWeaponScript::HolderIsLocal() const {
 // ---- Lifecycle ----
 
 void BaseWeaponScript::Awake() {
-  player = GetComponentInParent<character::CharacterMotor>();
+  player = GetComponentInParent<IWeaponHolder>();
   if (player && player->netView()) parentNetView = player->netView();
   _ammo = MAX_AMMO;
   if (!shootSound) shootSound = GetComponent<engine::AudioSource>();
@@ -102,7 +101,7 @@ void BaseWeaponScript::Awake() {
 
 void BaseWeaponScript::Start() {
   if (!parentNetView) return;
-  if (!match::GameController::instance(world())) return;
+  if (!IWeaponsMatch::Of(world())) return;
   UpdateAmmoUI();
   if (shootSound) shootSound->SetLoop(isLoopSound);
 }
@@ -226,13 +225,13 @@ Vec3 BaseWeaponScript::Spread(const Vec3& angles, const Vec3& errorDelta, float 
 Quat BaseWeaponScript::AimRotation(const Transform& pivot) const {
   if (!HolderIsLocal()) return Quat::LookRotation(pivot.forward());
   if (doNotOvveridePivotDir) return pivot.rotation();
-  // The local player's aim point: the holding character's, else (a vehicle gun) our player's.
-  character::CharacterMotor* aiming = player;
-  if (!aiming) {
-    const match::GameController* controller = match::GameController::instance(world());
-    aiming = controller ? controller->OurPlayer.Get() : nullptr;
+  // The local player's aim point: the holder's, else (a vehicle gun) our player's.
+  const PlayerWeaponManager* manager = nullptr;
+  if (player) {
+    manager = GetComponentInParent<PlayerWeaponManager>();
+  } else if (const IWeaponsMatch* match = IWeaponsMatch::Of(world())) {
+    manager = match->LocalWeaponManager();
   }
-  const PlayerWeaponManager* manager = aiming ? aiming->GetComponent<PlayerWeaponManager>() : nullptr;
   if (!manager) return Quat::LookRotation(pivot.forward());
   const Vec3 toTarget = manager->bulletTargetPoint - pivot.position();
   if (toTarget.Magnitude() < MIN_AIM_DISTANCE) return Quat::LookRotation(pivot.forward());
@@ -337,8 +336,7 @@ void BaseWeaponScript::SetAnimatorShoot(bool shoot) {
 }
 
 bool BaseWeaponScript::HolderAttacking() const {
-  const character::CharacterAnimation* animation = player ? player->characterAnimation : nullptr;
-  const engine::Animator* characterAnimator = animation ? animation->animator : nullptr;
+  const engine::Animator* characterAnimator = player ? player->HolderAnimator() : nullptr;
   return characterAnimator && characterAnimator->controller() && characterAnimator->GetBool(ATTACK_PARAMETER);
 }
 

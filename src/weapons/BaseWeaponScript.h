@@ -33,11 +33,9 @@ class Random;
 class Transform;
 }  // namespace engine
 
-namespace character {
-class CharacterMotor;
-}
-
 namespace weapons {
+
+class IWeaponHolder;
 
 class BaseBulletScript;
 
@@ -114,8 +112,8 @@ class BaseWeaponScript : public engine::Component {
   engine::Transform* fpsCameraPivot = nullptr;
   // Fire resumes by itself after a reload while the attack button is held.
   bool continueSootAfterReload = true;
-  // The holding character, if the holder is one.
-  character::CharacterMotor* player = nullptr;
+  // The holder (the character carrying the weapon), the nearest one among the object's ancestors.
+  IWeaponHolder* player = nullptr;
   // Projectiles created so far (the ByQueue pivot turn).
   int shootedBulletsCount = 0;
   bool isReloading = false;

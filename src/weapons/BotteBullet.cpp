@@ -1,6 +1,6 @@
 #include "weapons/BotteBullet.h"
 
-#include "character/IDamageReciver.h"
+#include "core/IDamageReciver.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
@@ -21,7 +21,7 @@ void BotteBullet::Throw(float, float) {
 
 void BotteBullet::OnCollisionEnter(const engine::Collision& collision) {
   if (IsRecycled() || !collision.collider || !ParentViewAppliesDamageHere()) return;
-  if (auto* receiver = collision.collider->gameObject().GetComponent<character::IDamageReciver>()) {
+  if (auto* receiver = collision.collider->gameObject().GetComponent<core::IDamageReciver>()) {
     receiver->Damage(damage, ParentViewIdOrNone());
   }
 }

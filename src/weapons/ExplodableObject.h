@@ -1,6 +1,6 @@
 #pragma once
 
-#include "character/IDestroyable.h"
+#include "core/IDestroyable.h"
 #include "engine/Component.h"
 
 namespace core {
@@ -13,7 +13,7 @@ namespace weapons {
 // each client apart, from the damage that client applies itself (the shooter's own bullets), so it
 // explodes when one client's damage reaches its hit points; that client sends "Explode" to all, every
 // client shows the blast, and the object's owner destroys it 2 s later.
-class ExplodableObject : public engine::Component, public character::IDestroyable {
+class ExplodableObject : public engine::Component, public core::IDestroyable {
  public:
   static constexpr float DESTROY_DELAY = 2;
   // How long the plain-spawned blast stays.

@@ -1,13 +1,13 @@
 #include "weapons/GroundMine.h"
 
-#include "character/CharacterMotor.h"
-#include "character/IDamageReciver.h"
+#include "core/IDamageReciver.h"
 #include "core/NetView.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
-#include "match/GameController.h"
 #include "service/client/NetworkClient.h"
+#include "weapons/IWeaponsMatch.h"
+#include "weapons/PlayerWeaponManager.h"
 
 namespace weapons {
 
@@ -18,13 +18,13 @@ void GroundMine::Awake() {
 
 void GroundMine::Start() {
   if (!view_ || !view_->IsOwnedLocally()) return;
-  match::GameController* controller = match::GameController::instance(world());
-  character::CharacterMotor* player = controller ? controller->OurPlayer.Get() : nullptr;
-  SetParentView(player ? player->netView() : nullptr);
+  const IWeaponsMatch* match = IWeaponsMatch::Of(world());
+  const PlayerWeaponManager* ourPlayer = match ? match->LocalWeaponManager() : nullptr;
+  SetParentView(ourPlayer ? ourPlayer->GetComponent<core::NetView>() : nullptr);
 }
 
 void GroundMine::OnTriggerEnter(engine::Collider& other) {
-  if (exploded_ || !other.gameObject().GetComponent<character::IDamageReciver>()) return;
+  if (exploded_ || !other.gameObject().GetComponent<core::IDamageReciver>()) return;
   exploded_ = true;
   ShowBlast(core::BulletType::Grenade);
   if (!view_ || !view_->IsOwnedLocally()) return;

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "character/IDamageReciver.h"
+#include "core/IDamageReciver.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -17,8 +17,8 @@ namespace {
 constexpr double TIME_EPSILON = 1e-7;
 }  // namespace
 
-character::IDamageReciver* GunBullet::targetDamageReciver() const {
-  return dynamic_cast<character::IDamageReciver*>(target_.Get());
+core::IDamageReciver* GunBullet::targetDamageReciver() const {
+  return dynamic_cast<core::IDamageReciver*>(target_.Get());
 }
 
 void GunBullet::OnSpawn() {
@@ -75,7 +75,7 @@ void GunBullet::RaycastForTarget() {
       from, from + transform().forward() * HIT_TEST_DISTANCE, targetLayers, engine::QueryTriggers::Collide);
   if (!hit) return;
   engine::GameObject& hitObject = hit->collider->gameObject();
-  if (auto* receiver = hitObject.GetComponent<character::IDamageReciver>()) {
+  if (auto* receiver = hitObject.GetComponent<core::IDamageReciver>()) {
     showHole = false;
     if (hitObject.tag() == "BodyPart") {
       showBloodFX = true;
@@ -94,7 +94,7 @@ void GunBullet::RaycastForTarget() {
 
 void GunBullet::Deliver() {
   if (isOriginal) {
-    if (character::IDamageReciver* target = targetDamageReciver()) DamageTarget(*target);
+    if (core::IDamageReciver* target = targetDamageReciver()) DamageTarget(*target);
   }
   // The hit collider may have gone meanwhile: then nothing is attached to it.
   engine::Collider* collider = hitCollider_.Get();

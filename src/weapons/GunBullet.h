@@ -6,7 +6,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "weapons/BaseBulletScript.h"
 
-namespace character {
+namespace core {
 class IDamageReciver;
 }
 
@@ -29,7 +29,7 @@ class GunBullet : public BaseBulletScript {
   float recycleDelay = -1;
 
   // What the pending hit will damage (null once the bullet is recycled or the receiver is gone).
-  character::IDamageReciver* targetDamageReciver() const;
+  core::IDamageReciver* targetDamageReciver() const;
 
   void OnSpawn() override;
   void OnDisable() override;

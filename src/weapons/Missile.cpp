@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "character/IDamageReciver.h"
+#include "core/IDamageReciver.h"
 #include "core/NetView.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"

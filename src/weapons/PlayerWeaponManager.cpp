@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "character/CharacterAnimation.h"
 #include "core/GameMode.h"
 #include "core/NetView.h"
 #include "core/RpcTarget.h"
@@ -16,6 +15,7 @@
 #include "engine/animation/Animator.h"
 #include "net/MultiplayerController.h"
 #include "weapons/BaseWeaponScript.h"
+#include "weapons/IWeaponHolder.h"
 #include "weapons/WeaponSelectionWidget.h"
 
 namespace weapons {
@@ -30,10 +30,10 @@ bool IsBattleRoyale(core::GameMode mode) {
   return mode == core::GameMode::BattleRoyalePvP || mode == core::GameMode::BattleRoyaleTeams;
 }
 
-// The character's animator, when it has one with a controller.
+// The holder's animator, when it has one with a controller.
 engine::Animator* CharacterAnimator(const engine::Component& manager) {
-  const auto* animation = manager.GetComponent<character::CharacterAnimation>();
-  engine::Animator* animator = animation ? animation->animator : nullptr;
+  const auto* holder = manager.GetComponent<IWeaponHolder>();
+  engine::Animator* animator = holder ? holder->HolderAnimator() : nullptr;
   return animator && animator->controller() ? animator : nullptr;
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "character/CharacterMotor.h"
 #include "core/GameMode.h"
 #include "data/ShopItem.h"
 #include "engine/GameObject.h"
@@ -12,9 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "match/GameController.h"
 #include "net/MultiplayerController.h"
 #include "weapons/BaseWeaponScript.h"
+#include "weapons/IWeaponsMatch.h"
 #include "weapons/PlayerWeaponManager.h"
 
 namespace weapons {
@@ -71,9 +70,8 @@ engine::Routine WeaponSelectionWidget::BuildList() {
   engine::World& w = world();
   PlayerWeaponManager* manager = nullptr;
   while (!manager) {
-    const match::GameController* controller = match::GameController::instance(w);
-    const character::CharacterMotor* ourPlayer = controller ? controller->OurPlayer.Get() : nullptr;
-    manager = ourPlayer ? ourPlayer->GetComponent<PlayerWeaponManager>() : nullptr;
+    const IWeaponsMatch* match = IWeaponsMatch::Of(w);
+    manager = match ? match->LocalWeaponManager() : nullptr;
     if (!manager) co_await engine::NextFrame();
   }
   const core::GameMode mode = net::MultiplayerController::gameType(w);

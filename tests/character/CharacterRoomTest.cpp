@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/GameComponents.h"
 #include "character/CharacterMotor.h"
 #include "core/TeamID.h"
 #include "engine/GameObject.h"
@@ -10,7 +11,6 @@
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/templates/ComponentRegistry.h"
-#include "match/GameComponents.h"
 #include "match/GameController.h"
 #include "service/client/NetViewComponent.h"
 #include "support/Simulation.h"
@@ -42,7 +42,7 @@ class CharacterRoom : public ::testing::Test {
     options.clients = 3;
     options.link = {.latency = 0.03, .jitter = 0.01};
     options.prepare = [](engine::World& world, size_t) {
-      match::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
+      app::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
       // A character that arrives over the network wakes inside the world's network phase, while the
       // world walks its systems, where a first animator may not add the animator system yet.
       world.Get<engine::AnimatorSystem>();

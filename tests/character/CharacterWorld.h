@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/GameComponents.h"
 #include "character/CharacterMotor.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -16,7 +17,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/Templates.h"
-#include "match/GameComponents.h"
 #include "service/client/NetworkClient.h"
 
 namespace charactertest {
@@ -33,7 +33,7 @@ class CharacterWorld {
  public:
   CharacterWorld() : world_(Config()), scope_(world_) {
     world_.Get<service::NetworkClient>();
-    match::RegisterGameComponents(world_.Get<engine::ComponentRegistry>());
+    app::RegisterGameComponents(world_.Get<engine::ComponentRegistry>());
     AddBox("Floor", Vec3(0, -0.5f, 0), Vec3(200, 1, 200));
   }
 

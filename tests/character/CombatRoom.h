@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameComponents.h"
 #include "character/BodyPartDmgReceiver.h"
 #include "character/CharacterMotor.h"
 #include "core/BodyPart.h"
@@ -17,7 +18,6 @@
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/templates/ComponentRegistry.h"
-#include "match/GameComponents.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
 #include "service/client/NetViewComponent.h"
@@ -147,7 +147,7 @@ class CombatRoom {
     sim.link = options.link;
     sim.prepare = [](engine::World& world, size_t) {
       world.logger().SetSink(nullptr);
-      match::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
+      app::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
       // A character that arrives over the network wakes inside the world's network phase, where a
       // first animator may not add the animator system yet.
       world.Get<engine::AnimatorSystem>();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameComponents.h"
 #include "data/Catalog.h"
 #include "data/MapID.h"
 #include "engine/Camera.h"
@@ -19,7 +20,6 @@
 #include "engine/templates/Templates.h"
 #include "match/ArenaScript.h"
 #include "match/FloorTrigger.h"
-#include "match/GameComponents.h"
 #include "service/client/NetworkClient.h"
 
 namespace matchtest {
@@ -61,7 +61,7 @@ class MapScenesTest : public ::testing::TestWithParam<int> {
     world.logger().SetSink(nullptr);
     // The match systems every map holds: the controller's placed view and the game window.
     world.Get<service::NetworkClient>();
-    match::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
+    app::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
     engine::InstallSceneLoader(world);
   }
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/GameComponents.h"
 #include "core/GameMode.h"
 #include "data/DataModel.h"
 #include "data/MapID.h"
 #include "engine/World.h"
 #include "engine/templates/ComponentRegistry.h"
-#include "match/GameComponents.h"
 #include "net/MultiplayerController.h"
 #include "support/Simulation.h"
 
@@ -83,7 +83,7 @@ class GameSim {
     options.settings = std::move(settings);
     options.prepare = [](engine::World& world, size_t) {
       world.logger().SetSink(nullptr);
-      match::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
+      app::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
     };
     return options;
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/GameComponents.h"
 #include "character/CharacterAnimation.h"
 #include "character/CharacterMotor.h"
 #include "data/DataModel.h"
@@ -18,7 +19,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/Templates.h"
-#include "match/GameComponents.h"
 #include "service/client/NetworkClient.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
@@ -48,7 +48,7 @@ inline engine::WorldConfig ContentConfig() {
 // Everything a weapons world names in content, and the animator system made in advance.
 inline void RegisterAll(engine::World& world) {
   world.Get<service::NetworkClient>();
-  match::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
+  app::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
   world.Get<engine::AnimatorSystem>();
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "character/IDamageReciver.h"
+#include "core/IDamageReciver.h"
 #include "core/NetView.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -28,7 +28,7 @@ using engine::Vec3;
 constexpr double DT = 0.01;
 
 // A damage receiver that writes down every hit, with the world time it came at.
-class HitRecorder : public engine::Component, public character::IDamageReciver {
+class HitRecorder : public engine::Component, public core::IDamageReciver {
  public:
   struct Hit {
     float damage;

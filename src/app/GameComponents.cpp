@@ -1,4 +1,4 @@
-#include "match/GameComponents.h"
+#include "app/GameComponents.h"
 
 #include "character/CharacterComponents.h"
 #include "controls/ControlsComponents.h"
@@ -8,16 +8,16 @@
 #include "net/NetComponents.h"
 #include "weapons/WeaponComponents.h"
 
-namespace match {
+namespace app {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
   data::RegisterDataComponents(registry);
   net::RegisterNetComponents(registry);
-  RegisterMatchComponents(registry);
+  match::RegisterMatchComponents(registry);
   character::RegisterCharacterComponents(registry);
   weapons::RegisterWeaponComponents(registry);
   controls::RegisterControlsComponents(registry);
   hud::RegisterHudComponents(registry);
 }
 
-}  // namespace match
+}  // namespace app

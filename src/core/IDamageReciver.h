@@ -1,6 +1,6 @@
 #pragma once
 
-namespace character {
+namespace core {
 
 // The collider side of the damage entry point: every weapon, projectile and explosion looks this up on
 // the collider it hit and calls it. attackerViewId is the NetView id of the attacker (the shooting
@@ -13,4 +13,4 @@ class IDamageReciver {
   virtual void Heal(float val) = 0;
 };
 
-}  // namespace character
+}  // namespace core

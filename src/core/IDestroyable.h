@@ -1,6 +1,6 @@
 #pragma once
 
-namespace character {
+namespace core {
 
 // Something that can be hurt and healed: characters, vehicles, bots, bodyguards, loot boxes, sandbox
 // objects and explodable objects. A collider reaches it through its damage receiver (IDamageReciver).
@@ -14,4 +14,4 @@ class IDestroyable {
   virtual void ApplyHeal(float val) = 0;
 };
 
-}  // namespace character
+}  // namespace core
