@@ -12,11 +12,8 @@ CommandLine Table(ClientOptions& o) {
   table.Option("--server", "HOST:PORT", "the rooster-relay to play on",
                "HOST:PORT with a port from 1 to 65535",
                [&o](const std::string& t) { return ReadServer(t, o.server); });
-  table.Option("--mode", "MODE", "match mode to quick-play (default PvP): " + GameModeNameList(),
-               "a mode: " + GameModeNameList(),
-               [&o](const std::string& t) { return ReadGameMode(t, o.mode); });
-  table.Option("--map", "MAP", "map of a room this client creates (default Dust2): " + MapNameList(),
-               "a map: " + MapNameList(), [&o](const std::string& t) { return ReadMapID(t, o.map); });
+  AddModeOption(table, o.mode, "match mode to quick-play");
+  AddMapOption(table, o.map, "map of a room this client creates");
   table.Option("--name", "NAME", "the player's nickname (default Bot)", "a nickname of 1 to 32 characters",
                [&o](const std::string& t) {
                  if (t.empty() || t.size() > 32) return false;
@@ -32,18 +29,8 @@ CommandLine Table(ClientOptions& o) {
                  o.report = t;
                  return !t.empty();
                });
-  table.Option("--content", "DIR", "content folder (default: the repository's content/)", "a folder",
-               [&o](const std::string& t) {
-                 o.contentDir = t;
-                 return !t.empty();
-               });
-  table.Option("--seed", "K", "seed of the bot's random choices (default: from the name)",
-               "a whole number from 0 to 18446744073709551615", [&o](const std::string& t) {
-                 uint64_t seed = 0;
-                 if (!ReadSeed(t, seed)) return false;
-                 o.seed = seed;
-                 return true;
-               });
+  AddContentOption(table, o.contentDir);
+  AddSeedOption(table, o.seed, "seed of the bot's random choices (default: from the name)");
   table.Flag("--help", o.help, "this text");
   return table;
 }

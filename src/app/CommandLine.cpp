@@ -9,6 +9,8 @@ namespace app {
 
 namespace {
 
+constexpr const char* SEED_VALUES = "a whole number from 0 to 18446744073709551615";
+
 template <class T>
 bool ReadNumber(const std::string& text, T& out) {
   T value{};
@@ -16,6 +18,34 @@ bool ReadNumber(const std::string& text, T& out) {
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
   out = value;
   return true;
+}
+
+bool ReadGameMode(const std::string& text, core::GameMode& out) {
+  const std::optional<core::GameMode> mode = GameModeFromName(text);
+  if (mode) out = *mode;
+  return mode.has_value();
+}
+
+bool ReadMapID(const std::string& text, data::MapID& out) {
+  const std::optional<data::MapID> map = data::MapIDFromName(text);
+  if (map) out = *map;
+  return map.has_value();
+}
+
+std::string GameModeNameList() {
+  std::string list;
+  for (int i = 0; i < GAME_MODE_COUNT; ++i) {
+    list += (i ? ", " : "") + std::string(GameModeName(static_cast<core::GameMode>(i)));
+  }
+  return list;
+}
+
+std::string MapNameList() {
+  std::string list;
+  for (int i = 0; i < data::MAP_ID_COUNT; ++i) {
+    list += (i ? ", " : "") + std::string(data::MapIDName(static_cast<data::MapID>(i)));
+  }
+  return list;
 }
 
 }  // namespace
@@ -87,16 +117,38 @@ std::string CommandLine::Usage(std::string_view synopsis) const {
   return text;
 }
 
-bool ReadGameMode(const std::string& text, core::GameMode& out) {
-  const std::optional<core::GameMode> mode = GameModeFromName(text);
-  if (mode) out = *mode;
-  return mode.has_value();
+void AddModeOption(CommandLine& table, core::GameMode& mode, const std::string& purpose) {
+  table.Option(
+      "--mode", "MODE", purpose + " (default " + std::string(GameModeName(mode)) + "): " + GameModeNameList(),
+      "a mode: " + GameModeNameList(), [&mode](const std::string& t) { return ReadGameMode(t, mode); });
 }
 
-bool ReadMapID(const std::string& text, data::MapID& out) {
-  const std::optional<data::MapID> map = data::MapIDFromName(text);
-  if (map) out = *map;
-  return map.has_value();
+void AddMapOption(CommandLine& table, data::MapID& map, const std::string& purpose) {
+  table.Option("--map", "MAP",
+               purpose + " (default " + std::string(data::MapIDName(map)) + "): " + MapNameList(),
+               "a map: " + MapNameList(), [&map](const std::string& t) { return ReadMapID(t, map); });
+}
+
+void AddSeedOption(CommandLine& table, uint64_t& seed, std::string help) {
+  table.Option("--seed", "K", std::move(help), SEED_VALUES,
+               [&seed](const std::string& t) { return ReadNumber(t, seed); });
+}
+
+void AddSeedOption(CommandLine& table, std::optional<uint64_t>& seed, std::string help) {
+  table.Option("--seed", "K", std::move(help), SEED_VALUES, [&seed](const std::string& t) {
+    uint64_t value = 0;
+    if (!ReadNumber(t, value)) return false;
+    seed = value;
+    return true;
+  });
+}
+
+void AddContentOption(CommandLine& table, std::string& contentDir) {
+  table.Option("--content", "DIR", "content folder (default: the repository's content/)", "a folder",
+               [&contentDir](const std::string& t) {
+                 contentDir = t;
+                 return !t.empty();
+               });
 }
 
 bool ReadServer(const std::string& text, std::string& out) {
@@ -120,26 +172,6 @@ bool ReadCount(const std::string& text, int low, int high, int& out) {
   if (!ReadNumber(text, value) || value < low || value > high) return false;
   out = value;
   return true;
-}
-
-bool ReadSeed(const std::string& text, uint64_t& out) {
-  return ReadNumber(text, out);
-}
-
-std::string GameModeNameList() {
-  std::string list;
-  for (int i = 0; i < GAME_MODE_COUNT; ++i) {
-    list += (i ? ", " : "") + std::string(GameModeName(static_cast<core::GameMode>(i)));
-  }
-  return list;
-}
-
-std::string MapNameList() {
-  std::string list;
-  for (int i = 0; i < data::MAP_ID_COUNT; ++i) {
-    list += (i ? ", " : "") + std::string(data::MapIDName(static_cast<data::MapID>(i)));
-  }
-  return list;
 }
 
 }  // namespace app

@@ -43,18 +43,20 @@ class CommandLine {
   std::vector<Entry> entries_;
 };
 
+// The options the game's programs share, each added to a table by one function. A program says
+// what its mode and map are for ("map of the room"); the default shown is the target's value.
+void AddModeOption(CommandLine& table, core::GameMode& mode, const std::string& purpose);
+void AddMapOption(CommandLine& table, data::MapID& map, const std::string& purpose);
+// `help` says what the seed is for and its default: "seed of every bot (default 1)".
+void AddSeedOption(CommandLine& table, uint64_t& seed, std::string help);
+void AddSeedOption(CommandLine& table, std::optional<uint64_t>& seed, std::string help);
+void AddContentOption(CommandLine& table, std::string& contentDir);
+
 // Readers for option values; each leaves `out` alone when it refuses the text.
-bool ReadGameMode(const std::string& text, core::GameMode& out);
-bool ReadMapID(const std::string& text, data::MapID& out);
 // "HOST:PORT" with a host and a port from 1 to 65535.
 bool ReadServer(const std::string& text, std::string& out);
 // A number of seconds above 0, at most `high`.
 bool ReadSeconds(const std::string& text, double high, double& out);
 bool ReadCount(const std::string& text, int low, int high, int& out);
-bool ReadSeed(const std::string& text, uint64_t& out);
-
-// The names the readers accept, for messages: "PvP, TeamFight, ...".
-std::string GameModeNameList();
-std::string MapNameList();
 
 }  // namespace app

@@ -9,11 +9,8 @@ namespace {
 CommandLine Table(SimOptions& o) {
   const std::string seconds = "a number of seconds above 0 and at most 86400";
   CommandLine table;
-  table.Option("--mode", "MODE", "match mode (default PvP): " + GameModeNameList(),
-               "a mode: " + GameModeNameList(),
-               [&o](const std::string& t) { return ReadGameMode(t, o.mode); });
-  table.Option("--map", "MAP", "map of the room (default Dust2): " + MapNameList(), "a map: " + MapNameList(),
-               [&o](const std::string& t) { return ReadMapID(t, o.map); });
+  AddModeOption(table, o.mode, "match mode");
+  AddMapOption(table, o.map, "map of the room");
   table.Option("--players", "N", "bot clients (default 8)",
                "a whole number from 1 to " + std::to_string(SimOptions::MAX_PLAYERS),
                [&o](const std::string& t) { return ReadCount(t, 1, SimOptions::MAX_PLAYERS, o.players); });
@@ -21,18 +18,12 @@ CommandLine Table(SimOptions& o) {
                [&o](const std::string& t) { return ReadSeconds(t, SimOptions::MAX_SECONDS, o.seconds); });
   table.Option("--period", "P", "seconds of one match period (default 220)", seconds,
                [&o](const std::string& t) { return ReadSeconds(t, SimOptions::MAX_SECONDS, o.period); });
-  table.Option("--seed", "K", "seed of the network and of every bot (default 1)",
-               "a whole number from 0 to 18446744073709551615",
-               [&o](const std::string& t) { return ReadSeed(t, o.seed); });
+  AddSeedOption(table, o.seed, "seed of the network and of every bot (default 1)");
   table.Option("--report", "FILE", "write the JSON report there", "a file name", [&o](const std::string& t) {
     o.report = t;
     return !t.empty();
   });
-  table.Option("--content", "DIR", "content folder (default: the repository's content/)", "a folder",
-               [&o](const std::string& t) {
-                 o.contentDir = t;
-                 return !t.empty();
-               });
+  AddContentOption(table, o.contentDir);
   table.Flag("--help", o.help, "this text");
   return table;
 }

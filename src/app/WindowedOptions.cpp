@@ -17,11 +17,8 @@ CommandLine Table(WindowedOptions& o) {
   table.Option("--bots", "N", "bots that join the room (default 5)",
                "a whole number from 0 to " + std::to_string(WindowedOptions::MAX_BOTS),
                [&o](const std::string& t) { return ReadCount(t, 0, WindowedOptions::MAX_BOTS, o.bots); });
-  table.Option("--mode", "MODE", "match mode (default PvP): " + GameModeNameList(),
-               "a mode: " + GameModeNameList(),
-               [&o](const std::string& t) { return ReadGameMode(t, o.mode); });
-  table.Option("--map", "MAP", "map of a new room (default Dust2): " + MapNameList(),
-               "a map: " + MapNameList(), [&o](const std::string& t) { return ReadMapID(t, o.map); });
+  AddModeOption(table, o.mode, "match mode");
+  AddMapOption(table, o.map, "map of a new room");
   table.Option("--name", "NAME", "the player's nickname (default Player)", "a nickname of 1 to 32 characters",
                [&o](const std::string& t) {
                  if (t.empty() || t.size() > 32) return false;
@@ -37,11 +34,7 @@ CommandLine Table(WindowedOptions& o) {
   table.Option("--frames", "N", "frames rendered for --screenshot (default 600, 60 a second of play)",
                "a whole number from 1 to " + std::to_string(WindowedOptions::MAX_FRAMES),
                [&o](const std::string& t) { return ReadCount(t, 1, WindowedOptions::MAX_FRAMES, o.frames); });
-  table.Option("--content", "DIR", "content folder (default: the repository's content/)", "a folder",
-               [&o](const std::string& t) {
-                 o.contentDir = t;
-                 return !t.empty();
-               });
+  AddContentOption(table, o.contentDir);
   table.Option("--setting", "NAME=VALUE", "a setting of the game, as keys.jump=J (again for more)",
                "NAME=VALUE", [&o](const std::string& t) {
                  const size_t equals = t.find('=');
@@ -49,9 +42,7 @@ CommandLine Table(WindowedOptions& o) {
                  o.settings[t.substr(0, equals)] = t.substr(equals + 1);
                  return true;
                });
-  table.Option("--seed", "K", "seed of the game's and the bots' random choices (default 1)",
-               "a whole number from 0 to 18446744073709551615",
-               [&o](const std::string& t) { return ReadSeed(t, o.seed); });
+  AddSeedOption(table, o.seed, "seed of the game's and the bots' random choices (default 1)");
   table.Flag("--help", o.help, "this text");
   return table;
 }
