@@ -1,7 +1,9 @@
 #pragma once
 
 // The Bullet side of a world's physics. Private to the physics module: only its .cpp files include
-// this header, so game code never sees Bullet.
+// this header, so game code never sees Bullet. PhysicsState.cpp holds the rules of who meets whom,
+// poses and the step; PhysicsBodies.cpp colliders and rigid bodies; PhysicsContacts.cpp contact and
+// trigger events; PhysicsQueries.cpp rays, sweeps and overlaps; PhysicsVehicles.cpp wheeled vehicles.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -59,6 +61,21 @@ struct ColliderShape {
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
 };
 
+// Calls visit(shape, pose in the part's frame) for each shape that stands for the part in its body's
+// compound: the pieces of a shape made of pieces, else the shape itself. Bullet names only the child
+// index of the outermost compound in some results and only the innermost in others, so a body's
+// compound holds no compound: each child Bullet names is a shape that knows its collider.
+template <class Visit>
+void ForEachChild(ColliderShape& shape, Visit visit) {
+  if (shape.pieces.empty()) {
+    visit(*shape.shape, btTransform::getIdentity());
+    return;
+  }
+  auto& pieces = static_cast<btCompoundShape&>(*shape.shape);
+  for (int i = 0; i < pieces.getNumChildShapes(); ++i)
+    visit(*pieces.getChildShape(i), pieces.getChildTransform(i));
+}
+
 // What a Bullet collision object stands for; its user pointer points here.
 struct ObjectRole {
   ColliderState* collider = nullptr;  // a collider on its own (static, trigger or character)
@@ -67,6 +84,14 @@ struct ObjectRole {
   bool moving = false;                // moves at all: bodies, characters, triggers on bodies
   bool trigger = false;
 };
+
+// What a Bullet collision object, or the object of a broadphase proxy, stands for.
+inline const ObjectRole& RoleOf(const btCollisionObject* object) {
+  return *static_cast<const ObjectRole*>(object->getUserPointer());
+}
+inline const ObjectRole& RoleOf(const btBroadphaseProxy* proxy) {
+  return RoleOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
 
 struct ColliderState {
   PhysicsState* owner = nullptr;
@@ -209,12 +234,32 @@ class PhysicsState {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
   };
 
+  // What a step's contacts and trigger overlaps tell the components (PhysicsContacts.cpp).
+  struct Touch;
+  struct PendingEvent;
+  // The other side of a trigger overlap that ends because its collider goes away.
+  struct OtherSide {
+    Ref<Collider> collider;
+    uint64_t serial = 0;
+  };
+
   BodyState* FindBody(const Collider& collider) const;
   void Attach(ColliderState& state, bool refreshBody);
   void Detach(ColliderState& state, bool refreshBody);
   void PrepareVehicles(float dt);
   void WriteBack();
+  // Gathers this step's contacts and overlaps, compares them with the last step's and delivers what
+  // began and ended.
   void Report();
+  // Every manifold's pair of colliders in touch, in pair order.
+  std::vector<Touch> GatherTouches() const;
+  // The events of what began, went on or ended since the last step; this step's pairs become the last.
+  std::vector<PendingEvent> CompareWithLastStep(const std::vector<Touch>& touches);
+  void DeliverEvents(const std::vector<PendingEvent>& events);
+  // Forgets the contacts and trigger overlaps of the collider with this serial, returning the other
+  // side of each overlap; EndOverlaps then tells both sides, once the collider's state is gone.
+  std::vector<OtherSide> ForgetPairsOf(uint64_t serial);
+  void EndOverlaps(Collider& collider, Rigidbody* body, const std::vector<OtherSide>& ended);
   Vec3 VelocityOf(const ColliderState& state) const;
   // The collider is still in the physics world under the same registration (not removed meanwhile).
   static bool StillRegistered(const Ref<Collider>& collider, uint64_t serial);
