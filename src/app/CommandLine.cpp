@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/GameModeNames.h"
+#include "service/EnetClientTransport.h"
 
 namespace app {
 
@@ -152,10 +153,7 @@ void AddContentOption(CommandLine& table, std::string& contentDir) {
 }
 
 bool ReadServer(const std::string& text, std::string& out) {
-  const size_t colon = text.rfind(':');
-  if (colon == std::string::npos || colon == 0) return false;
-  int port = 0;
-  if (!ReadNumber(text.substr(colon + 1), port) || port < 1 || port > 65535) return false;
+  if (!service::EnetClientSettings::FromAddress(text)) return false;
   out = text;
   return true;
 }
