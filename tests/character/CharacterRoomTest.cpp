@@ -3,16 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "app/GameComponents.h"
 #include "character/CharacterMotor.h"
 #include "core/TeamID.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "engine/animation/AnimatorSystem.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/templates/ComponentRegistry.h"
 #include "match/GameController.h"
 #include "service/client/NetViewComponent.h"
+#include "support/ContentWorld.h"
 #include "support/Simulation.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -29,11 +26,7 @@ class CharacterRoom : public ::testing::Test {
  protected:
   CharacterRoom() : sim(Options()) {
     sim.AllInRoom("Yard");
-    for (size_t i = 0; i < sim.Size(); ++i) {
-      engine::GameObject& floor = sim.World(i).CreateObject("Floor");
-      floor.transform().SetPosition(Vec3(0, -0.5f, 0));
-      floor.AddComponent<engine::BoxCollider>().SetSize(Vec3(200, 1, 200));
-    }
+    for (size_t i = 0; i < sim.Size(); ++i) support::AddGround(sim.World(i));
   }
 
   static sim::SimulationOptions Options() {
@@ -41,12 +34,7 @@ class CharacterRoom : public ::testing::Test {
     options.seed = 3;
     options.clients = 3;
     options.link = {.latency = 0.03, .jitter = 0.01};
-    options.prepare = [](engine::World& world, size_t) {
-      app::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
-      // A character that arrives over the network wakes inside the world's network phase, while the
-      // world walks its systems, where a first animator may not add the animator system yet.
-      world.Get<engine::AnimatorSystem>();
-    };
+    options.prepare = [](engine::World& world, size_t) { support::PrepareGameWorld(world); };
     return options;
   }
 
@@ -60,24 +48,10 @@ class CharacterRoom : public ::testing::Test {
 
   // Client 0 spawns a rooster of team B; every client has its copy.
   int SpawnOwnersRooster(const Vec3& feet) {
-    engine::GameObject* spawned =
-        sim.Client(0).Instantiate("Rooster", feet, engine::Quat::Identity(), 0,
-                                  {static_cast<uint8_t>(core::TeamID::TeamB), 0, 0, 0, 0});
-    EXPECT_NE(spawned, nullptr);
-    const int viewId = spawned->GetComponent<service::NetViewComponent>()->viewId;
-    EXPECT_TRUE(sim.RunUntil([&] {
-      for (size_t i = 0; i < sim.Size(); ++i) {
-        if (!Copy(i, viewId)) return false;
-      }
-      return true;
-    }));
-    return viewId;
+    return support::SpawnRoosterEverywhere(sim, feet, core::TeamID::TeamB);
   }
 
-  CharacterMotor* Copy(size_t i, int viewId) {
-    service::NetViewComponent* view = sim.Client(i).FindView(viewId);
-    return view ? view->GetComponent<CharacterMotor>() : nullptr;
-  }
+  CharacterMotor* Copy(size_t i, int viewId) { return support::RoosterCopy(sim, i, viewId); }
 
   sim::Simulation sim;
 };

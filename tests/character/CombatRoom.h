@@ -5,24 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "app/GameComponents.h"
 #include "character/BodyPartDmgReceiver.h"
 #include "character/CharacterMotor.h"
 #include "core/BodyPart.h"
 #include "core/GameMode.h"
 #include "core/TeamID.h"
-#include "data/DataModel.h"
-#include "data/StorageController.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "engine/animation/AnimatorSystem.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/templates/ComponentRegistry.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
 #include "service/client/NetViewComponent.h"
+#include "support/ContentWorld.h"
 #include "support/Simulation.h"
-#include "weapons/WeaponsPoolManager.h"
 
 namespace charactertest {
 
@@ -71,16 +65,11 @@ class CombatRoom {
     net::MultiplayerController::gameType(world) = mode_;
     {
       engine::World::SpawnBatch batch(world);
-      engine::GameObject& floor = world.CreateObject("Floor");
-      floor.transform().SetPosition(Vec3(0, -0.5f, 0));
-      floor.AddComponent<engine::BoxCollider>().SetSize(Vec3(200, 1, 200));
+      support::AddGround(world);
       engine::GameObject& object = world.CreateObject("GameController");
       object.AddComponent<service::NetViewComponent>().viewId = 1;
       object.AddComponent<match::GameController>();
-      // The profile and catalogue the weapons read, and the projectile pool.
-      world.CreateObject("StorageController").AddComponent<data::StorageController>();
-      world.CreateObject("DataModel").AddComponent<data::DataModel>();
-      world.CreateObject("WeaponsPool").AddComponent<weapons::WeaponsPoolManager>();
+      support::AddMatchServices(world);
     }
     engine::GameObject* spawned =
         sim.Client(i).Instantiate("Rooster", Vec3(4.0f * static_cast<float>(i), 0.05f, 0),
@@ -101,9 +90,9 @@ class CombatRoom {
 
   // Client i's copy of the rooster of client `owner`.
   CharacterMotor& Copy(size_t i, size_t owner) {
-    service::NetViewComponent* view = sim.Client(i).FindView(viewIds.at(owner));
-    EXPECT_NE(view, nullptr);
-    return *view->GetComponent<CharacterMotor>();
+    CharacterMotor* copy = support::RoosterCopy(sim, i, viewIds.at(owner));
+    EXPECT_NE(copy, nullptr);
+    return *copy;
   }
   CharacterMotor& Own(size_t i) { return Copy(i, i); }
 
@@ -145,13 +134,7 @@ class CombatRoom {
     sim.seed = options.seed;
     sim.clients = options.teams.size();
     sim.link = options.link;
-    sim.prepare = [](engine::World& world, size_t) {
-      world.logger().SetSink(nullptr);
-      app::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
-      // A character that arrives over the network wakes inside the world's network phase, where a
-      // first animator may not add the animator system yet.
-      world.Get<engine::AnimatorSystem>();
-    };
+    sim.prepare = [](engine::World& world, size_t) { support::PrepareGameWorld(world); };
     return sim;
   }
 };

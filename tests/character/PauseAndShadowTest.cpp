@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CharacterWorld.h"
+#include "engine/templates/Templates.h"
 
 namespace charactertest {
 namespace {

@@ -10,6 +10,7 @@
 #include "character/RotateObjectSync.h"
 #include "character/SmoothMove.h"
 #include "engine/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "service/client/NetViewComponent.h"
 

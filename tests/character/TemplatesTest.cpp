@@ -12,6 +12,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/templates/Templates.h"
 #include "service/client/NetViewComponent.h"
 
 namespace charactertest {

@@ -12,16 +12,18 @@
 #include "data/StorageController.h"
 #include "engine/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "support/ContentWorld.h"
 
 namespace datatest {
 
 // A world whose scene "MainMenu" holds the profile, the wallet and the catalogue on objects of
 // their own names, as the game's menu does; "Match" is an empty scene. The catalogue is the real
-// content unless "content.dir" says otherwise.
+// content unless "content.dir" says otherwise. It knows no game components: a test registers the
+// ones it reads from content.
 class MenuWorld {
  public:
   explicit MenuWorld(std::map<std::string, std::string> settings = {}, std::string name = "menu")
-      : world_(Config(std::move(settings), std::move(name))) {
+      : world_(support::ContentConfig(std::move(settings), std::move(name))) {
     world_.logger().SetSink(nullptr);
     world_.SetSceneLoader([](engine::World& world, std::string_view scene) {
       if (scene == "Match") return true;
@@ -48,22 +50,9 @@ class MenuWorld {
     Frames(3);
   }
 
-  bool Logged(std::string_view part) {
-    for (const auto& line : world_.logger().Lines()) {
-      if (line.text.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
+  bool Logged(std::string_view part) { return support::Logged(world_, part); }
 
  private:
-  static engine::WorldConfig Config(std::map<std::string, std::string> settings, std::string name) {
-    engine::WorldConfig config;
-    config.name = std::move(name);
-    config.settings = std::move(settings);
-    config.settings.try_emplace("content.dir", ROOSTER_CONTENT_DIR);
-    return config;
-  }
-
   engine::World world_;
 };
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameComponents.h"
 #include "data/Catalog.h"
 #include "data/MapID.h"
 #include "engine/Camera.h"
@@ -16,11 +15,10 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/Templates.h"
 #include "match/ArenaScript.h"
 #include "match/FloorTrigger.h"
-#include "service/client/NetworkClient.h"
+#include "support/ContentWorld.h"
 
 namespace matchtest {
 namespace {
@@ -57,18 +55,10 @@ std::vector<GameMode> CatalogueModes(data::MapID id) {
 
 class MapScenesTest : public ::testing::TestWithParam<int> {
  protected:
-  MapScenesTest() : world(Config()) {
-    world.logger().SetSink(nullptr);
+  MapScenesTest() : world(support::ContentConfig()) {
     // The match systems every map holds: the controller's placed view and the game window.
-    world.Get<service::NetworkClient>();
-    app::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
+    support::PrepareGameWorld(world);
     engine::InstallSceneLoader(world);
-  }
-
-  static engine::WorldConfig Config() {
-    engine::WorldConfig config;
-    config.settings["content.dir"] = ROOSTER_CONTENT_DIR;
-    return config;
   }
 
   std::vector<std::string> Problems() {

@@ -6,13 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/GameComponents.h"
 #include "core/GameMode.h"
 #include "data/DataModel.h"
 #include "data/MapID.h"
 #include "engine/World.h"
-#include "engine/templates/ComponentRegistry.h"
 #include "net/MultiplayerController.h"
+#include "support/ContentWorld.h"
 #include "support/Simulation.h"
 
 namespace nettest {
@@ -65,12 +64,7 @@ class GameSim {
     return map ? std::string(data::MapIDName(static_cast<data::MapID>(*map))) : "";
   }
 
-  bool Logged(size_t i, std::string_view part) {
-    for (const auto& line : World(i).logger().Lines()) {
-      if (line.text.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
+  bool Logged(size_t i, std::string_view part) { return support::Logged(World(i), part); }
 
   sim::Simulation sim;
 
@@ -81,10 +75,7 @@ class GameSim {
     options.clients = clients;
     options.frameTime = frameTime;
     options.settings = std::move(settings);
-    options.prepare = [](engine::World& world, size_t) {
-      world.logger().SetSink(nullptr);
-      app::RegisterGameComponents(world.Get<engine::ComponentRegistry>());
-    };
+    options.prepare = [](engine::World& world, size_t) { support::PrepareGameWorld(world); };
     return options;
   }
 

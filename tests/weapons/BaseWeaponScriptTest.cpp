@@ -12,10 +12,8 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
-#include "engine/audio/Audio.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/math/Quat.h"
 #include "service/client/NetViewComponent.h"
 #include "weapons/ArmedWorld.h"
@@ -23,6 +21,7 @@
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/GunLevels.h"
 #include "weapons/PlayerWeaponManager.h"
+#include "weapons/WeaponsPoolManager.h"
 
 namespace weaponmodeltest {
 namespace {
@@ -84,13 +83,7 @@ class WeaponTest : public ::testing::Test {
     return gun;
   }
 
-  int Played(std::string_view clip) {
-    auto& backend = static_cast<engine::SilentAudioBackend&>(world.world().Get<engine::Audio>().backend());
-    return static_cast<int>(
-        std::count_if(backend.records().begin(), backend.records().end(), [&](const auto& r) {
-          return r.action == engine::SilentAudioBackend::Action::Play && r.clip == clip;
-        }));
-  }
+  int Played(std::string_view clip) { return world.Played(clip); }
 
   ArmedWorld world;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ArmedWorld.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "weapons/ArmGrenade.h"
 #include "weapons/WeaponsPoolManager.h"

@@ -3,11 +3,10 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/templates/ComponentRegistry.h"
 #include "service/client/NetViewComponent.h"
+#include "support/ContentWorld.h"
 #include "support/Simulation.h"
 #include "weapons/ExplodableObject.h"
-#include "weapons/WeaponComponents.h"
 #include "weapons/WeaponsPoolManager.h"
 
 namespace weaponstest {
@@ -37,9 +36,7 @@ class ExplodableRoom : public ::testing::Test {
     sim::SimulationOptions options;
     options.clients = 2;
     options.link = {.latency = 0.03, .jitter = 0.01};
-    options.prepare = [](engine::World& world, size_t) {
-      weapons::RegisterWeaponComponents(world.Get<engine::ComponentRegistry>());
-    };
+    options.prepare = [](engine::World& world, size_t) { support::PrepareGameWorld(world); };
     return options;
   }
 

@@ -4,6 +4,8 @@
 
 #include "core/BulletType.h"
 #include "engine/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/templates/ObjectPool.h"
 #include "weapons/ArmGrenade.h"
 #include "weapons/BaseBulletScript.h"

@@ -185,7 +185,8 @@ class WeaponRoom : public ::testing::Test {
     sim.AllInRoom("Range");
     for (size_t i = 0; i < sim.Size(); ++i) {
       engine::World::Scope scope(sim.World(i));
-      AddMatchGround(sim.World(i));
+      support::AddGround(sim.World(i));
+      support::AddMatchServices(sim.World(i));
     }
     sim.RunFor(0.1);
   }
@@ -195,26 +196,14 @@ class WeaponRoom : public ::testing::Test {
     options.seed = 11;
     options.clients = 3;
     options.link = {.latency = 0.03, .jitter = 0.01};
-    options.prepare = [](engine::World& world, size_t) {
-      world.logger().SetSink(nullptr);
-      RegisterAll(world);
-    };
+    options.prepare = [](engine::World& world, size_t) { support::PrepareGameWorld(world); };
     return options;
   }
 
   // Client 0 spawns a rooster (armed, as its template is); once every client has its copy, an
   // unarmed one is disarmed on every client.
   int SpawnRooster(bool armed, const Vec3& feet = Vec3(0, 0.05f, 0)) {
-    engine::GameObject* spawned =
-        sim.Client(0).Instantiate("Rooster", feet, Quat::Identity(), 0, {0, 0, 0, 0, 0});
-    EXPECT_NE(spawned, nullptr);
-    const int viewId = spawned->GetComponent<service::NetViewComponent>()->viewId;
-    EXPECT_TRUE(sim.RunUntil([&] {
-      for (size_t i = 0; i < sim.Size(); ++i) {
-        if (!Copy(i, viewId)) return false;
-      }
-      return true;
-    }));
+    const int viewId = support::SpawnRoosterEverywhere(sim, feet, core::TeamID::None);
     // The template's rooster is armed; an unarmed one loses its weapon set.
     if (!armed) {
       for (size_t i = 0; i < sim.Size(); ++i) {
@@ -231,10 +220,7 @@ class WeaponRoom : public ::testing::Test {
     return viewId;
   }
 
-  CharacterMotor* Copy(size_t i, int viewId) {
-    service::NetViewComponent* view = sim.Client(i).FindView(viewId);
-    return view ? view->GetComponent<CharacterMotor>() : nullptr;
-  }
+  CharacterMotor* Copy(size_t i, int viewId) { return support::RoosterCopy(sim, i, viewId); }
   PlayerWeaponManager& Manager(size_t i, int viewId) {
     return *Copy(i, viewId)->GetComponent<PlayerWeaponManager>();
   }

@@ -5,6 +5,7 @@
 
 #include "core/BulletType.h"
 #include "engine/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "weapons/AllocationCounter.h"
 #include "weapons/ArmGrenade.h"
 #include "weapons/BaseBulletScript.h"

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,10 +13,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
-#include "engine/templates/ComponentRegistry.h"
-#include "weapons/WeaponComponents.h"
+#include "support/ContentWorld.h"
 #include "weapons/WeaponsPoolManager.h"
 
 namespace weaponstest {
@@ -74,71 +70,48 @@ class FakeNetView : public engine::Component, public core::NetView {
   core::RpcInfo info_;
 };
 
-// One client world with the game's content, a floor whose top is at y = 0 and a pool manager past
-// its first frame.
-class WeaponsWorld {
+// The game's world with a floor whose top is at y = 0 and a pool manager past its first frame.
+class WeaponsWorld : public support::ContentWorld {
  public:
-  WeaponsWorld() : world_(Config()), scope_(world_) {
-    weapons::RegisterWeaponComponents(world_.Get<engine::ComponentRegistry>());
-    AddBox("Floor", Vec3(0, -0.5f, 0), Vec3(200, 1, 200));
-    pool_ = &world_.CreateObject("WeaponsPoolManager").AddComponent<weapons::WeaponsPoolManager>();
+  WeaponsWorld() : ContentWorld(DT) {
+    pool_ = &world().CreateObject("WeaponsPoolManager").AddComponent<weapons::WeaponsPoolManager>();
     Frames(1);
   }
 
-  engine::World& world() { return world_; }
   weapons::WeaponsPoolManager& pool() { return *pool_; }
 
-  engine::GameObject& AddBox(const std::string& name, const Vec3& center, const Vec3& size) {
-    engine::GameObject& box = world_.CreateObject(name);
-    box.transform().SetPosition(center);
-    box.AddComponent<engine::BoxCollider>().SetSize(size);
-    world_.Get<engine::Physics>().SyncTransforms();
-    return box;
-  }
   // A box that takes damage.
   HitRecorder& AddTarget(const std::string& name, const Vec3& center, const Vec3& size = Vec3(1, 2, 1)) {
     return AddBox(name, center, size).AddComponent<HitRecorder>();
   }
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) world_.Step(DT);
-  }
-  void Run(double seconds) { Frames(static_cast<int>(std::lround(seconds / DT))); }
   // Steps until done holds; false after maxSeconds.
   bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
     for (double t = 0; t < maxSeconds; t += DT) {
       if (done()) return true;
-      world_.Step(DT);
+      world().Step(DT);
     }
     return done();
   }
-  double Now() const { return world_.time().time; }
+  double Now() const { return world().time().time; }
 
   // Live and pooled objects of the world whose name is name.
   int CountNamed(std::string_view name) const {
     int count = 0;
-    for (const auto& object : world_.objects()) {
+    for (const auto& object : world().objects()) {
       if (object->name() == name && !object->IsBeingDestroyed()) ++count;
     }
     return count;
   }
   int CountActiveNamed(std::string_view name) const {
     int count = 0;
-    for (const auto& object : world_.objects()) {
+    for (const auto& object : world().objects()) {
       if (object->name() == name && object->activeInHierarchy() && !object->IsBeingDestroyed()) ++count;
     }
     return count;
   }
 
  private:
-  static engine::WorldConfig Config() {
-    engine::WorldConfig config;
-    config.settings["content.dir"] = ROOSTER_CONTENT_DIR;
-    return config;
-  }
-
-  engine::World world_;
-  engine::World::Scope scope_;
   weapons::WeaponsPoolManager* pool_ = nullptr;
 };
 
