@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang pkg-config
+  cmake ninja-build g++ clang clang-format pkg-config python3
   libbullet-dev librecast-dev libenet-dev libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev
   libsdl2-dev libimgui-dev libstb-dev libegl-dev libgl-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev libclang-rt-14-dev
