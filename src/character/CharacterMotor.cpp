@@ -665,9 +665,9 @@ void CharacterMotor::OnPickup(engine::GameObject& pickup) {
   } else if (tag == "LootGun") {
     if (mine && manager) manager->AddWeapon(pickup.name());
     RemovePickup(pickup, bonusSounds.ammo);
-  } else if (const auto grenade = GrenadeOf(tag)) {
+  } else if (const auto grenadeType = GrenadeOf(tag)) {
     // A full stock leaves the grenade lying.
-    if (!mine || (manager && manager->FindedGrenade(1, *grenade))) RemovePickup(pickup, bonusSounds.ammo);
+    if (!mine || (manager && manager->FindedGrenade(1, *grenadeType))) RemovePickup(pickup, bonusSounds.ammo);
   } else if (tag == "Life") {
     if (!mine) {
       world().Destroy(pickup);
