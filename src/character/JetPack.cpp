@@ -24,10 +24,13 @@ void JetPack::Start() {
 }
 
 void JetPack::Update() {
-  if (!IsOwner() || !isRunning || fuelCount <= 0) return;
-  myPlayer->vertVelocity = FLIGHT_SPEED;
-  fuelCount -= world().time().deltaTime;
-  if (fuelCount < 0) {
+  if (!IsOwner() || !isRunning) return;
+  if (fuelCount > 0) {
+    myPlayer->vertVelocity = FLIGHT_SPEED;
+    fuelCount -= world().time().deltaTime;
+  }
+  // A tank that runs dry to exactly zero ends the flight too.
+  if (fuelCount <= 0) {
     ShowBody(false);
     StopFlight();
     if (auto* line = world().Singleton<core::IGameMessageLogger>()) line->LogMessage("Fuel has ended");

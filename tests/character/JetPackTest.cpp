@@ -56,6 +56,19 @@ TEST_F(JetPackTest, AFullTankFliesFifteenSecondsClimbingAndEndsWithFuelHasEnded)
   EXPECT_EQ(text->text, "No fuel");
 }
 
+TEST_F(JetPackTest, FuelRunningOutToExactlyZeroEndsTheFlightAndTheRoosterComesDown) {
+  const float startY = motor->transform().position().y;
+  jetPack->fuelCount = DT;
+  jetPack->StartFlight();
+  w.Frames(3);
+  EXPECT_EQ(jetPack->fuelCount, 0);
+  EXPECT_FALSE(jetPack->isRunning);
+  EXPECT_FALSE(motor->isJetFlying);
+  EXPECT_EQ(text->text, "Fuel has ended");
+  w.Run(2);
+  EXPECT_LT(motor->transform().position().y - startY, 0.2f) << "back on the ground, not climbing";
+}
+
 TEST_F(JetPackTest, RefuellingFillsUpToTheTankAndAFullTankTakesNothing) {
   EXPECT_FALSE(jetPack->AddFuel(7)) << "the tank is full";
   EXPECT_EQ(jetPack->fuelCount, 15);
