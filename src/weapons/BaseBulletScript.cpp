@@ -88,6 +88,13 @@ void BaseBulletScript::DamageTarget(core::IDamageReciver& target) {
   target.Damage(damage, parentViewID);
 }
 
+bool BaseBulletScript::IsShooters(const engine::Collider& collider) const {
+  const int shooter = ParentViewIdOrNone();
+  if (shooter == 0) return false;
+  const core::NetView* view = collider.gameObject().GetComponentInParent<core::NetView>();
+  return view && view->ViewId() == shooter;
+}
+
 void BaseBulletScript::DamageInBlast(const engine::Vec3& center, float radius, float blastDamage,
                                      int attacker, const std::function<bool(const engine::Collider&)>& skip) {
   blastTargets_.clear();

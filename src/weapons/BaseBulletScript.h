@@ -67,6 +67,8 @@ class BaseBulletScript : public PooledObject {
   bool ParentViewAppliesDamageHere() const;
   // The attacker id of the damage: parentView's id, 0 without one.
   int ParentViewIdOrNone() const;
+  // The collider belongs to the shooter (an object under parentView's view).
+  bool IsShooters(const engine::Collider& collider) const;
   // Runs once at the end of every frame in which the projectile was spawned, after the spawner set
   // it up (aim, spread, owner): the place for launching.
   virtual void OnFirstFrame() {}

@@ -45,8 +45,10 @@ void BaseGrenade::Throw(float strength, float torque) {
 }
 
 void BaseGrenade::OnCollisionEnter(const engine::Collision& collision) {
-  if (IsRecycled()) return;
-  if (explodeOnContact || (collision.collider && collision.collider->gameObject().tag() == "Player")) {
+  if (IsRecycled() || !collision.collider) return;
+  // Leaving the thrower's hand, it touches the thrower first.
+  if (IsShooters(*collision.collider)) return;
+  if (explodeOnContact || collision.collider->gameObject().tag() == "Player") {
     CancelInvoke("Explode");
     Explode();
   }

@@ -32,6 +32,8 @@ class BaseGrenade : public BaseBulletScript {
   void OnSpawn() override;
   void OnDisable() override;
   void Update() override {}
+  // Trigger volumes (a thrower's own hit boxes, pickups, zones) do not end a grenade: its blast does.
+  void OnTriggerEnter(engine::Collider&) override {}
   void OnCollisionEnter(const engine::Collision& collision) override;
 
  protected:

@@ -19,12 +19,6 @@ constexpr float STEP_PAST = 0.01f;
 constexpr int MAX_SHOOTER_COLLIDERS = 8;
 }  // namespace
 
-bool Missile::IsShooters(const engine::Collider& collider) const {
-  if (parentViewID == 0) return false;
-  const core::NetView* view = collider.gameObject().GetComponentInParent<core::NetView>();
-  return view && view->ViewId() == parentViewID;
-}
-
 void Missile::UpdatePosition() {
   engine::Transform& t = transform();
   const engine::Vec3 start = t.position();

@@ -25,8 +25,6 @@ class Missile : public BaseBulletScript {
   void OnTriggerEnter(engine::Collider& other) override;
 
  protected:
-  // Whether the collider belongs to the shooter (its object or a parent carries the shooter's view).
-  bool IsShooters(const engine::Collider& collider) const;
   // DamageInRadius, the hit effect of `type` pointing up, recycle.
   void Explode();
 };

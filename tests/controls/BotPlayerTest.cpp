@@ -6,6 +6,7 @@
 #include "controls/DesktopControls.h"
 #include "data/MapID.h"
 #include "hud/TeamSelectionPanel.h"
+#include "weapons/ArmGrenade.h"
 #include "weapons/PlayerWeaponManager.h"
 
 namespace bottest {
@@ -144,6 +145,27 @@ TEST(BotPlayer, ThrowsAGrenadeOfAKindInStockAtAnEnemyInRange) {
     EXPECT_TRUE(room.RunUntil([&] { return thrower->grenade != nullptr; }, 1));
     EXPECT_EQ(thrower->bufGrenadeType, c.kind);
   }
+}
+
+// A hand grenade thrown from the bot's hand, as it throws at an enemy: it leaves the hand (touching the
+// thrower's own hit boxes, which are triggers, does not end it), flies off and ends by its fuse alone.
+TEST(BotPlayer, AThrownHandGrenadeFliesFromTheHandAndGoesOffByItsFuse) {
+  BotRoom room(GameMode::PvP, MapID::Empty, 2);
+  room.StopBot(1);
+  controls::BotPlayer& bot = room.Bot(0);
+  bot.fireDistance = 0;
+  bot.grenadeChance = 2;
+  bot.molotovShare = 0;
+  bot.smokeShare = 0;
+  ASSERT_TRUE(room.AllPlaying());
+  character::CharacterMotor& our = room.Our(0);
+  room.Place(1, our.transform().position() + Vec3(20, 0, 0));
+  ASSERT_TRUE(room.RunUntil([&] { return our.grenade != nullptr; }, 5));
+  const weapons::ArmGrenade& grenade = *our.grenade;
+  room.sim.RunFor(0.5);
+  EXPECT_TRUE(grenade.gameObject().activeSelf()) << "still flying half a second after the release";
+  EXPECT_GT(Vec3::Distance(grenade.transform().position(), our.transform().position()), 3.0f);
+  EXPECT_TRUE(room.RunUntil([&] { return !grenade.gameObject().activeSelf(); }, 2.5)) << "the fuse ends it";
 }
 
 // A heart lying 6 units from the bot: it walks to it and takes it when hurt and nothing else is to be
