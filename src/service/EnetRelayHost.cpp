@@ -66,6 +66,9 @@ bool EnetRelayHost::Start(uint16_t port, const std::string& address) {
     return false;
   }
   LimitEnetHost(enet->host);
+  // A peer's packet of any size ENet lets it have waiting reaches the core, which refuses what is larger
+  // than a message may be; a larger limit of ENet's own would drop it unanswered and stall the peer.
+  enet->host->maximumPacketSize = ENET_MAXIMUM_WAITING_DATA;
   enet_ = std::move(enet);
   error_.clear();
   return true;

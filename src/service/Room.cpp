@@ -37,7 +37,9 @@ Room::Room(const CreateRoom& request, uint64_t serial, PeerOutput& out, const Re
       lobbyKeys_(request.lobbyKeys),
       out_(out),
       settings_(settings),
-      stats_(stats) {}
+      stats_(stats) {
+  for (const Property& p : request.properties) creationKeys_.push_back(p.key);
+}
 
 Outcome Room::CheckProperties(const PropertyTable& properties) {
   const Value* password = properties.Find(PASSWORD_KEY);
@@ -165,6 +167,15 @@ void Room::Exit(int32_t actor, bool kicked, bool tellLeaver) {
 }
 
 Outcome Room::OnSetProperties(int32_t actor, const PropertyTable& changes) {
+  if (actor != master_) {
+    for (const Property& p : changes) {
+      const bool guarded = p.key == PASSWORD_KEY || std::find(creationKeys_.begin(), creationKeys_.end(),
+                                                              p.key) != creationKeys_.end();
+      if (guarded) {
+        return Refusal{RefusalCode::NotMaster, "only the master client changes the room's " + Quoted(p.key)};
+      }
+    }
+  }
   PropertyTable merged = properties_;
   for (const Property& p : changes) merged.Set(p.key, p.value);
   if (Outcome refusal = CheckProperties(merged)) return refusal;

@@ -72,6 +72,8 @@ class Room {
   bool visible_;
   bool open_;
   PropertyTable properties_;
+  // What the room was created with, and its password: only the master client changes them.
+  std::vector<std::string> creationKeys_;
   StringList lobbyKeys_;
   std::map<int32_t, Member> members_;
   int32_t nextActor_ = 1;

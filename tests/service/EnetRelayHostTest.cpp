@@ -1,3 +1,4 @@
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 
 #include "service/EnetClientTransport.h"
 #include "service/EnetRelayHost.h"
+#include "service/Framing.h"
 #include "service/TransportPeer.h"
 
 namespace service {
@@ -119,6 +121,56 @@ TEST_F(EnetRoom, ConnectingWithoutARelayFailsAfterTheTimeout) {
   ASSERT_TRUE(peer.Ended());
   EXPECT_EQ(peer.Ended()->cause, DisconnectCause::ConnectFailed);
   EXPECT_FALSE(peer.Connected());
+}
+
+// A raw ENet client, not bound by our transport's limits, sends one message larger than a client may:
+// however large, up to what ENet lets a peer have waiting, the relay answers that it is too large and
+// the connection keeps working.
+TEST(EnetRelayHost, AnOversizedMessageFromARawClientIsRefusedAsTooLarge) {
+  EnetRelayHost relay;
+  ASSERT_TRUE(relay.Start(0, "127.0.0.1")) << relay.Error();
+  ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
+  ASSERT_NE(raw, nullptr);
+  ENetAddress address{};
+  enet_address_set_host_ip(&address, "127.0.0.1");
+  address.port = relay.Port();
+  ENetPeer* peer = enet_host_connect(raw, &address, 2, 0);
+  ASSERT_NE(peer, nullptr);
+  // Services both sides until the connection is made or a datagram from the relay arrives, or two
+  // seconds pass; the datagram's messages.
+  auto exchange = [&]() -> std::vector<Message> {
+    const auto deadline = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < deadline) {
+      relay.Service(1);
+      ENetEvent event;
+      while (enet_host_service(raw, &event, 1) > 0) {
+        if (event.type == ENET_EVENT_TYPE_CONNECT) return {};
+        if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+        std::vector<Message> messages;
+        for (std::span<const uint8_t> frame :
+             SplitFrames({event.packet->data, event.packet->dataLength}).messages) {
+          std::string error;
+          if (std::optional<Message> m = Decode(frame, Direction::ToClient, error)) messages.push_back(*m);
+        }
+        enet_packet_destroy(event.packet);
+        return messages;
+      }
+    }
+    return {};
+  };
+  exchange();
+  ASSERT_EQ(peer->state, ENET_PEER_STATE_CONNECTED);
+  for (size_t size : {MAX_MESSAGE_SIZE + 1, size_t{12 * 1024}, size_t{60 * 1024}}) {
+    std::vector<uint8_t> datagram;
+    AppendFrame(datagram, std::vector<uint8_t>(size, 7));
+    enet_peer_send(peer, 0, enet_packet_create(datagram.data(), datagram.size(), ENET_PACKET_FLAG_RELIABLE));
+    const std::vector<Message> answer = exchange();
+    ASSERT_EQ(answer.size(), 1u) << size << " bytes";
+    const auto* dropped = std::get_if<Dropped>(&answer[0]);
+    ASSERT_NE(dropped, nullptr) << size << " bytes";
+    EXPECT_EQ(dropped->code, RefusalCode::MessageTooLarge) << size << " bytes";
+  }
+  enet_host_destroy(raw);
 }
 
 TEST(EnetRelayHost, RefusesWhatItCannotServe) {

@@ -269,6 +269,38 @@ TEST(Rooms, PropertyChangesReachEveryMemberWithTheSender) {
   EXPECT_EQ(outside.Last<Refused>().code, RefusalCode::NotInRoom);
 }
 
+// A member who is not the master client cannot open a locked room, lock an open one or change what the
+// room was created with (its mode and map); the master client can.
+TEST(Rooms, OnlyTheMasterChangesThePasswordAndWhatTheRoomWasCreatedWith) {
+  FakeRelay relay;
+  FakeClient& ann = relay.Connect("Ann");
+  ann.Send(GameRoom("Game1", 1, "secret"));
+  relay.Pump();
+  FakeClient& bob = relay.Connect("Bob");
+  bob.Send(JoinRoom{.name = "Game1", .password = "secret"});
+  relay.Pump();
+  ASSERT_EQ(bob.Count<Joined>(), 1u);
+  ann.Clear();
+  bob.Clear();
+  const PropertyTable attempts[] = {{{"ps", std::string("")}}, {{"md", uint8_t(4)}}, {{"mp", uint8_t(9)}}};
+  for (const PropertyTable& attempt : attempts) {
+    bob.Send(SetRoomProperties{.properties = attempt});
+    relay.Pump();
+    EXPECT_EQ(bob.Last<Refused>().code, RefusalCode::NotMaster);
+  }
+  EXPECT_EQ(bob.Count<PropertiesChanged>(), 0u);
+  EXPECT_EQ(ann.Count<PropertiesChanged>(), 0u);
+  EXPECT_THAT(bob.Last<Refused>().reason, HasSubstr("only the master client changes the room's \"mp\""));
+
+  ann.Send(SetRoomProperties{.properties = {{"ps", std::string("")}, {"md", uint8_t(4)}}});
+  relay.Pump();
+  EXPECT_EQ(bob.Count<PropertiesChanged>(), 1u);
+  FakeClient& cid = relay.Connect("Cid");
+  cid.Send(JoinRoom{.name = "Game1"});
+  relay.Pump();
+  EXPECT_EQ(cid.Count<Joined>(), 1u) << "the master opened the room";
+}
+
 TEST(Rooms, NicknameChangesReachTheRoomAndLaterJoiners) {
   FakeRelay relay;
   FakeClient& ann = relay.ConnectInRoom("Ann", "Game1");
