@@ -18,8 +18,12 @@ struct RelaySettings {
   int maxMalformed = 3;
   // Seconds a new peer has to send Connect.
   double helloTimeout = 10;
-  // Spawns plus buffered calls a room keeps for players who join later.
+  // Live objects a room keeps; buffered calls may take only what the objects leave of it, so that they
+  // never refuse a spawn.
   size_t maxBufferedPerRoom = 2000;
+  // Bytes of buffered calls a room keeps for players who join later, and one sender's share of them.
+  size_t maxBufferedBytesPerRoom = 256 * 1024;
+  size_t maxBufferedBytesPerSender = 64 * 1024;
   // Bytes the relay puts in one datagram before it starts another.
   size_t datagramBudget = 1200;
   OwnershipPolicy ownershipPolicy = DefaultOwnershipPolicy;

@@ -1,6 +1,7 @@
 #include "service/Room.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "service/FieldCodec.h"
@@ -130,7 +131,8 @@ int32_t Room::Enter(PeerId peer, const std::string& nickname) {
                 .lobbyKeys = lobbyKeys_};
   for (const auto& [a, member] : members_) joined.players.push_back({a, member.nickname});
   out_.Send(peer, joined);
-  for (const Message& message : objects_.Replay()) out_.Send(peer, message);
+  objects_.Replay(
+      [&](std::span<const uint8_t> encoded, Channel channel) { out_.SendEncoded(peer, channel, encoded); });
   SendToAll(PlayerJoined{.player = {actor, nickname}}, actor);
   return actor;
 }
@@ -159,6 +161,8 @@ void Room::Exit(int32_t actor, bool kicked, bool tellLeaver) {
   for (const auto& [viewId, object] : objects_.All()) {
     if (object.owner == actor) orphans.push_back(viewId);
   }
+  // What the leaver buffered on the objects it held goes with it.
+  objects_.DropCallsOf(actor, orphans);
   for (int32_t viewId : orphans) {
     NetObject& object = *objects_.Find(viewId);
     objects_.SetOwner(object, object.sceneObject ? master_ : object.creator);
@@ -207,7 +211,7 @@ Outcome Room::OnSpawn(int32_t actor, const Spawn& request) {
                                                     std::to_string(first) + " to " +
                                                     std::to_string(first + VIEW_ID_BLOCK - 1)};
   }
-  if (objects_.LogSize() >= settings_.maxBufferedPerRoom) {
+  if (objects_.ObjectCount() >= settings_.maxBufferedPerRoom) {
     return Refusal{RefusalCode::BufferFull, "the room keeps at most " +
                                                 std::to_string(settings_.maxBufferedPerRoom) +
                                                 " spawns and buffered calls"};
@@ -268,6 +272,25 @@ void Room::SendTo(int32_t actor, const std::vector<uint8_t>& encoded, Channel ch
   if (it != members_.end()) out_.SendEncoded(it->second.peer, channel, encoded);
 }
 
+Outcome Room::CheckBuffer(int32_t actor, size_t bytes) const {
+  if (objects_.ObjectCount() + objects_.BufferedCount() >= settings_.maxBufferedPerRoom) {
+    return Refusal{RefusalCode::BufferFull, "the room keeps at most " +
+                                                std::to_string(settings_.maxBufferedPerRoom) +
+                                                " spawns and buffered calls"};
+  }
+  if (objects_.BufferedBytes() + bytes > settings_.maxBufferedBytesPerRoom) {
+    return Refusal{RefusalCode::BufferFull, "the room keeps at most " +
+                                                std::to_string(settings_.maxBufferedBytesPerRoom) +
+                                                " bytes of buffered calls"};
+  }
+  if (objects_.BufferedBytesOf(actor) + bytes > settings_.maxBufferedBytesPerSender) {
+    return Refusal{RefusalCode::BufferFull, "a player keeps at most " +
+                                                std::to_string(settings_.maxBufferedBytesPerSender) +
+                                                " bytes of buffered calls in a room"};
+  }
+  return std::nullopt;
+}
+
 Outcome Room::OnCall(int32_t actor, const Call& request) {
   if (!objects_.Find(request.viewId)) return UnknownView(request.viewId);
   if (request.target == CallTarget::Player && !Has(request.targetActor)) {
@@ -275,13 +298,11 @@ Outcome Room::OnCall(int32_t actor, const Call& request) {
                    "no actor " + std::to_string(request.targetActor) + " in this room"};
   }
   bool buffered = request.target == CallTarget::AllBuffered;
-  if (buffered && objects_.LogSize() >= settings_.maxBufferedPerRoom) {
-    return Refusal{RefusalCode::BufferFull, "the room keeps at most " +
-                                                std::to_string(settings_.maxBufferedPerRoom) +
-                                                " spawns and buffered calls"};
-  }
   Called called{.sender = actor, .viewId = request.viewId, .method = request.method, .args = request.args};
   std::vector<uint8_t> encoded = Encode(called);
+  if (buffered) {
+    if (Outcome full = CheckBuffer(actor, encoded.size())) return full;
+  }
   switch (request.target) {
     case CallTarget::All:
     case CallTarget::Others:
@@ -298,7 +319,7 @@ Outcome Room::OnCall(int32_t actor, const Call& request) {
       SendTo(request.targetActor, encoded, Channel::Reliable);
       break;
   }
-  if (buffered) objects_.Buffer(std::move(called));
+  if (buffered) objects_.Buffer(actor, request.viewId, std::move(encoded));
   return std::nullopt;
 }
 

@@ -56,6 +56,9 @@ class Room {
   Outcome OnStream(int32_t actor, const Stream& request);
 
  private:
+  // Whether the room has space for a buffered call of `bytes` from `actor`.
+  Outcome CheckBuffer(int32_t actor, size_t bytes) const;
+
   struct Member {
     PeerId peer;
     std::string nickname;

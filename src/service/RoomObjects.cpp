@@ -10,19 +10,50 @@ NetObject* RoomObjects::Find(int32_t viewId) {
 }
 
 void RoomObjects::Add(NetObject object) {
-  log_.push_back({object.viewId, std::nullopt});
+  log_.push_back({object.viewId, object.creator, {}});
   int32_t viewId = object.viewId;
   objects_.emplace(viewId, std::move(object));
 }
 
-void RoomObjects::Remove(int32_t viewId) {
-  objects_.erase(viewId);
-  std::erase_if(log_, [&](const LogEntry& entry) { return entry.viewId == viewId; });
+size_t RoomObjects::BufferedBytesOf(int32_t actor) const {
+  auto it = bufferedBytesBySender_.find(actor);
+  return it == bufferedBytesBySender_.end() ? 0 : it->second;
 }
 
-void RoomObjects::Buffer(Called call) {
-  int32_t viewId = call.viewId;
-  log_.push_back({viewId, std::move(call)});
+void RoomObjects::Forget(const LogEntry& entry) {
+  if (entry.call.empty()) return;
+  --bufferedCount_;
+  bufferedBytes_ -= entry.call.size();
+  auto it = bufferedBytesBySender_.find(entry.sender);
+  it->second -= entry.call.size();
+  if (it->second == 0) bufferedBytesBySender_.erase(it);
+}
+
+void RoomObjects::Remove(int32_t viewId) {
+  objects_.erase(viewId);
+  std::erase_if(log_, [&](const LogEntry& entry) {
+    if (entry.viewId != viewId) return false;
+    Forget(entry);
+    return true;
+  });
+}
+
+void RoomObjects::Buffer(int32_t sender, int32_t viewId, std::vector<uint8_t> encodedCall) {
+  ++bufferedCount_;
+  bufferedBytes_ += encodedCall.size();
+  bufferedBytesBySender_[sender] += encodedCall.size();
+  log_.push_back({viewId, sender, std::move(encodedCall)});
+}
+
+void RoomObjects::DropCallsOf(int32_t sender, const std::vector<int32_t>& viewIds) {
+  std::erase_if(log_, [&](const LogEntry& entry) {
+    if (entry.call.empty() || entry.sender != sender ||
+        std::find(viewIds.begin(), viewIds.end(), entry.viewId) == viewIds.end()) {
+      return false;
+    }
+    Forget(entry);
+    return true;
+  });
 }
 
 void RoomObjects::SetOwner(NetObject& object, int32_t owner) {
@@ -34,19 +65,6 @@ bool RoomObjects::AcceptSample(NetObject& object, uint32_t sequence) {
   if (object.lastSequence && sequence <= *object.lastSequence) return false;
   object.lastSequence = sequence;
   return true;
-}
-
-std::vector<Message> RoomObjects::Replay() const {
-  std::vector<Message> out;
-  out.reserve(log_.size());
-  for (const LogEntry& entry : log_) {
-    if (entry.call) {
-      out.emplace_back(*entry.call);
-    } else {
-      out.emplace_back(SpawnedOf(objects_.at(entry.viewId)));
-    }
-  }
-  return out;
 }
 
 Spawned SpawnedOf(const NetObject& object) {

@@ -26,36 +26,57 @@ struct NetObject {
   std::optional<uint32_t> lastSequence{};
 };
 
+Spawned SpawnedOf(const NetObject& object);
+
 // The objects of one room and the log of spawns and buffered calls that a player who joins later
-// receives, in their original order.
+// receives, in their original order. Buffered calls are kept as they were encoded for the room.
 class RoomObjects {
  public:
   NetObject* Find(int32_t viewId);
   const std::map<int32_t, NetObject>& All() const { return objects_; }
-  // Entries in the replay log (spawns of live objects plus buffered calls).
-  size_t LogSize() const { return log_.size(); }
+  size_t ObjectCount() const { return objects_.size(); }
+  size_t BufferedCount() const { return bufferedCount_; }
+  size_t BufferedBytes() const { return bufferedBytes_; }
+  // Bytes of the buffered calls `actor` sent that are still kept.
+  size_t BufferedBytesOf(int32_t actor) const;
 
   void Add(NetObject object);
   // Also drops the object's buffered calls.
   void Remove(int32_t viewId);
-  void Buffer(Called call);
+  // A buffered call of `sender` on `viewId`, encoded as the room sends it.
+  void Buffer(int32_t sender, int32_t viewId, std::vector<uint8_t> encodedCall);
+  // Drops the buffered calls `sender` made on any of `viewIds`.
+  void DropCallsOf(int32_t sender, const std::vector<int32_t>& viewIds);
   void SetOwner(NetObject& object, int32_t owner);
   // False when the sample is not newer than the last one forwarded for the object.
   bool AcceptSample(NetObject& object, uint32_t sequence);
 
-  // Each live object as spawned, with its current owner, and each buffered call.
-  std::vector<Message> Replay() const;
+  // Each live object as spawned (with its current owner) or each buffered call, encoded, in order.
+  template <class Visit>
+  void Replay(Visit&& visit) const {
+    for (const LogEntry& entry : log_) {
+      if (entry.call.empty()) {
+        visit(Encode(SpawnedOf(objects_.at(entry.viewId))), ChannelOf(MessageKind::Spawned));
+      } else {
+        visit(entry.call, ChannelOf(MessageKind::Called));
+      }
+    }
+  }
 
  private:
   struct LogEntry {
     int32_t viewId;
-    std::optional<Called> call;  // none: the object's spawn
+    int32_t sender;
+    std::vector<uint8_t> call;  // empty: the object's spawn
   };
+
+  void Forget(const LogEntry& entry);
 
   std::map<int32_t, NetObject> objects_;
   std::vector<LogEntry> log_;
+  size_t bufferedCount_ = 0;
+  size_t bufferedBytes_ = 0;
+  std::map<int32_t, size_t> bufferedBytesBySender_;
 };
-
-Spawned SpawnedOf(const NetObject& object);
 
 }  // namespace service

@@ -243,5 +243,53 @@ TEST(ObjectLimits, ARoomBuffersALimitedNumberOfSpawnsAndCalls) {
   EXPECT_EQ(ann.Count<Refused>(), 2u);
 }
 
+// A player buffering large calls on its own character, as a hostile client would: the relay keeps only
+// one sender's share of them, the room's buffer stays within its bytes, the spawn of another character is
+// not refused, a late joiner gets what is kept, and the leaver's calls go with its character.
+TEST(ObjectLimits, BufferedCallsAreBoundedByBytesAndNeverRefuseASpawn) {
+  FakeRelay relay(
+      RelaySettings{.maxBufferedBytesPerRoom = 40 * 1024, .maxBufferedBytesPerSender = 16 * 1024});
+  FakeClient& ann = relay.ConnectInRoom("Ann", "Game1");
+  FakeClient& eve = relay.ConnectInRoom("Eve", "Game1");
+  FakeClient& bob = relay.ConnectInRoom("Bob", "Game1");
+  eve.Send(Spawn{.viewId = 2000, .templateName = "Player"});
+  bob.Send(Spawn{.viewId = 3000, .templateName = "Player"});
+  relay.Pump();
+  auto fill = [&](FakeClient& sender, int32_t viewId, int count) {
+    for (int i = 0; i < count; ++i) {
+      sender.Send(Call{
+          .viewId = viewId, .method = "Fill", .target = CallTarget::AllBuffered, .args = {Bytes(3500, 1)}});
+    }
+    relay.Pump();
+  };
+  fill(eve, 2000, 30);
+  const std::vector<Refused> refused = eve.All<Refused>();
+  ASSERT_EQ(refused.size(), 26u) << "four calls of about 3.5 KB fit a 16 KiB share";
+  EXPECT_EQ(refused[0].code, RefusalCode::BufferFull);
+  EXPECT_EQ(refused[0].reason, "a player keeps at most 16384 bytes of buffered calls in a room");
+
+  // The others' calls fill the room up to its bytes; a character still spawns.
+  fill(bob, 3000, 4);
+  fill(ann, 3000, 4);
+  EXPECT_EQ(ann.Last<Refused>().reason, "the room keeps at most 40960 bytes of buffered calls");
+  ann.Send(Spawn{.viewId = 1000, .templateName = "Player"});
+  relay.Pump();
+  EXPECT_EQ(ann.Last<Refused>().reason, "the room keeps at most 40960 bytes of buffered calls")
+      << "no new refusal";
+
+  FakeClient& cid = relay.ConnectInRoom("Cid", "Game1");
+  size_t joinerBytes = 0;
+  for (const Datagram& datagram : relay.Wire()) {
+    if (datagram.peer == cid.Peer()) joinerBytes += datagram.bytes.size();
+  }
+  EXPECT_LT(joinerBytes, 45u * 1024) << "the late joiner receives what the room keeps, no more";
+
+  // Eve leaves: what she buffered goes with her character, and there is room for more again.
+  eve.Send(LeaveRoom{});
+  relay.Pump();
+  fill(cid, 3000, 4);
+  EXPECT_EQ(cid.Count<Refused>(), 0u);
+}
+
 }  // namespace
 }  // namespace service
