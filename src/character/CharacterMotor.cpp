@@ -33,6 +33,7 @@
 namespace character {
 
 using core::NetPacking;
+using core::RpcFrom;
 using core::RpcTarget;
 using engine::Quat;
 using engine::Vec3;
@@ -147,7 +148,7 @@ bool CharacterMotor::IsMine() const {
 void CharacterMotor::RegisterCalls() {
   if (!view_) return;
   auto on = [this](const char* name, void (CharacterMotor::*handler)()) {
-    view_->On(name, std::function<void()>([this, handler] { (this->*handler)(); }));
+    view_->On(name, RpcFrom::Owner, std::function<void()>([this, handler] { (this->*handler)(); }));
   };
   on("OnStartJetFlyingRPC", &CharacterMotor::OnStartJetFlyingRPC);
   on("OnStopJetFlyingRPC", &CharacterMotor::OnStopJetFlyingRPC);
@@ -155,28 +156,34 @@ void CharacterMotor::RegisterCalls() {
   on("OutFromPauseModeRPC", &CharacterMotor::OutFromPauseModeRPC);
   on("StartShootRPC", &CharacterMotor::StartShootRPC);
   on("StopShootingRPC", &CharacterMotor::StopShootingRPC);
-  view_->On("PushBulletRPC", std::function<void(Vec3, Vec3, float)>(
-                                 [this](Vec3 pos, Vec3 rot, float time) { PushBulletRPC(pos, rot, time); }));
-  view_->On("ThrowBulletRPC",
+  view_->On("PushBulletRPC", RpcFrom::Owner,
+            std::function<void(Vec3, Vec3, float)>(
+                [this](Vec3 pos, Vec3 rot, float time) { PushBulletRPC(pos, rot, time); }));
+  view_->On("ThrowBulletRPC", RpcFrom::Owner,
             std::function<void(Vec3, Vec3, float)>(
                 [this](Vec3 pos, Vec3 rot, float strength) { ThrowBulletRPC(pos, rot, strength); }));
-  view_->On("ThrowGrenadeEvR",
+  view_->On("ThrowGrenadeEvR", RpcFrom::Owner,
             std::function<void(Vec3, Vec3, uint8_t)>(
                 [this](Vec3 pos, Vec3 dir, uint8_t type) { ThrowGrenadeEvR(pos, dir, type); }));
-  view_->On("ThrowGrenadeRPC", std::function<void(uint8_t)>([this](uint8_t type) { ThrowGrenadeRPC(type); }));
-  view_->On("DamageRPC", std::function<void(float, int32_t)>(
-                             [this](float dmg, int32_t fromWhom) { DamageRPC(dmg, fromWhom); }));
-  view_->On("KilledByR", std::function<void(int32_t)>([this](int32_t killerId) { KilledByR(killerId); }));
-  view_->On("UpdateHP", std::function<void(float)>([this](float newHP) { UpdateHP(newHP); }));
+  view_->On("ThrowGrenadeRPC", RpcFrom::Owner,
+            std::function<void(uint8_t)>([this](uint8_t type) { ThrowGrenadeRPC(type); }));
+  view_->On(
+      "DamageRPC", RpcFrom::Anybody,
+      std::function<void(float, int32_t)>([this](float dmg, int32_t fromWhom) { DamageRPC(dmg, fromWhom); }));
+  view_->On("KilledByR", RpcFrom::Owner,
+            std::function<void(int32_t)>([this](int32_t killerId) { KilledByR(killerId); }));
+  view_->On("UpdateHP", RpcFrom::Owner, std::function<void(float)>([this](float newHP) { UpdateHP(newHP); }));
   on("RespawnRPC", &CharacterMotor::RespawnRPC);
-  view_->On("UpdStateOnNew", std::function<void(float, uint8_t, int16_t, int32_t, uint8_t)>(
-                                 [this](float hp, uint8_t frags, int16_t score, int32_t car, uint8_t gun) {
-                                   UpdStateOnNew(hp, frags, score, car, gun);
-                                 }));
-  view_->On("SynsPropsR", std::function<void(uint8_t, uint8_t, uint8_t, int16_t)>(
-                              [this](uint8_t kills, uint8_t assists, uint8_t deaths, int16_t score) {
-                                SynsPropsR(kills, assists, deaths, score);
-                              }));
+  view_->On("UpdStateOnNew", RpcFrom::Owner,
+            std::function<void(float, uint8_t, int16_t, int32_t, uint8_t)>(
+                [this](float hp, uint8_t frags, int16_t score, int32_t car, uint8_t gun) {
+                  UpdStateOnNew(hp, frags, score, car, gun);
+                }));
+  view_->On("SynsPropsR", RpcFrom::Owner,
+            std::function<void(uint8_t, uint8_t, uint8_t, int16_t)>(
+                [this](uint8_t kills, uint8_t assists, uint8_t deaths, int16_t score) {
+                  SynsPropsR(kills, assists, deaths, score);
+                }));
   view_->SetStreamHandlers([this](core::StreamWriter& out) { WriteState(out); },
                            [this](core::StreamReader& in) { ReadState(in); });
 }
@@ -515,6 +522,18 @@ void CharacterMotor::ApplyDamage(float val, int fromWhom) {
   Rpc("DamageRPC", RpcTarget::All, val, static_cast<int32_t>(fromWhom));
 }
 
+bool CharacterMotor::SenderMayDamageFrom(int fromWhom) const {
+  const service::NetworkClient* client = world().Find<service::NetworkClient>();
+  if (!client || !client->InRoom()) return true;
+  const int sender = view_->CallInfo().senderActor;
+  // Damage of no one's (a projectile without a shooter) is the master client's word.
+  if (fromWhom == 0) return sender == client->MasterClientActor();
+  const service::NetViewComponent* attacker = client->FindView(fromWhom);
+  if (!attacker || attacker->OwnerActor() != sender) return false;
+  const CharacterMotor* character = attacker->GetComponent<CharacterMotor>();
+  return !character || character->IsAlive();
+}
+
 bool CharacterMotor::IsFriendlyHit(int fromWhom) const {
   if (net::MultiplayerController::gameType(world()) != core::GameMode::TeamFight) return false;
   const service::NetworkClient* client = world().Find<service::NetworkClient>();
@@ -527,6 +546,11 @@ void CharacterMotor::DamageRPC(float dmg, int fromWhom) {
   if (!std::isfinite(dmg) || dmg < 0) {
     Warn("damage " + std::to_string(dmg) + " from " + std::to_string(fromWhom) +
          " refused: not a size of damage");
+    return;
+  }
+  if (!SenderMayDamageFrom(fromWhom)) {
+    Warn("damage from " + std::to_string(fromWhom) + " refused: actor " +
+         std::to_string(view_->CallInfo().senderActor) + " does not control a live attacker of that id");
     return;
   }
   AddDamager(fromWhom);

@@ -332,6 +332,9 @@ class CharacterMotor : public engine::Component,
   weapons::BaseWeaponScript* CurrentWeapon() const;
 
   // ---- Health ----
+  // Anybody may send "DamageRPC", but only for an attacker the sender controls: the view `fromWhom`
+  // owned by the sender and, when it is a character, alive.
+  bool SenderMayDamageFrom(int fromWhom) const;
   bool IsFriendlyHit(int fromWhom) const;
   void AddDamager(int fromWhom);
   // The death, on every client, once per death.

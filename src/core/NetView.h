@@ -13,6 +13,10 @@
 
 namespace core {
 
+// Who may send a remote call: the view's owner, the room's master client, or any player of the room
+// (whose handler then checks what it can). A call from anybody else is dropped before its handler runs.
+enum class RpcFrom : uint8_t { Owner, MasterClient, Anybody };
+
 // Who sent the remote call being handled, as stamped by the relay.
 struct RpcInfo {
   int senderActor = 0;
@@ -51,7 +55,8 @@ class NetView {
   using RawHandler = std::function<void(const std::vector<NetValue>& args)>;
   struct Handler {
     std::vector<const char*> signature;  // wire type names, for mismatch logs
-    RawHandler call;                     // only for arguments that pass Matches()
+    RpcFrom from = RpcFrom::Owner;
+    RawHandler call;  // only for arguments that pass Matches(), from a sender `from` allows
   };
 
   virtual ~NetView() = default;
@@ -81,11 +86,13 @@ class NetView {
     SendRpcToPlayer(name, actor, {NetValue(std::forward<Args>(args))...});
   }
 
-  // Registers the handler of a wire name. A call whose arguments differ in count or type is dropped.
+  // Registers the handler of a wire name and says who may send it. A call whose arguments differ in
+  // count or type is dropped, and so is a call from a sender `from` does not allow.
   template <class... Args>
-  void On(std::string name, std::function<void(Args...)> handler) {
+  void On(std::string name, RpcFrom from, std::function<void(Args...)> handler) {
     Handler h;
     h.signature = {NetTypeName<std::decay_t<Args>>()...};
+    h.from = from;
     h.call = [handler = std::move(handler)](const std::vector<NetValue>& args) {
       Dispatch<std::decay_t<Args>...>(handler, args, std::index_sequence_for<Args...>{});
     };

@@ -131,12 +131,13 @@ void GameController::Awake() {
   State(world()).isMobile = data::DataModel::isAndroid(world()) || data::DataModel::isIOS(world());
   view_ = GetComponent<service::NetViewComponent>();
   if (view_) {
-    view_->On("SyncTeamScoreR",
+    view_->On("SyncTeamScoreR", core::RpcFrom::Anybody,
               std::function<void(int16_t, int16_t)>([this](int16_t a, int16_t b) { OnSyncTeamScore(a, b); }));
-    view_->On("BattleRoyaleFinishedR", std::function<void(std::string)>([this](std::string winnerName) {
-                OnBattleRoyaleFinished(winnerName);
-              }));
-    view_->On("StartBattleRoyaleR", std::function<void()>([this] { OnStartBattleRoyale(); }));
+    view_->On("BattleRoyaleFinishedR", core::RpcFrom::MasterClient,
+              std::function<void(std::string)>(
+                  [this](std::string winnerName) { OnBattleRoyaleFinished(winnerName); }));
+    view_->On("StartBattleRoyaleR", core::RpcFrom::MasterClient,
+              std::function<void()>([this] { OnStartBattleRoyale(); }));
   } else {
     world().logger().Write(engine::LogLevel::Error, "GameController on \"" + gameObject().name() +
                                                         "\" has no NetView: it sends nothing");

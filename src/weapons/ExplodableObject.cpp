@@ -15,7 +15,7 @@ namespace weapons {
 
 void ExplodableObject::Awake() {
   view_ = GetComponent<core::NetView>();
-  if (view_) view_->On("Explode", std::function<void()>([this] { ExplodeRPC(); }));
+  if (view_) view_->On("Explode", core::RpcFrom::Anybody, std::function<void()>([this] { ExplodeRPC(); }));
   ExposeMethod("Destroy", [this] { DestroyByOwner(); });
 }
 

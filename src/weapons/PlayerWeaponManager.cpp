@@ -43,9 +43,10 @@ void PlayerWeaponManager::Awake() {
   view_ = GetComponent<core::NetView>();
   CollectWeapons();
   if (view_) {
-    view_->On("CreateWeaponRPC",
+    // Any client may: one that joins passes on the weapon each character holds.
+    view_->On("CreateWeaponRPC", core::RpcFrom::Anybody,
               std::function<void(uint8_t)>([this](uint8_t index) { CreateWeaponRPC(index); }));
-    view_->On("ReloadR", std::function<void()>([this] { ReloadR(); }));
+    view_->On("ReloadR", core::RpcFrom::Owner, std::function<void()>([this] { ReloadR(); }));
   }
   if (!IsMine()) return;
   if (IsBattleRoyale(net::MultiplayerController::gameType(world()))) {

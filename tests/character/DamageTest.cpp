@@ -165,6 +165,51 @@ TEST(Damage, HitsAndHitPointsFromTheWireThatAreNoSizesAreRefused) {
   }
 }
 
+// Client 2 plays a hostile player: it sends what only a rooster's owner sends ("UpdateHP" 0), damage in
+// the name of a rooster it does not control, damage of no one's (the master client's word only) and
+// damage from its own rooster while that is dead. Nobody is hurt; the same hit from its live rooster
+// counts.
+TEST(Damage, ACallerHurtsOnlyWithALiveAttackerItControls) {
+  struct Case {
+    const char* what;
+    const char* call;
+    float value;
+    int attacker;  // index of the rooster named as attacker; -1 for none
+    bool attackerDead;
+    float left;
+  };
+  const Case cases[] = {
+      {"the victim's hit points from a client that does not own it", "UpdateHP", 0, -1, false, 70},
+      {"damage in the name of another player's rooster", "DamageRPC", 100, 0, false, 70},
+      {"damage of no one's from a client that is not the master", "DamageRPC", 100, -1, false, 70},
+      {"damage from its own dead rooster", "DamageRPC", 100, 2, true, 70},
+      {"damage from its own live rooster", "DamageRPC", 30, 2, false, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CombatRoom room({.teams = {TeamID::None, TeamID::None, TeamID::None}});
+    if (c.attackerDead) {
+      room.SetHp(2, 5);
+      room.Hit(0, 2, 10);
+      room.Settle();
+      ASSERT_FALSE(room.Copy(1, 2).IsAlive());
+    }
+    core::NetView& victim = *room.Copy(2, 1).netView();
+    if (std::string(c.call) == "UpdateHP") {
+      victim.RPC(c.call, core::RpcTarget::All, c.value);
+    } else {
+      const int32_t attacker =
+          c.attacker < 0 ? 0 : static_cast<int32_t>(room.viewIds[static_cast<size_t>(c.attacker)]);
+      victim.RPC(c.call, core::RpcTarget::All, c.value, attacker);
+    }
+    room.Settle();
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_FLOAT_EQ(room.Copy(i, 1).HP(), c.left) << "client " << i;
+      EXPECT_TRUE(room.Copy(i, 1).IsAlive()) << "client " << i;
+    }
+  }
+}
+
 TEST(Damage, BodyPartHitsWaitWhileTheBattleRoyaleLobbyGathersItsPlayersButOtherDamageCounts) {
   CombatRoom room({.teams = {TeamID::None, TeamID::None}, .mode = GameMode::BattleRoyalePvP});
   CharacterMotor::BattleRoyaleLobbyWaiting(room.sim.World(0)) = true;

@@ -89,6 +89,21 @@ void NetViewComponent::OnDestroy() {
   if (NetworkClient* client = Client()) client->objects_.Detach(*this);
 }
 
+bool NetViewComponent::MaySend(core::RpcFrom from, int sender) const {
+  const NetworkClient* client = Client();
+  // Outside a room every view is this client's own.
+  if (!client || !client->InRoom()) return true;
+  switch (from) {
+    case core::RpcFrom::Owner:
+      return sender == OwnerActor();
+    case core::RpcFrom::MasterClient:
+      return sender == client->MasterClientActor();
+    case core::RpcFrom::Anybody:
+      return true;
+  }
+  return false;
+}
+
 void NetViewComponent::Register(std::string name, Handler handler) {
   handlers_[std::move(name)] = std::move(handler);
 }
@@ -106,6 +121,15 @@ void NetViewComponent::Run(std::string_view method, const std::vector<core::NetV
                                                           std::to_string(viewId) + " dropped: arguments (" +
                                                           Signature(args) + ") do not match (" +
                                                           Signature(it->second.signature) + ")");
+    return;
+  }
+  if (!MaySend(it->second.from, sender)) {
+    if (NetworkClient* client = Client()) client->CountRefusedCall();
+    world().logger().Write(engine::LogLevel::Warning,
+                           "call " + std::string(method) + " on view " + std::to_string(viewId) +
+                               " from actor " + std::to_string(sender) + " dropped: " +
+                               (it->second.from == core::RpcFrom::Owner ? "only its owner sends it"
+                                                                        : "only the master client sends it"));
     return;
   }
   // The handler may register or remove handlers: call a copy.

@@ -73,9 +73,11 @@ class NetViewComponent : public engine::Component, public core::NetView {
   friend class NetObjects;
 
   NetworkClient* Client() const;
-  // Runs the handler of `method` for a call from `sender`; a call without a handler or with arguments
-  // of other types is dropped with a log line.
+  // Runs the handler of `method` for a call from `sender`; a call without a handler, with arguments of
+  // other types or from a sender the handler does not allow is dropped with a log line.
   void Run(std::string_view method, const std::vector<core::NetValue>& args, int sender, double sentTime);
+  // Whether `sender` is one `from` allows to call this view.
+  bool MaySend(core::RpcFrom from, int sender) const;
 
   // Built by a network spawn rather than placed in a scene.
   bool spawned_ = false;

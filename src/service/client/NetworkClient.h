@@ -133,6 +133,8 @@ class NetworkClient : public engine::WorldSystem {
   NetViewComponent* FindView(int32_t viewId) const { return objects_.Find(viewId); }
   // Stream samples written per second by owned views.
   double SendRate() const { return sendRate_; }
+  // Remote calls dropped because their handler does not allow their sender.
+  uint64_t RefusedCalls() const { return refusedCalls_; }
 
   // ---- Events ----
 
@@ -170,6 +172,8 @@ class NetworkClient : public engine::WorldSystem {
  private:
   friend class NetObjects;
   friend class NetViewComponent;
+
+  void CountRefusedCall() { ++refusedCalls_; }
 
   // The transport ended the connection: why, as the transport said.
   struct Ended {
@@ -245,6 +249,7 @@ class NetworkClient : public engine::WorldSystem {
   // Time since the last stream samples were written.
   double streamClock_ = 0;
   NetObjects objects_;
+  uint64_t refusedCalls_ = 0;
 };
 
 }  // namespace service

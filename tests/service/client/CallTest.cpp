@@ -97,11 +97,42 @@ TEST_F(ClientCalls, ACallForAViewThisClientDoesNotHaveIsDroppedWithADebugLine) {
 
 TEST_F(ClientCalls, TheHandlerSeesWhoSentTheCall) {
   std::vector<int> senders;
-  BallOf(0).On<>("Ping", std::function<void()>([&] { senders.push_back(BallOf(0).CallInfo().senderActor); }));
+  BallOf(0).On<>("Ping", core::RpcFrom::Anybody,
+                 std::function<void()>([&] { senders.push_back(BallOf(0).CallInfo().senderActor); }));
   BallOf(2).RPC("Ping", core::RpcTarget::MasterClient);
   BallOf(0).RPC("Ping", core::RpcTarget::All);
   sim.RunFor(0.2);
   EXPECT_EQ(senders, (std::vector<int>{1, 3}));
+}
+
+// Bob's ball, whose handlers each say who may call them: its owner (Bob), the master client (Ann), or
+// anybody. Every player calls each of them on every client; the calls from anybody else are dropped
+// before the handler runs, wherever they arrive, the caller's own client included, and counted.
+TEST_F(ClientCalls, AHandlerHearsOnlyTheSendersItAllows) {
+  sim.Client(1).Instantiate("Ball", {}, {});
+  ASSERT_TRUE(sim.RunUntil([&] { return sim.Client(0).FindView(2001) && sim.Client(2).FindView(2001); }));
+  std::vector<std::vector<std::string>> heard(3);
+  for (size_t i = 0; i < 3; ++i) {
+    NetViewComponent& ball = *sim.Client(i).FindView(2001);
+    for (auto [name, from] :
+         {std::pair{"Owned", core::RpcFrom::Owner}, std::pair{"Mastered", core::RpcFrom::MasterClient},
+          std::pair{"Open", core::RpcFrom::Anybody}}) {
+      ball.On<>(name, from, std::function<void()>([&heard, &ball, i, name = std::string(name)] {
+                  heard[i].push_back(name + "@" + std::to_string(ball.CallInfo().senderActor));
+                }));
+    }
+  }
+  for (size_t caller = 0; caller < 3; ++caller) {
+    for (const char* name : {"Owned", "Mastered", "Open"}) {
+      sim.Client(caller).FindView(2001)->RPC(name, core::RpcTarget::All);
+    }
+    sim.RunFor(0.2);
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_THAT(heard[i], ElementsAre("Mastered@1", "Open@1", "Owned@2", "Open@2", "Open@3"))
+        << "client " << i;
+    EXPECT_EQ(sim.Client(i).RefusedCalls(), 4u) << "client " << i;
+  }
 }
 
 }  // namespace

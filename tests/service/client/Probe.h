@@ -36,11 +36,13 @@ class Probe : public engine::Component {
   void Awake() override {
     NetViewComponent& view = View();
     Record("spawn " + std::to_string(view.ViewId()));
-    view.On<std::string>("Note", std::function<void(std::string)>([this](std::string text) {
+    view.On<std::string>("Note", core::RpcFrom::Anybody,
+                         std::function<void(std::string)>([this](std::string text) {
                            heard.push_back(text + "@" + std::to_string(View().CallInfo().senderActor));
                            Record(std::to_string(View().ViewId()) + " Note " + heard.back());
                          }));
-    view.On<int32_t, float>("Pair", std::function<void(int32_t, float)>([this](int32_t n, float f) {
+    view.On<int32_t, float>("Pair", core::RpcFrom::Anybody,
+                            std::function<void(int32_t, float)>([this](int32_t n, float f) {
                               heard.push_back("Pair " + std::to_string(n) + " " + std::to_string(f));
                             }));
     view.SetStreamHandlers([this](core::StreamWriter& out) { out.Write(value); },
