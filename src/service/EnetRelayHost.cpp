@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 #include <span>
 #include <utility>
 
@@ -112,10 +113,22 @@ void EnetRelayHost::Service(int maxWaitMs) {
   });
 
   core_.Tick(Now());
+  std::set<PeerId> sentTo;
   for (const Datagram& datagram : core_.TakeOutgoing()) {
     auto it = enet.peers.find(datagram.peer);
     // Every datagram of the core fits MAX_DATAGRAM_SIZE; ENet refuses only peers already going away.
-    if (it != enet.peers.end()) EnetSend(it->second, datagram.channel, datagram.bytes);
+    if (it == enet.peers.end()) continue;
+    EnetSend(it->second, datagram.channel, datagram.bytes);
+    sentTo.insert(datagram.peer);
+  }
+  for (PeerId id : sentTo) {
+    ENetPeer* peer = enet.peers.at(id);
+    if (EnetQueuedBytes(peer) <= core_.Settings().maxQueuedBytesPerPeer) continue;
+    enet_peer_disconnect_now(peer, ENET_CLOSED_BY_RELAY);
+    peer->data = nullptr;
+    enet.peers.erase(id);
+    core_.OnDisconnect(id);
+    ++wire_.peersStalled;
   }
   enet_host_flush(enet.host);
   for (PeerId peer : core_.TakeDisconnects()) {

@@ -18,6 +18,8 @@ struct WireCounters {
   uint64_t datagramsSent = 0;
   uint64_t bytesReceived = 0;
   uint64_t datagramsReceived = 0;
+  // Peers cut off for leaving more than the relay's limit unacknowledged.
+  uint64_t peersStalled = 0;
 };
 
 // The relay on UDP: an ENet server host around one RelayCore. Peer handles are never reused. The relay's

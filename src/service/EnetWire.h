@@ -5,6 +5,7 @@
 
 #include <enet/enet.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -43,6 +44,17 @@ inline bool EnetSend(ENetPeer* peer, Channel channel, std::span<const uint8_t> d
     return false;
   }
   return true;
+}
+
+// Bytes of the packets queued for the peer that it has not acknowledged yet, sent or still waiting.
+inline size_t EnetQueuedBytes(ENetPeer* peer) {
+  size_t bytes = 0;
+  for (ENetList* list : {&peer->outgoingCommands, &peer->sentReliableCommands}) {
+    for (ENetListIterator it = enet_list_begin(list); it != enet_list_end(list); it = enet_list_next(it)) {
+      bytes += reinterpret_cast<const ENetOutgoingCommand*>(it)->fragmentLength;
+    }
+  }
+  return bytes;
 }
 
 // One service round: waits up to `waitMs` for the first event, then hands over the ones already received.

@@ -3,8 +3,10 @@
 namespace service {
 
 void Lobby::Enter(PeerId peer, const RoomMap& rooms, PeerOutput& out) {
-  members_.insert(peer);
+  const bool entering = members_.insert(peer).second;
   out.Send(peer, LobbyJoined{});
+  // A member that asks again already has the list and hears every change.
+  if (!entering) return;
   for (const auto& [name, room] : rooms) {
     if (room->Visible()) out.Send(peer, RoomUpdate{.room = room->LobbyInfo()});
   }

@@ -13,7 +13,7 @@ namespace service {
 // changed room each frame.
 class Lobby {
  public:
-  // Sends LobbyJoined and one RoomUpdate per visible room.
+  // Sends LobbyJoined and, to a peer not yet in the lobby, one RoomUpdate per visible room.
   void Enter(PeerId peer, const RoomMap& rooms, PeerOutput& out);
   void Exit(PeerId peer) { members_.erase(peer); }
   bool Contains(PeerId peer) const { return members_.contains(peer); }

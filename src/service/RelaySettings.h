@@ -24,6 +24,9 @@ struct RelaySettings {
   // Bytes of buffered calls a room keeps for players who join later, and one sender's share of them.
   size_t maxBufferedBytesPerRoom = 256 * 1024;
   size_t maxBufferedBytesPerSender = 64 * 1024;
+  // Bytes a peer may leave unacknowledged in the relay's send queues; a peer that stops reading is cut
+  // off there rather than make the relay hold all that it is sent.
+  size_t maxQueuedBytesPerPeer = 1024 * 1024;
   // Bytes the relay puts in one datagram before it starts another.
   size_t datagramBudget = 1200;
   OwnershipPolicy ownershipPolicy = DefaultOwnershipPolicy;

@@ -173,6 +173,61 @@ TEST(EnetRelayHost, AnOversizedMessageFromARawClientIsRefusedAsTooLarge) {
   enet_host_destroy(raw);
 }
 
+// A player that stops reading (its client no longer answers) while another keeps sending it calls: the
+// relay cuts it off once it holds more than its limit unacknowledged for it, and the room hears it left.
+TEST(EnetRelayHost, APeerThatStopsReadingIsCutOffAtItsQueueLimit) {
+  EnetRelayHost relay(RelaySettings{.maxQueuedBytesPerPeer = 32 * 1024});
+  ASSERT_TRUE(relay.Start(0, "127.0.0.1")) << relay.Error();
+  std::vector<std::unique_ptr<EnetClientTransport>> transports;
+  std::deque<TransportPeer> peers;
+  for (int i = 0; i < 2; ++i) {
+    transports.push_back(std::make_unique<EnetClientTransport>(
+        EnetClientSettings{.host = "127.0.0.1", .port = relay.Port(), .connectTimeout = 2}));
+    peers.emplace_back(*transports.back());
+    transports.back()->Connect();
+  }
+  bool readerStops = false;
+  auto pumpUntil = [&](auto done) {
+    const auto deadline = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < deadline) {
+      relay.Service(1);
+      peers[0].Poll(0);
+      if (!readerStops) peers[1].Poll(0);
+      if (done()) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(pumpUntil([&] { return peers[0].Connected() && peers[1].Connected(); }));
+  for (const char* name : {"Ann", "Bob"}) {
+    peers[name[0] == 'A' ? 0 : 1].Send(
+        Connect{.protocolVersion = PROTOCOL_VERSION, .appVersion = "v1", .nickname = name});
+  }
+  ASSERT_TRUE(pumpUntil([&] { return peers[0].Count<Welcome>() && peers[1].Count<Welcome>(); }));
+  peers[0].Send(CreateRoom{.name = "Arena", .maxPlayers = 4, .visible = true, .open = true});
+  ASSERT_TRUE(pumpUntil([&] { return peers[0].Count<Joined>() == 1; }));
+  peers[1].Send(JoinRoom{.name = "Arena"});
+  peers[0].Send(Spawn{.viewId = VIEW_ID_BLOCK + 1, .templateName = "Player"});
+  ASSERT_TRUE(pumpUntil([&] { return peers[1].Count<Joined>() == 1 && peers[1].Count<Spawned>() == 1; }));
+
+  readerStops = true;
+  int sent = 0;
+  ASSERT_TRUE(pumpUntil([&] {
+    if (sent < 200) {
+      peers[0].Send(Call{.viewId = VIEW_ID_BLOCK + 1,
+                         .method = "Note",
+                         .target = CallTarget::Others,
+                         .targetActor = 0,
+                         .args = {std::string(1000, 'x')}});
+      ++sent;
+    }
+    return peers[0].Count<PlayerLeft>() == 1;
+  })) << sent
+      << " calls sent";
+  EXPECT_EQ(relay.Wire().peersStalled, 1u);
+  EXPECT_LT(sent, 100) << "cut off near 32 KiB, not after everything was queued";
+  EXPECT_EQ(relay.Core().Stats().peers, 1u);
+}
+
 TEST(EnetRelayHost, RefusesWhatItCannotServe) {
   EnetRelayHost tooMany(RelaySettings{.maxPeers = EnetRelayHost::MAX_PEERS + 1});
   EXPECT_FALSE(tooMany.Start(0, "127.0.0.1"));

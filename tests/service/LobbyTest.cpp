@@ -49,6 +49,20 @@ TEST(Lobby, EnteringListsEveryVisibleRoomWithItsLobbyProperties) {
   EXPECT_EQ(client.Last<Joined>().name, "Hidden");
 }
 
+// Asking again and again, as a hostile client would to make the relay queue the list each time, brings
+// only the answer: the list came once, and changes follow.
+TEST(Lobby, AMemberAskingAgainGetsTheListOnlyOnce) {
+  FakeRelay relay;
+  for (int i = 0; i < 20; ++i) {
+    relay.Connect("Owner" + std::to_string(i)).Send(GameRoom("Game" + std::to_string(i)));
+  }
+  FakeClient& client = relay.Connect("Ann");
+  for (int i = 0; i < 50; ++i) client.Send(JoinLobby{});
+  relay.Pump();
+  EXPECT_EQ(client.Count<LobbyJoined>(), 50u);
+  EXPECT_EQ(client.Count<RoomUpdate>(), 20u);
+}
+
 TEST(Lobby, ChangesOfOneFrameArriveAsOneUpdatePerRoom) {
   FakeRelay relay;
   FakeClient& watcher = relay.Connect("Ann");
