@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "character/CharacterMotor.h"
+#include "core/GameMode.h"
 #include "core/TeamID.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
@@ -49,6 +50,17 @@ TEST(HudPlates, FloatOnlyOverTheLivingCharactersOurPlayerSeesWithTheirNameAndHea
   room.Settle();
   EXPECT_FALSE(other.IsAlive());
   EXPECT_FALSE(plate.gameObject().activeInHierarchy());
+}
+
+TEST(HudPlates, OfTeamMatesInTeamFightShowAlsoBehindWalls) {
+  HudRoom room({.teams = {TeamID::TeamA, TeamID::TeamA, TeamID::TeamB}, .mode = core::GameMode::TeamFight});
+  support::AddBox(room.Screen(), "Wall", Vec3(2, 1, 0), Vec3(0.5f, 3, 3));
+  room.Settle();
+  ASSERT_EQ(room.Manager().huds.size(), 2u);
+  for (const auto& plate : room.Manager().huds) {
+    const bool mate = plate->player->myTeam == TeamID::TeamA;
+    EXPECT_EQ(plate->gameObject().activeInHierarchy(), mate) << plate->playerName->text;
+  }
 }
 
 TEST(HudPlates, GoWithTheirCharacter) {
