@@ -62,7 +62,12 @@ void HUDManager::LateUpdate() {
   const CharacterMotor* ourPlayer = controller ? controller->OurPlayer.Get() : nullptr;
   DropPlates(controller);
   if (ourPlayer) AddPlates(controller->Players, *ourPlayer);
-  PlacePlates(engine::Camera::Main(world()));
+  PlacePlates(MainCamera());
+}
+
+const engine::Camera* HUDManager::MainCamera() {
+  if (!cam || !cam->enabled()) cam = engine::Camera::Main(world());
+  return cam.Get();
 }
 
 void HUDManager::DropPlates(const match::GameController* controller) {
@@ -140,7 +145,7 @@ void HUDManager::OnBodyPartHit(CharacterMotor& victim, float damage, int attacke
 
 void HUDManager::ShowTextDamage(float dmg, const Vec3& point) {
   Vec2 start;
-  if (damageTexts_.empty() || !CanvasPoint(engine::Camera::Main(world()), point, start)) return;
+  if (damageTexts_.empty() || !CanvasPoint(MainCamera(), point, start)) return;
   // The oldest number gives way when all of them are showing.
   DamageText& slot = damageTexts_[nextDamageText_];
   nextDamageText_ = (nextDamageText_ + 1) % damageTexts_.size();

@@ -60,6 +60,8 @@ class HUDManager : public engine::Component {
   // Template of a damage number: a Text.
   std::string textDmgPrefab = "UI/DamageText";
   engine::Color dmgTextColor = engine::Color(1, 0.85f, 0.2f, 1);
+  // The main camera, taken again when it goes or is switched off.
+  engine::Ref<engine::Camera> cam;
 
   void Awake() override;
   void LateUpdate() override;
@@ -84,6 +86,7 @@ class HUDManager : public engine::Component {
   void CreatePlate(character::CharacterMotor& player);
   // Shows, hides and places the plates.
   void PlacePlates(const engine::Camera* camera);
+  const engine::Camera* MainCamera();
   // The canvas point over a world point; none behind the camera or without one.
   bool CanvasPoint(const engine::Camera* camera, const engine::Vec3& point, engine::Vec2& canvasPoint) const;
   void AnimateDamageText(DamageText& slot, float progress) const;
