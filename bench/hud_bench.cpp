@@ -1,7 +1,7 @@
 // The HUD's share of a 60 Hz frame: the BrindlePvP1 match screen with 16 roosters in view of the
 // camera, each with its plate showing, our health and fuel bars, and a damage number of one of our
 // hits every few frames (so several are rising at once). One iteration is the HUD's work of a frame:
-// its after-update passes (plates placed over their characters, numbers, bars, markers), its
+// its late passes (plates placed over their characters, numbers, bars, markers), its
 // tweens, and the layout of the match screen's widgets the window draws from.
 #include <benchmark/benchmark.h>
 
@@ -91,6 +91,7 @@ void BM_HudFrame(benchmark::State& state) {
       manager->ShowTextDamage(12.5f, hit.hudPivot->position());
     }
     for (engine::Component* component : hud) component->LateUpdate();
+    manager->PlaceAfterFrame();
     tweens.AfterUpdate();
     benchmark::DoNotOptimize(ui.Layout(ui.screenSize()));
   }

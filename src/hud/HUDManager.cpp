@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
+#include "hud/HUDLatePass.h"
 #include "hud/PlayerUIHUD.h"
 #include "match/GameController.h"
 
@@ -51,13 +52,14 @@ void HUDManager::Awake() {
     damageTextFontSize_ = text->fontSize;
     damageTexts_.push_back({object, text, object->GetComponent<engine::Widget>(), Vec2(), 0});
   }
+  world().Get<HUDLatePass>();
   bodyPartHit_ = CharacterMotor::BodyPartHit(world()).Subscribe(
       [this](CharacterMotor& victim, float damage, int attacker) {
         OnBodyPartHit(victim, damage, attacker);
       });
 }
 
-void HUDManager::LateUpdate() {
+void HUDManager::PlaceAfterFrame() {
   const match::GameController* controller = match::GameController::instance(world());
   const CharacterMotor* ourPlayer = controller ? controller->OurPlayer.Get() : nullptr;
   DropPlates(controller);

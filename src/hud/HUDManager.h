@@ -34,7 +34,7 @@ class PlayerUIHUD;
 // The floating part of the in-match HUD, one per match scene: a plate (name and health line in the
 // team colour) over every other character while our player can see it, and the numbers of the
 // damage our bullets deal where they hit. Its object is a full-screen widget; plates and numbers are
-// placed in it at their screen points after all frame updates.
+// placed in it at their screen points after all frame updates (HUDLatePass).
 //
 // A character gets its plate once our player exists; the plate goes with the character or when it
 // leaves the match. A plate shows while its character lives and our player had it in sight within
@@ -64,7 +64,8 @@ class HUDManager : public engine::Component {
   engine::Ref<engine::Camera> cam;
 
   void Awake() override;
-  void LateUpdate() override;
+  // After every LateUpdate of the frame: plates made, dropped, shown or hidden, and placed.
+  void PlaceAfterFrame();
 
   // A floating damage number at a world point.
   void ShowTextDamage(float dmg, const engine::Vec3& point);
