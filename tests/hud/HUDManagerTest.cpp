@@ -63,6 +63,16 @@ TEST(HudPlates, OfTeamMatesInTeamFightShowAlsoBehindWalls) {
   }
 }
 
+TEST(HudPlates, OfCharactersBehindTheCameraWaitOffScreen) {
+  HudRoom room({.teams = {TeamID::None, TeamID::None}});
+  ASSERT_EQ(room.Manager().huds.size(), 1u);
+  hud::PlayerUIHUD& plate = *room.Manager().huds[0];
+  engine::Camera::Main(room.Screen())->transform().SetPosition(Vec3(2, 3, 12));
+  room.sim.Step();
+  ASSERT_TRUE(plate.gameObject().activeInHierarchy());
+  EXPECT_EQ(plate.plateRect->anchoredPosition, hud::HUDManager::OFF_SCREEN);
+}
+
 TEST(HudPlates, GoWithTheirCharacter) {
   HudRoom room({.teams = {TeamID::None, TeamID::None}});
   ASSERT_EQ(room.Manager().huds.size(), 1u);
