@@ -68,6 +68,7 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
                                           })
       .Field("bodyObjects", &CharacterMotor::bodyObjects)
       .Field("grenagePivot", &CharacterMotor::grenagePivot)
+      .Field("hudPivot", &CharacterMotor::hudPivot)
       .Field("shadowPlane", &CharacterMotor::shadowPlane)
       .Property<std::vector<int>>("shadowPlaneLayers",
                                   [](CharacterMotor& motor, const std::vector<int>& layers) {

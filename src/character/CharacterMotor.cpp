@@ -46,6 +46,7 @@ namespace samples = buffered_samples;
 struct CharacterEvents : engine::WorldService {
   explicit CharacterEvents(engine::World&) {}
   core::Event<CharacterMotor&> ScoreChanged;
+  core::Event<CharacterMotor&, float, int> BodyPartHit;
   bool battleRoyaleLobbyWaiting = false;
 };
 
@@ -70,6 +71,10 @@ core::Event<CharacterMotor&>& CharacterMotor::ScoreChanged(engine::World& world)
   return world.Get<CharacterEvents>().ScoreChanged;
 }
 
+core::Event<CharacterMotor&, float, int>& CharacterMotor::BodyPartHit(engine::World& world) {
+  return world.Get<CharacterEvents>().BodyPartHit;
+}
+
 bool& CharacterMotor::BattleRoyaleLobbyWaiting(engine::World& world) {
   return world.Get<CharacterEvents>().battleRoyaleLobbyWaiting;
 }
@@ -81,6 +86,7 @@ void CharacterMotor::Awake() {
   if (!characterController) characterController = GetComponent<engine::CharacterController>();
   if (!characterAnimation) characterAnimation = GetComponent<CharacterAnimation>();
   if (!characterAudioController) characterAudioController = GetComponent<CharacterAudioController>();
+  if (!hudPivot) hudPivot = &transform();
   const IMatch* match = IMatch::Of(world());
   const float scale = match ? match->GlobalScale() : 1;
   transform().SetLocalScale(Vec3(scale, scale, scale));
@@ -505,21 +511,27 @@ void CharacterMotor::ThrowGrenadeAnimEventEnd() {
 
 void CharacterMotor::ApplyDamage(float val, core::BodyPart /*bodyPart*/, int fromWhom) {
   if (BattleRoyaleLobbyWaiting(world())) return;
-  ApplyDamage(std::fabs(val), fromWhom);
+  const float damage = std::fabs(val);
+  if (SendDamage(damage, fromWhom)) BodyPartHit(world()).Invoke(*this, damage, fromWhom);
 }
 
 void CharacterMotor::ApplyDamage(float val, int fromWhom) {
+  SendDamage(val, fromWhom);
+}
+
+bool CharacterMotor::SendDamage(float val, int fromWhom) {
   // A negative hit would heal the victim past its limit on the owner.
-  if (!std::isfinite(val) || val < 0 || !IsAlive()) return;
+  if (!std::isfinite(val) || val < 0 || !IsAlive()) return false;
   // Riders of cars, helicopters, planes and horses are out of reach: that check comes with the
   // vehicles.
-  if (IsFriendlyHit(fromWhom)) return;
+  if (IsFriendlyHit(fromWhom)) return false;
   if (val >= playerInfo.hitPoints) {
     // The shooter sees the kill without waiting for the owner's word.
     predictedDamage_ += val;
     PlayDeathEffect();
   }
   Rpc("DamageRPC", RpcTarget::All, val, static_cast<int32_t>(fromWhom));
+  return true;
 }
 
 bool CharacterMotor::SenderMayDamageFrom(int fromWhom) const {

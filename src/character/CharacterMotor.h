@@ -134,6 +134,10 @@ class CharacterMotor : public engine::Component,
 
   // Raised on every score change of any character of the world.
   static core::Event<CharacterMotor&>& ScoreChanged(engine::World& world = engine::World::Current());
+  // On the client that saw it, when a hit on one of a character's body parts was sent: (character,
+  // damage, attacker view id).
+  static core::Event<CharacterMotor&, float, int>& BodyPartHit(
+      engine::World& world = engine::World::Current());
   // While the battle-royale lobby waits for its players, hits on body parts are ignored (damage by
   // other paths still counts). The lobby's waiting panel sets it; false in a world without one.
   static bool& BattleRoyaleLobbyWaiting(engine::World& world = engine::World::Current());
@@ -182,6 +186,8 @@ class CharacterMotor : public engine::Component,
   float lastShootTime = 0;
   uint8_t bufGrenadeType = 0;
   engine::Transform* grenagePivot = nullptr;
+  // Where the HUD floats this character's plate; the character itself unless set.
+  engine::Transform* hudPivot = nullptr;
   // The grenade of the last throw (from the projectile pool).
   weapons::ArmGrenade* grenade = nullptr;
   // Game time at which our player last had this character in sight.
@@ -335,6 +341,8 @@ class CharacterMotor : public engine::Component,
   // Anybody may send "DamageRPC", but only for an attacker the sender controls: the view `fromWhom`
   // owned by the sender and, when it is a character, alive.
   bool SenderMayDamageFrom(int fromWhom) const;
+  // The checks and the send of ApplyDamage; true when the hit was sent.
+  bool SendDamage(float val, int fromWhom);
   bool IsFriendlyHit(int fromWhom) const;
   void AddDamager(int fromWhom);
   // The death, on every client, once per death.

@@ -2,9 +2,17 @@
 
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
+#include "hud/DamageFXWidget.h"
+#include "hud/GameMessageLogger.h"
 #include "hud/GameWindow.h"
+#include "hud/HUDManager.h"
+#include "hud/HipPointsWidget.h"
+#include "hud/JetPackWidget.h"
+#include "hud/PlayerUIHUD.h"
+#include "hud/RespawnFadePanel.h"
 #include "hud/TeamJoiningPlayerRow.h"
 #include "hud/TeamSelectionPanel.h"
 
@@ -35,6 +43,23 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
   registry.Register<TeamJoiningPlayerRow>("TeamJoiningPlayerRow")
       .Field("nameText", &TeamJoiningPlayerRow::nameText)
       .Field("fragsText", &TeamJoiningPlayerRow::fragsText);
+  registry.Register<GameMessageLogger>("GameMessageLogger").Field("logTest", &GameMessageLogger::logTest);
+  registry.Register<HUDManager>("HUDManager")
+      .Field("hudPrefab", &HUDManager::hudPrefab)
+      .Field("textDmgPrefab", &HUDManager::textDmgPrefab)
+      .Field("dmgTextColor", &HUDManager::dmgTextColor);
+  registry.Register<PlayerUIHUD>("PlayerUIHUD")
+      .Field("playerName", &PlayerUIHUD::playerName)
+      .Field("hpLine", &PlayerUIHUD::hpLine);
+  registry.Register<HipPointsWidget>("HipPointsWidget").Field("line", &HipPointsWidget::line);
+  registry.Register<JetPackWidget>("JetPackWidget")
+      .Field("bar", &JetPackWidget::bar)
+      .Field("progressLine", &JetPackWidget::progressLine);
+  registry.Register<DamageFXWidget>("DamageFXWidget")
+      .Field("fxPrefab", &DamageFXWidget::fxPrefab)
+      .Field("rangeDmgFXImg", &DamageFXWidget::rangeDmgFXImg)
+      .Field("markerDistance", &DamageFXWidget::markerDistance);
+  registry.Register<RespawnFadePanel>("RespawnFadePanel").Field("fadeImg", &RespawnFadePanel::fadeImg);
 }
 
 }  // namespace hud

@@ -8,7 +8,10 @@ namespace hud {
 
 // Makes the in-match interface available to scene and template files: "GameWindow" (its panels,
 // tables, fragsLabel and timelLabel), "TeamSelectionPanel" (lists, markers, buttons, timerText,
-// battleRoyaleWaitingPanel) and "TeamJoiningPlayerRow" (nameText, fragsText).
+// battleRoyaleWaitingPanel), "TeamJoiningPlayerRow" (nameText, fragsText), the message line
+// "GameMessageLogger" (logTest) and the HUD: "HUDManager" (hudPrefab, textDmgPrefab, dmgTextColor),
+// "PlayerUIHUD" (playerName, hpLine), "HipPointsWidget" (line), "JetPackWidget" (bar, progressLine),
+// "DamageFXWidget" (fxPrefab, rangeDmgFXImg, markerDistance) and "RespawnFadePanel" (fadeImg).
 void RegisterHudComponents(engine::ComponentRegistry& registry);
 
 }  // namespace hud
