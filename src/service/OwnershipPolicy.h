@@ -20,8 +20,8 @@ struct OwnershipRequest {
 // Decides whether the relay moves the view to the requester.
 using OwnershipPolicy = std::function<bool(const OwnershipRequest&)>;
 
-// Takeover views go to whoever asks; Boarding views to a player that asks because it boards; Fixed views
-// stay where they are.
+// Takeover views go to whoever asks, except the scene objects; Boarding views (scene objects too) to a
+// player that asks because it boards; Fixed views stay where they are.
 bool DefaultOwnershipPolicy(const OwnershipRequest& request);
 
 }  // namespace service

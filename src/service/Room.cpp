@@ -238,9 +238,12 @@ static Refusal UnknownView(int32_t viewId) {
 Outcome Room::OnDestroy(int32_t actor, const Destroy& request) {
   NetObject* object = objects_.Find(request.viewId);
   if (!object) return UnknownView(request.viewId);
-  if (object->owner != actor && !(object->sceneObject && actor == master_)) {
-    return Refusal{RefusalCode::NotOwner, "view " + std::to_string(request.viewId) + " belongs to actor " +
-                                              std::to_string(object->owner)};
+  // Whoever took an object over (a holder, a driver) does not get to remove it for everyone: a spawned
+  // object goes with its creator's word, a scene object with the master client's.
+  const int32_t remover = object->sceneObject ? master_ : object->creator;
+  if (actor != remover) {
+    return Refusal{RefusalCode::NotOwner,
+                   "view " + std::to_string(request.viewId) + " belongs to actor " + std::to_string(remover)};
   }
   objects_.Remove(request.viewId);
   SendToAll(Destroyed{.sender = actor, .viewId = request.viewId}, actor);

@@ -87,6 +87,35 @@ TEST_F(Objects, OnlyTheOwnerDestroysAndTheMasterDestroysSceneObjects) {
   EXPECT_EQ(bob.Last<Refused>().code, RefusalCode::UnknownView);
 }
 
+// Cid plays a hostile client: it asks for the master client's scene object and for a car Bob is driving,
+// then tries to remove a crate of Ann's it took over. The scene object stays the master's, the car its
+// driver's, and the crate stays in the room.
+TEST_F(Objects, NobodyStealsTheMastersObjectsOrRemovesWhatItTookOver) {
+  Run(ann, Thing(5, OwnershipMode::Takeover));
+  Run(ann, Thing(6, OwnershipMode::Boarding));
+  Run(bob, RequestOwnership{.viewId = 6, .reason = OwnershipReason::Boarding});
+  Run(ann, Thing(1001, OwnershipMode::Takeover, false));
+  ClearAll();
+
+  Run(cid, RequestOwnership{.viewId = 5, .reason = OwnershipReason::Take});
+  EXPECT_EQ(cid.Last<Refused>().code, RefusalCode::OwnershipDenied);
+  Run(cid, RequestOwnership{.viewId = 6, .reason = OwnershipReason::Take});
+  EXPECT_EQ(cid.Last<Refused>().code, RefusalCode::OwnershipDenied);
+  EXPECT_EQ(ann.Count<OwnerChanged>(), 0u);
+
+  Run(cid, RequestOwnership{.viewId = 1001, .reason = OwnershipReason::Take});
+  EXPECT_EQ(ann.Last<OwnerChanged>().owner, 3);
+  for (int32_t viewId : {5, 6, 1001}) {
+    Run(cid, Destroy{.viewId = viewId});
+    EXPECT_EQ(cid.Last<Refused>().code, RefusalCode::NotOwner) << viewId;
+  }
+  EXPECT_EQ(ann.Count<Destroyed>(), 0u);
+  EXPECT_EQ(bob.Count<Destroyed>(), 0u);
+  // The crate's creator still may.
+  Run(ann, Destroy{.viewId = 1001});
+  EXPECT_EQ(cid.Last<Destroyed>().viewId, 1001);
+}
+
 TEST_F(Objects, OwnershipRequestsFollowTheViewsMode) {
   struct Case {
     OwnershipMode mode;
@@ -151,9 +180,10 @@ TEST_F(CustomPolicy, DecidesEveryRequest) {
 
 TEST_F(Objects, ALeaversObjectsAreDestroyedAndWhatItHeldGoesBack) {
   Run(bob, Character(2000));
-  Run(ann, Thing(5, OwnershipMode::Takeover));
+  // A scene object is held by boarding only: nobody takes the master client's objects.
+  Run(ann, Thing(5, OwnershipMode::Boarding));
   Run(ann, Thing(1001, OwnershipMode::Takeover, false));
-  Run(bob, RequestOwnership{.viewId = 5, .reason = OwnershipReason::Take});
+  Run(bob, RequestOwnership{.viewId = 5, .reason = OwnershipReason::Boarding});
   Run(bob, RequestOwnership{.viewId = 1001, .reason = OwnershipReason::Take});
   ClearAll();
 
@@ -196,10 +226,10 @@ TEST_F(Objects, ALeavingMasterHandsOverSceneObjectsAndItsDuties) {
 
 TEST_F(Objects, ALateJoinerGetsEveryLiveObjectWithItsCurrentOwner) {
   Run(ann, Character(1000));
-  Run(ann, Thing(5, OwnershipMode::Takeover));
+  Run(ann, Thing(5, OwnershipMode::Boarding));
   Run(bob, Character(2000));
   Run(cid, Character(3000));
-  Run(cid, RequestOwnership{.viewId = 5, .reason = OwnershipReason::Take});
+  Run(cid, RequestOwnership{.viewId = 5, .reason = OwnershipReason::Boarding});
   Run(cid, Destroy{.viewId = 3000});
 
   FakeClient& dan = relay.Connect("Dan");

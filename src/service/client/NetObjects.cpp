@@ -136,9 +136,11 @@ bool NetObjects::Destroy(NetViewComponent& view) {
     log.Write(engine::LogLevel::Warning, "cannot destroy " + ViewName(viewId) + ": not a view of the room");
     return false;
   }
-  if (!view.IsOwnedLocally() && !(view.IsSceneObject() && client_.IsMasterClient())) {
-    log.Write(engine::LogLevel::Warning, "cannot destroy " + ViewName(viewId) + ": it belongs to actor " +
-                                             std::to_string(view.OwnerActor()));
+  // As the relay has it: a spawned object is its creator's to remove, a scene object the master's.
+  const int remover = view.IsSceneObject() ? client_.MasterClientActor() : view.CreatorActor();
+  if (remover != client_.LocalActor()) {
+    log.Write(engine::LogLevel::Warning,
+              "cannot destroy " + ViewName(viewId) + ": it belongs to actor " + std::to_string(remover));
     return false;
   }
   client_.Send(service::Destroy{.viewId = viewId});

@@ -125,8 +125,8 @@ class NetworkClient : public engine::WorldSystem {
                                              const engine::Quat& rotation, uint8_t group = 0,
                                              std::vector<uint8_t> spawnData = {},
                                              std::optional<OwnershipMode> ownership = std::nullopt);
-  // Destroys a networked object here and on every client; only its owner may, or the master client
-  // for a scene object. False (with a log line) otherwise.
+  // Destroys a networked object here and on every client; only its creator may, or the master client
+  // for a scene object, whoever holds it now. False (with a log line) otherwise.
   bool Destroy(NetViewComponent& view);
   bool Destroy(engine::GameObject& object);
   // The view with that id in this world, or null.
