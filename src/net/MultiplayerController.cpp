@@ -150,10 +150,6 @@ void MultiplayerController::Listen() {
     State(world()).JoinedToLobby.Invoke();
   });
   roomListUpdated_ = client.RoomListUpdated.Subscribe([this] { RoomListUpdated.Invoke(); });
-  joinRandomFailed_ = client.JoinRandomFailed.Subscribe([this](const service::NetFailure& f) {
-    SetStatus("JoinRandomFailed: " + f.reason);
-    CreateRoomWithSelectedParams(MaxPlayersCountPerMode(gameType(world())));
-  });
   joinRoomFailed_ = client.JoinRoomFailed.Subscribe([this](const service::NetFailure& f) {
     JoinRoomFailed.Invoke(f.reason);
     SetStatus("JoinRoomFailed: " + f.reason);
@@ -233,7 +229,12 @@ void MultiplayerController::JoinRandomRoom(core::GameMode mode) {
   service::PropertyTable expected;
   expected.Set(MODE_KEY, static_cast<uint8_t>(mode));
   expected.Set(PASSWORD_KEY, std::string());
-  Client().JoinRandomRoom(std::move(expected), MaxPlayersCountPerMode(mode));
+  // The relay joins a matching room or, when there is none, creates ours, in one step.
+  SetStatus("JoinOrCreateRoom");
+  if (!Client().JoinOrCreateRoom(std::move(expected), NewRoomName(),
+                                 SelectedRoomOptions(MaxPlayersCountPerMode(mode)))) {
+    CreateRoomFailed.Invoke("not connected outside a room");
+  }
 }
 
 void MultiplayerController::JoinRandomRoomWithThisName(const std::string& roomName) {
@@ -249,9 +250,19 @@ void MultiplayerController::CreateRoom(const std::string& roomname, int maxPlaye
 
 void MultiplayerController::CreateRoomWithSelectedParams(uint8_t maxPlayers) {
   SetStatus("CreateRoomWithSelectedParams");
+  if (!Client().CreateRoom(NewRoomName(), SelectedRoomOptions(maxPlayers))) {
+    CreateRoomFailed.Invoke("not connected outside a room");
+  }
+}
+
+std::string MultiplayerController::NewRoomName() {
   if (newGameRoomName.empty()) {
     newGameRoomName = "Game" + std::to_string(world().random().Range(0, ROOM_NUMBER_LIMIT));
   }
+  return newGameRoomName;
+}
+
+service::RoomOptions MultiplayerController::SelectedRoomOptions(uint8_t maxPlayers) {
   service::RoomOptions options;
   options.maxPlayers = maxPlayers;
   options.properties.Set(MODE_KEY, static_cast<uint8_t>(gameType(world())));
@@ -261,9 +272,7 @@ void MultiplayerController::CreateRoomWithSelectedParams(uint8_t maxPlayers) {
   options.lobbyKeys = {START_TIME_KEY, MODE_KEY, MAP_KEY, PASSWORD_KEY};
   options.visible = true;
   options.open = true;
-  if (!Client().CreateRoom(newGameRoomName, std::move(options))) {
-    CreateRoomFailed.Invoke("not connected outside a room");
-  }
+  return options;
 }
 
 void MultiplayerController::LoadLocation(data::MapID mapID) {

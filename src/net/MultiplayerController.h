@@ -14,6 +14,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "service/client/ClientTypes.h"
 
 namespace engine {
 class Text;
@@ -135,13 +136,17 @@ class MultiplayerController : public engine::Component {
   void Listen();
   void OnConnectionFailed(const std::string& reason);
   void OnJoinedRoom();
+  // newGameRoomName, chosen at random ("Game" and a number) when empty.
+  std::string NewRoomName();
+  // The room this client creates: the chosen mode and map, the password (then cleared), open and
+  // visible, the four lobby keys.
+  service::RoomOptions SelectedRoomOptions(uint8_t maxPlayers);
 
   std::string status_;
   bool registered_ = false;
   std::optional<double> backgroundSince_;
   core::Subscription connected_, connectionFailed_, connectionLost_, joinedLobby_, roomListUpdated_,
-      joinRandomFailed_, joinRoomFailed_, createRoomFailed_, joinedRoom_, leftRoom_, masterSwitched_,
-      propertiesChanged_;
+      joinRoomFailed_, createRoomFailed_, joinedRoom_, leftRoom_, masterSwitched_, propertiesChanged_;
 };
 
 }  // namespace net

@@ -211,19 +211,24 @@ void RelayCore::Handle(Session& s, const JoinLobby&) {
 }
 
 void RelayCore::Handle(Session& s, const CreateRoom& m) {
-  Outcome refusal;
   if (s.room) {
-    refusal = Refusal{RefusalCode::AlreadyInRoom, "already in room " + Quoted(s.room->Name())};
-  } else if (Outcome invalid = Room::CheckCreate(m)) {
-    refusal = std::move(invalid);
-  } else if (rooms_.contains(m.name)) {
+    Refuse(s, MessageKind::CreateRoom, 0,
+           {RefusalCode::AlreadyInRoom, "already in room " + Quoted(s.room->Name())});
+    return;
+  }
+  Create(s, MessageKind::CreateRoom, m);
+}
+
+void RelayCore::Create(Session& s, MessageKind request, const CreateRoom& m) {
+  Outcome refusal = Room::CheckCreate(m);
+  if (!refusal && rooms_.contains(m.name)) {
     refusal = Refusal{RefusalCode::RoomExists, "a room named " + Quoted(m.name) + " exists"};
-  } else if (rooms_.size() >= settings_.maxRooms) {
+  } else if (!refusal && rooms_.size() >= settings_.maxRooms) {
     refusal = Refusal{RefusalCode::RoomLimit,
                       "the relay holds at most " + std::to_string(settings_.maxRooms) + " rooms"};
   }
   if (refusal) {
-    Refuse(s, MessageKind::CreateRoom, 0, std::move(*refusal));
+    Refuse(s, request, 0, std::move(*refusal));
     return;
   }
   auto room = std::make_unique<Room>(m, nextRoomSerial_++, out_, settings_, stats_);
@@ -256,17 +261,40 @@ void RelayCore::Handle(Session& s, const JoinRandomRoom& m) {
            {RefusalCode::AlreadyInRoom, "already in room " + Quoted(s.room->Name())});
     return;
   }
+  if (Room* oldest = OldestMatching(m.expected, m.maxPlayers)) {
+    EnterRoom(s, *oldest);
+    return;
+  }
+  Refuse(s, MessageKind::JoinRandomRoom, 0, {RefusalCode::NoMatchingRoom, "no open room matches"});
+}
+
+void RelayCore::Handle(Session& s, const JoinOrCreateRoom& m) {
+  if (s.room) {
+    Refuse(s, MessageKind::JoinOrCreateRoom, 0,
+           {RefusalCode::AlreadyInRoom, "already in room " + Quoted(s.room->Name())});
+    return;
+  }
+  if (Room* oldest = OldestMatching(m.expected, m.maxPlayers)) {
+    EnterRoom(s, *oldest);
+    return;
+  }
+  Create(s, MessageKind::JoinOrCreateRoom,
+         CreateRoom{.name = m.name,
+                    .maxPlayers = m.maxPlayers,
+                    .visible = m.visible,
+                    .open = m.open,
+                    .properties = m.properties,
+                    .lobbyKeys = m.lobbyKeys});
+}
+
+Room* RelayCore::OldestMatching(const PropertyTable& expected, uint8_t maxPlayers) const {
   Room* oldest = nullptr;
   for (const auto& [name, room] : rooms_) {
-    if (room->MatchesRandom(m.expected, m.maxPlayers) && (!oldest || room->Serial() < oldest->Serial())) {
+    if (room->MatchesRandom(expected, maxPlayers) && (!oldest || room->Serial() < oldest->Serial())) {
       oldest = room.get();
     }
   }
-  if (!oldest) {
-    Refuse(s, MessageKind::JoinRandomRoom, 0, {RefusalCode::NoMatchingRoom, "no open room matches"});
-    return;
-  }
-  EnterRoom(s, *oldest);
+  return oldest;
 }
 
 void RelayCore::Handle(Session& s, const LeaveRoom&) {

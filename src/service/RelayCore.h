@@ -64,6 +64,10 @@ class RelayCore {
   void Forget(PeerId peer);
   void ExitRoom(Session& session, bool kicked, bool tellLeaver);
   void EnterRoom(Session& session, Room& room);
+  // Creates the room and enters it, or refuses `request` saying why not.
+  void Create(Session& s, MessageKind request, const CreateRoom& m);
+  // The oldest room a random join with these wishes may enter, or null.
+  Room* OldestMatching(const PropertyTable& expected, uint8_t maxPlayers) const;
   bool InRoom(Session& session, MessageKind request);
 
   void Handle(Session& s, const Connect& m);
@@ -72,6 +76,7 @@ class RelayCore {
   void Handle(Session& s, const CreateRoom& m);
   void Handle(Session& s, const JoinRoom& m);
   void Handle(Session& s, const JoinRandomRoom& m);
+  void Handle(Session& s, const JoinOrCreateRoom& m);
   void Handle(Session& s, const LeaveRoom& m);
   void Handle(Session& s, const SetRoomProperties& m);
   void Handle(Session& s, const SetNickname& m);

@@ -111,6 +111,13 @@ std::vector<Message> Samples() {
       OwnerChanged{.viewId = 7, .owner = 2, .previousOwner = 1},
       Called{.sender = 2, .viewId = 1001, .method = "DamageRPC", .args = {12.5f, int32_t(2001)}},
       Streamed{.sender = 2, .viewId = 1001, .sequence = 78, .data = Bytes(14, 3)},
+      JoinOrCreateRoom{.expected = {{"md", uint8_t(1)}, {"ps", std::string("")}},
+                       .maxPlayers = 10,
+                       .name = "Game7",
+                       .visible = true,
+                       .open = true,
+                       .properties = {{"md", uint8_t(1)}, {"mp", uint8_t(3)}, {"ps", std::string("")}},
+                       .lobbyKeys = {"st", "md", "mp", "ps"}},
   };
 }
 

@@ -191,6 +191,41 @@ TEST(Rooms, RandomJoinMatchesPropertiesAndSizeAndPicksTheOldestRoom) {
   EXPECT_EQ(none.Last<Refused>().request, MessageKind::JoinRandomRoom);
 }
 
+// Two players looking for a game at the same moment, as quick play does: the first request creates the
+// room, the second finds it, whichever name it would have created; a room that does not match is left.
+TEST(Rooms, JoinOrCreateSendsTwoPlayersSearchingAtOnceIntoOneRoom) {
+  FakeRelay relay;
+  relay.Connect("Zed").Send(GameRoom("Other", 2));
+  FakeClient& ann = relay.Connect("Ann");
+  FakeClient& bob = relay.Connect("Bob");
+  auto search = [](const std::string& name) {
+    CreateRoom room = GameRoom(name, 1);
+    return JoinOrCreateRoom{.expected = {{"md", uint8_t(1)}, {"ps", std::string("")}},
+                            .maxPlayers = room.maxPlayers,
+                            .name = room.name,
+                            .visible = room.visible,
+                            .open = room.open,
+                            .properties = room.properties,
+                            .lobbyKeys = room.lobbyKeys};
+  };
+  ann.Send(search("Game11"));
+  bob.Send(search("Game22"));
+  relay.Pump();
+  EXPECT_EQ(ann.Last<Joined>().name, "Game11");
+  EXPECT_EQ(bob.Last<Joined>().name, "Game11");
+  EXPECT_EQ(bob.Last<Joined>().players.size(), 2u);
+  EXPECT_EQ(relay.Core().Stats().rooms, 2u);
+
+  // A refused creation says so under the request's own kind.
+  FakeClient& cid = relay.Connect("Cid");
+  JoinOrCreateRoom taken = search("Other");
+  taken.expected.Set("md", uint8_t(9));
+  cid.Send(taken);
+  relay.Pump();
+  EXPECT_EQ(cid.Last<Refused>().request, MessageKind::JoinOrCreateRoom);
+  EXPECT_EQ(cid.Last<Refused>().code, RefusalCode::RoomExists);
+}
+
 TEST(Rooms, AFullRoomIsNotFoundByRandomJoin) {
   FakeRelay relay;
   FakeClient& owner = relay.Connect("Owner");

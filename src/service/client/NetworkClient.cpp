@@ -174,6 +174,17 @@ bool NetworkClient::JoinRandomRoom(PropertyTable expected, uint8_t maxPlayers) {
          Send(service::JoinRandomRoom{.expected = std::move(expected), .maxPlayers = maxPlayers});
 }
 
+bool NetworkClient::JoinOrCreateRoom(PropertyTable expected, std::string name, RoomOptions options) {
+  return RequireConnected("join or create room") &&
+         Send(service::JoinOrCreateRoom{.expected = std::move(expected),
+                                        .maxPlayers = options.maxPlayers,
+                                        .name = std::move(name),
+                                        .visible = options.visible,
+                                        .open = options.open,
+                                        .properties = std::move(options.properties),
+                                        .lobbyKeys = std::move(options.lobbyKeys)});
+}
+
 bool NetworkClient::LeaveRoom() {
   return Require(ClientState::InRoom, "leave room") && Send(service::LeaveRoom{});
 }
@@ -416,6 +427,7 @@ void NetworkClient::OnRefused(const Refused& m) {
       closeReason_ = failure;
       return;
     case MessageKind::CreateRoom:
+    case MessageKind::JoinOrCreateRoom:
       CreateRoomFailed.Invoke(failure);
       return;
     case MessageKind::JoinRoom:

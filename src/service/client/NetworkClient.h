@@ -78,6 +78,9 @@ class NetworkClient : public engine::WorldSystem {
   // The oldest open, visible room without a password holding every expected property; maxPlayers 0
   // matches any size.
   bool JoinRandomRoom(PropertyTable expected, uint8_t maxPlayers = 0);
+  // A random join of a room of options.maxPlayers or, when none matches, the creation of `name` with
+  // `options`, in one step at the relay; a refusal comes as CreateRoomFailed.
+  bool JoinOrCreateRoom(PropertyTable expected, std::string name, RoomOptions options);
   bool LeaveRoom();
   // Merges the changes into the room's properties here at once and on every client when the relay
   // has them.
