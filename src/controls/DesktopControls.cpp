@@ -62,12 +62,16 @@ void DesktopControls::Update() {
     return;
   }
 
+  // The pause window shows the pause; its own buttons may have closed it.
+  hud::GameWindow* window = hud::GameWindow::instance(world());
+  if (window && window->PausePanel) paused_ = window->IsPaused();
   if (input.GetKeyDown(keys.pause)) {
     paused_ = !paused_;
   } else if (paused_ && input.GetMouseButtonDown(0) &&
              !world().Get<engine::Ui>().HitTest(input.mousePosition())) {
     paused_ = false;
   }
+  if (window) paused_ ? window->OnPause() : window->OnPauseExit();
   const bool wasCaptured = captured_;
   captured_ = !player->isPaused && !paused_ && !PanelWantsPointer();
   if (!captured_) {

@@ -24,9 +24,8 @@ class FollowCamera;
 // (team joining, the final tables) is shown. Otherwise it is released and the held controls let go;
 // they let go too while the character is dead, the mouse still turning the view. The pause key
 // pauses and resumes; a click on the view that no widget takes resumes too. The window reads
-// mouseCaptured() every frame. The game window has no pause panel and no players panel yet, so a
-// pause only frees the mouse and Tab shows nothing; the game has no vehicles yet, so the vehicle key
-// says "no vehicle".
+// mouseCaptured() every frame. A pause shows the game window's pause window; the game has no vehicles
+// yet, so the vehicle key says "no vehicle".
 //
 // Keys are world settings holding the window's key names; the arrow keys move too, "1".."9" pick the
 // weapon at that place and the wheel steps through the weapons:

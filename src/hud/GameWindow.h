@@ -6,6 +6,7 @@
 
 namespace engine {
 class GameObject;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -17,8 +18,9 @@ class TeamSelectionPanel;
 // per change the match asks for; the folders below it reach it as the world's core::IGameWindow. Its panels
 // are objects of the scene, set as fields.
 //
-// The final tables list the players of the match (name, frags, score) in a ScrollList of the table
-// called "PlayersList", one row each, the row's first Text holding the line.
+// The final tables of deathmatch and team fight are BaseFinalTable components on their objects; the
+// battle-royale table lists the players (name, frags, score) in a ScrollList of the table called
+// "PlayersList", one row each, the row's first Text holding the line.
 class GameWindow : public engine::Component, public core::IGameWindow {
  public:
   // The window of the world's match scene, or null.
@@ -37,6 +39,13 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   engine::Text* fragsLabel = nullptr;
   // The clock, "{0:D2}:{1:D2}" minutes and seconds.
   engine::Text* timelLabel = nullptr;
+  engine::GameObject* PausePanel = nullptr;
+  engine::Text* ammoCount = nullptr;
+  // Each grenade counter's parent is shown only while its number is not 0.
+  engine::Text* grenadesCount = nullptr;
+  engine::Text* smokeGrenadesCount = nullptr;
+  engine::Text* molotovGrenadesCount = nullptr;
+  engine::Image* crosshair = nullptr;
 
   void Awake() override;
   void Update() override;
@@ -52,6 +61,14 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   // Shows MainUI and hides the final table of PvP, TeamFight or CaptureFlag.
   void OnContinurGame() override;
   void UpdateFragsCount() override;
+  void SetAmmo(int value) override;
+  void SetGrenades(int val, int smokes, int molotov) override;
+  void ShowCrosshair(bool show) override;
+
+  // The pause window.
+  void OnPause();
+  void OnPauseExit();
+  bool IsPaused() const;
 
  private:
   void FillFinalTable(engine::GameObject& table);

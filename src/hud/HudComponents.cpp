@@ -2,9 +2,13 @@
 
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
+#include "hud/FinalTable.h"
 #include "hud/GameWindow.h"
+#include "hud/PauseWindow.h"
+#include "hud/TeamFightFinalTable.h"
 #include "hud/TeamJoiningPlayerRow.h"
 #include "hud/TeamSelectionPanel.h"
 
@@ -21,7 +25,37 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("captureFlagFinalTable", &GameWindow::captureFlagFinalTable)
       .Field("battleRoyalePvPFinalTable", &GameWindow::battleRoyalePvPFinalTable)
       .Field("fragsLabel", &GameWindow::fragsLabel)
-      .Field("timelLabel", &GameWindow::timelLabel);
+      .Field("timelLabel", &GameWindow::timelLabel)
+      .Field("PausePanel", &GameWindow::PausePanel)
+      .Field("ammoCount", &GameWindow::ammoCount)
+      .Field("grenadesCount", &GameWindow::grenadesCount)
+      .Field("smokeGrenadesCount", &GameWindow::smokeGrenadesCount)
+      .Field("molotovGrenadesCount", &GameWindow::molotovGrenadesCount)
+      .Field("crosshair", &GameWindow::crosshair);
+  registry.Register<PauseWindow>("PauseWindow")
+      .Field("resumeButton", &PauseWindow::resumeButton)
+      .Field("menuButton", &PauseWindow::menuButton);
+  registry.Register<FinalTable>("FinalTable")
+      .Field("scrollContent", &FinalTable::scrollContent)
+      .Field("totalExpLabel", &FinalTable::totalExpLabel)
+      .Field("totalCoinsLabel", &FinalTable::totalCoinsLabel)
+      .Field("winnerText", &FinalTable::winnerText)
+      .Field("lockPanel", &FinalTable::lockPanel)
+      .Field("playAgainButton", &FinalTable::playAgainButton)
+      .Field("menuButton", &FinalTable::menuButton);
+  registry.Register<TeamFightFinalTable>("TeamFightFinalTable")
+      .Field("teamAPlayersScrollContent", &TeamFightFinalTable::teamAPlayersScrollContent)
+      .Field("teamBPlayersScrollContent", &TeamFightFinalTable::teamBPlayersScrollContent)
+      .Field("teamAScoreText", &TeamFightFinalTable::teamAScoreText)
+      .Field("teamBScoreText", &TeamFightFinalTable::teamBScoreText)
+      .Field("winLabel", &TeamFightFinalTable::winLabel)
+      .Field("defeatLabel", &TeamFightFinalTable::defeatLabel)
+      .Field("totalExpLabel", &TeamFightFinalTable::totalExpLabel)
+      .Field("totalCoinsLabel", &TeamFightFinalTable::totalCoinsLabel)
+      .Field("winnerText", &TeamFightFinalTable::winnerText)
+      .Field("lockPanel", &TeamFightFinalTable::lockPanel)
+      .Field("playAgainButton", &TeamFightFinalTable::playAgainButton)
+      .Field("menuButton", &TeamFightFinalTable::menuButton);
   registry.Register<TeamSelectionPanel>("TeamSelectionPanel")
       .Field("teamAList", &TeamSelectionPanel::teamAList)
       .Field("teamBList", &TeamSelectionPanel::teamBList)
