@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "character/CharacterMotor.h"
+#include "core/BulletType.h"
+#include "core/GameMode.h"
+#include "core/TeamID.h"
+#include "data/DataModel.h"
+#include "data/LocalStore.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/UiDriver.h"
+#include "hud/GameWindow.h"
+#include "hud/TeamSelectionPanel.h"
+#include "match/GameController.h"
+#include "net/GameSim.h"
+#include "net/MultiplayerController.h"
+#include "weapons/BaseWeaponScript.h"
+#include "weapons/PlayerWeaponManager.h"
+
+namespace hudtest {
+namespace {
+
+using character::CharacterMotor;
+using core::GameMode;
+using core::TeamID;
+using match::GameController;
+
+constexpr const char* WINDOW = "MatchSystems/GameWindow/";
+
+// Clients of the game in the simulated room, in one match of 4-second periods.
+class MatchWindow : public ::testing::Test {
+ protected:
+  void Open(size_t clients) {
+    game_ = std::make_unique<nettest::GameSim>(
+        clients, std::map<std::string, std::string>{{"match.levelDuration", "4"}}, 0.05);
+  }
+  nettest::GameSim& game() { return *game_; }
+  GameController& Controller(size_t i) { return *GameController::instance(game().World(i)); }
+  CharacterMotor* Our(size_t i) { return Controller(i).OurPlayer.Get(); }
+  void Enter(size_t i, GameMode mode) {
+    ASSERT_TRUE(game().QuickPlay(i, mode));
+    ASSERT_TRUE(game().sim.RunUntil([&] { return Our(i) && Controller(i).isJoinedRoom; }, 20));
+  }
+  // Runs until client i's period ends.
+  void ToPeriodEnd(size_t i) {
+    const int period = Controller(i).prevMatchIndex;
+    ASSERT_TRUE(game().sim.RunUntil([&] { return Controller(i).prevMatchIndex > period; }, 6));
+  }
+  std::string Text(size_t i, const std::string& path) {
+    return engine::UiDriver(game().World(i)).TextOf(std::string(WINDOW) + path);
+  }
+
+ private:
+  std::unique_ptr<nettest::GameSim> game_;
+};
+
+TEST_F(MatchWindow, TheDeathmatchTableSortsByFragsKeepingTiesInOrderAndRewardsOncePerPeriod) {
+  Open(3);
+  for (size_t i = 0; i < 3; ++i) Enter(i, GameMode::PvP);
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Controller(0).Players.size() == 3; }));
+  // Client 0 sees: its own character and client 2's with 2 frags each, client 1's with 4.
+  auto& players = Controller(0).Players;
+  for (auto& player : players) player->fragsCount = 2;
+  CharacterMotor* best = nullptr;
+  for (auto& player : players) {
+    if (player->netView()->OwnerActor() == game().Client(1).LocalActor()) best = player.Get();
+  }
+  ASSERT_NE(best, nullptr);
+  best->fragsCount = 4;
+  std::vector<std::string> expected = {best->playerInfo.name};
+  for (auto& player : players) {
+    if (player.Get() != best) expected.push_back(player->playerInfo.name);
+  }
+  engine::World& world = game().World(0);
+  const int coins = data::LocalStore::currencyBalance(world);
+  const int exp = data::DataModel::PlayerExp(world);
+
+  ToPeriodEnd(0);
+  // Local frags 2 of 8, 3 players: ceiling(0.25 x 15) = 4.
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(Text(0, "DmFinalTable/PlayersList/Row" + std::to_string(row) + "/Name"), expected[row]) << row;
+  }
+  EXPECT_EQ(Text(0, "DmFinalTable/PlayersList/Row0/Kills"), "4");
+  EXPECT_EQ(Text(0, "DmFinalTable/Headings/Kills"), "Kills");
+  EXPECT_EQ(Text(0, "DmFinalTable/Winner"), "Winner: " + best->playerInfo.name);
+  EXPECT_EQ(Text(0, "DmFinalTable/Coins"), "4");
+  EXPECT_EQ(data::LocalStore::currencyBalance(world), coins + 4);
+  EXPECT_EQ(data::DataModel::PlayerExp(world), exp + 4);
+
+  // The period end shows the table again: the same reward is not given twice.
+  hud::GameWindow::instance(world)->OnMatchFinished();
+  EXPECT_EQ(data::LocalStore::currencyBalance(world), coins + 4);
+  EXPECT_EQ(data::DataModel::PlayerExp(world), exp + 4);
+
+  // The next period (nobody scores): 1 coin.
+  ToPeriodEnd(0);
+  EXPECT_EQ(data::LocalStore::currencyBalance(world), coins + 5);
+  EXPECT_EQ(data::DataModel::PlayerExp(world), exp + 5);
+}
+
+TEST_F(MatchWindow, TheCountersShowTheLocalWeaponsAmmoAndTheGrenadeStocks) {
+  Open(1);
+  Enter(0, GameMode::PvP);
+  game().sim.RunFor(0.5);
+  auto* manager = Our(0)->GetComponent<weapons::PlayerWeaponManager>();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(manager->CurrentWeapon, nullptr);
+  EXPECT_EQ(Text(0, "MainUI/Ammo/Count"), std::to_string(manager->CurrentWeapon->ammo()));
+  EXPECT_EQ(Text(0, "MainUI/Grenades/Hand/Count"), std::to_string(manager->grenadesCount));
+  engine::UiDriver ui(game().World(0));
+  const std::string grenades = std::string(WINDOW) + "MainUI/Grenades/";
+  EXPECT_EQ(ui.IsVisible(grenades + "Hand"), manager->grenadesCount != 0);
+  manager->smokeGrenadesCount = 0;
+  ASSERT_TRUE(manager->FindedGrenade(2, core::BulletType::SmokeGrenade));
+  EXPECT_TRUE(ui.IsVisible(grenades + "Smoke"));
+  EXPECT_EQ(Text(0, "MainUI/Grenades/Smoke/Count"), "2");
+  EXPECT_EQ(ui.IsVisible(std::string(WINDOW) + "MainUI/Crosshair"), manager->CurrentWeapon->showCrosshair);
+}
+
+TEST_F(MatchWindow, PlayAgainFromTheTableBringsTheCharacterBackIntoTheRunningPeriod) {
+  Open(1);
+  Enter(0, GameMode::PvP);
+  ToPeriodEnd(0);
+  game().sim.RunFor(1);
+  ASSERT_TRUE(Our(0)->isPaused);
+  const int period = Controller(0).prevMatchIndex;
+  engine::UiDriver ui(game().World(0));
+  EXPECT_TRUE(ui.Click(std::string(WINDOW) + "DmFinalTable/PlayAgainButton"));
+  game().sim.RunFor(0.2);
+  EXPECT_FALSE(Our(0)->isPaused);
+  const engine::Transform* hidden = Controller(0).HiddenPoint();
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_GT((Our(0)->transform().position() - hidden->position()).Magnitude(), 5.0f);
+  EXPECT_EQ(Controller(0).prevMatchIndex, period);
+  EXPECT_TRUE(ui.IsVisible(std::string(WINDOW) + "MainUI"));
+  EXPECT_FALSE(ui.IsVisible(std::string(WINDOW) + "DmFinalTable"));
+}
+
+TEST_F(MatchWindow, AJoinButtonClickedInTheLastSecondsJoinsThatTeam) {
+  struct Case {
+    float clickAt;  // seconds left on the countdown
+    const char* button;
+    TeamID team;
+  };
+  for (const Case& c :
+       {Case{1.5f, "TeamAButton", TeamID::TeamA}, Case{1.5f, "TeamBButton", TeamID::TeamB},
+        Case{-1.0f, "TeamAButton", TeamID::TeamA}, Case{-1.0f, "TeamBButton", TeamID::TeamB}}) {
+    Open(1);
+    ASSERT_TRUE(game().QuickPlay(0, GameMode::TeamFight));
+    const std::string panelPath = std::string(WINDOW) + "TeamSelectionPanel";
+    auto* panel = game().World(0).Find(panelPath)->GetComponent<hud::TeamSelectionPanel>();
+    ASSERT_TRUE(game().sim.RunUntil([&] { return panel->timeCounter < c.clickAt; }, 15));
+    EXPECT_TRUE(engine::UiDriver(game().World(0)).Click(panelPath + "/" + c.button)) << c.clickAt;
+    // The character takes its team from its spawn data when it announces itself.
+    ASSERT_TRUE(game().sim.RunUntil([&] { return Controller(0).Players.size() == 1; }, 5));
+    EXPECT_EQ(Our(0)->myTeam, c.team) << c.clickAt << " " << c.button;
+  }
+}
+
+}  // namespace
+}  // namespace hudtest
