@@ -41,6 +41,7 @@ void DesktopControls::Awake() {
   ReadKey(w, "keys.molotovGrenade", keys.molotovGrenade);
   ReadKey(w, "keys.vehicle", keys.vehicle);
   ReadKey(w, "keys.pause", keys.pause);
+  ReadKey(w, "keys.playersList", keys.playersList);
   engine::Input& input = w.Get<engine::Input>();
   input.SetAxisKeys("Horizontal", {keys.left, "Left"}, {keys.right, "Right"});
   input.SetAxisKeys("Vertical", {keys.back, "Down"}, {keys.forward, "Up"});
@@ -72,6 +73,7 @@ void DesktopControls::Update() {
     paused_ = false;
   }
   if (window) paused_ ? window->OnPause() : window->OnPauseExit();
+  if (window && input.GetKeyDown(keys.playersList)) window->TogglePlayersList();
   const bool wasCaptured = captured_;
   captured_ = !player->isPaused && !paused_ && !PanelWantsPointer();
   if (!captured_) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "character/CharacterMotor.h"
 #include "data/LocalStore.h"
 #include "data/StatisticsManager.h"
 #include "data/StorageController.h"
@@ -20,15 +19,6 @@ int BaseFinalTable::FragsReward(int frags, int fragsSum, int count) {
   const float share = static_cast<float>(frags) / static_cast<float>(fragsSum == 0 ? 1 : fragsSum);
   const int reward = static_cast<int>(std::ceil(share * static_cast<float>(count) * 5.0f));
   return std::max(reward, 1);
-}
-
-std::vector<character::CharacterMotor*> BaseFinalTable::ByFrags(
-    std::vector<character::CharacterMotor*> characters) {
-  std::stable_sort(characters.begin(), characters.end(),
-                   [](const character::CharacterMotor* a, const character::CharacterMotor* b) {
-                     return a->fragsCount > b->fragsCount;
-                   });
-  return characters;
 }
 
 void BaseFinalTable::Awake() {

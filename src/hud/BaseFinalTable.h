@@ -1,15 +1,8 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "core/Event.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
-
-namespace character {
-class CharacterMotor;
-}
 
 namespace engine {
 class Button;
@@ -38,8 +31,6 @@ class BaseFinalTable : public engine::Component {
   // The frags reward: ceiling(frags / fragsSum x count x 5) in single precision, at least 1; a
   // fragsSum of 0 counts as 1.
   static int FragsReward(int frags, int fragsSum, int count);
-  // The characters sorted by frags, most first; equal frags keep their order.
-  static std::vector<character::CharacterMotor*> ByFrags(std::vector<character::CharacterMotor*> characters);
 
   void Awake() override;
 

@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "hud/BaseFinalTable.h"
+#include "hud/PlayersListWidget.h"
 #include "hud/TeamSelectionPanel.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
@@ -169,6 +170,15 @@ void GameWindow::OnPauseExit() {
 
 bool GameWindow::IsPaused() const {
   return PausePanel && PausePanel->activeSelf();
+}
+
+void GameWindow::TogglePlayersList() {
+  if (!playersListWidget) return;
+  if (playersListWidget->gameObject().activeSelf()) {
+    playersListWidget->Close();
+  } else {
+    playersListWidget->ShowPlayersList();
+  }
 }
 
 void GameWindow::FillFinalTable(engine::GameObject& table) {

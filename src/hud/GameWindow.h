@@ -12,6 +12,7 @@ class Text;
 
 namespace hud {
 
+class PlayersListWidget;
 class TeamSelectionPanel;
 
 // The in-match screen of every match scene: it owns the match's panels and offers one small operation
@@ -46,6 +47,7 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   engine::Text* smokeGrenadesCount = nullptr;
   engine::Text* molotovGrenadesCount = nullptr;
   engine::Image* crosshair = nullptr;
+  PlayersListWidget* playersListWidget = nullptr;
 
   void Awake() override;
   void Update() override;
@@ -69,6 +71,8 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   void OnPause();
   void OnPauseExit();
   bool IsPaused() const;
+  // Opens the players list, or closes it when it is open.
+  void TogglePlayersList();
 
  private:
   void FillFinalTable(engine::GameObject& table);

@@ -5,9 +5,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
+#include "hud/DeathMatchPanel.h"
 #include "hud/FinalTable.h"
 #include "hud/GameWindow.h"
 #include "hud/PauseWindow.h"
+#include "hud/PlayersListWidget.h"
 #include "hud/TeamFightFinalTable.h"
 #include "hud/TeamJoiningPlayerRow.h"
 #include "hud/TeamSelectionPanel.h"
@@ -31,7 +33,15 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("grenadesCount", &GameWindow::grenadesCount)
       .Field("smokeGrenadesCount", &GameWindow::smokeGrenadesCount)
       .Field("molotovGrenadesCount", &GameWindow::molotovGrenadesCount)
-      .Field("crosshair", &GameWindow::crosshair);
+      .Field("crosshair", &GameWindow::crosshair)
+      .Field("playersListWidget", &GameWindow::playersListWidget);
+  registry.Register<PlayersListWidget>("PlayersListWidget")
+      .Field("totalListContainer", &PlayersListWidget::totalListContainer)
+      .Field("myteamListContainer", &PlayersListWidget::myteamListContainer)
+      .Field("enemyListContainer", &PlayersListWidget::enemyListContainer)
+      .Field("closeButton", &PlayersListWidget::closeButton);
+  registry.Register<DeathMatchPanel>("DeathMatchPanel")
+      .Field("listContainer", &DeathMatchPanel::listContainer);
   registry.Register<PauseWindow>("PauseWindow")
       .Field("resumeButton", &PauseWindow::resumeButton)
       .Field("menuButton", &PauseWindow::menuButton);

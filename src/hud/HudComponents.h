@@ -7,8 +7,10 @@ class ComponentRegistry;
 namespace hud {
 
 // Makes the in-match interface available to scene and template files: "GameWindow" (its panels,
-// tables, fragsLabel and timelLabel), "TeamSelectionPanel" (lists, markers, buttons, timerText,
-// battleRoyaleWaitingPanel) and "TeamJoiningPlayerRow" (nameText, fragsText).
+// tables, counters, crosshair, fragsLabel and timelLabel), "TeamSelectionPanel" (lists, markers,
+// buttons, timerText, battleRoyaleWaitingPanel), "TeamJoiningPlayerRow" (nameText, fragsText), the
+// final tables "FinalTable" and "TeamFightFinalTable", "PauseWindow", "PlayersListWidget" and the
+// live score list "DeathMatchPanel".
 void RegisterHudComponents(engine::ComponentRegistry& registry);
 
 }  // namespace hud

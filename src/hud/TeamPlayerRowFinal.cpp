@@ -1,5 +1,6 @@
 #include "hud/TeamPlayerRowFinal.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,14 @@ void TeamPlayerRowFinal::Set(const character::CharacterMotor& character) {
 
 void TeamPlayerRowFinal::HighlightAsSelf() {
   if (background) background->color = highlightColor;
+}
+
+std::vector<character::CharacterMotor*> ByFrags(std::vector<character::CharacterMotor*> characters) {
+  std::stable_sort(characters.begin(), characters.end(),
+                   [](const character::CharacterMotor* a, const character::CharacterMotor* b) {
+                     return a->fragsCount > b->fragsCount;
+                   });
+  return characters;
 }
 
 }  // namespace hud

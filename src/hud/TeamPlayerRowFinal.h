@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/math/Color.h"
 
@@ -16,10 +18,11 @@ class Text;
 
 namespace hud {
 
-// One character's line of a final table: name, kills, kill assists, deaths and score, the local
-// player's line painted with highlightColor. Rows are copies of a list's row template; Attach finds
-// the texts among the row's children by name ("Icon", "Name", "Kills", "Assists", "Deaths", "Score",
-// the row's own Panel as the background).
+// One character's line of a score list (the final tables, the players list, the live deathmatch
+// list): name, kills, kill assists, deaths and score, the local player's line painted with
+// highlightColor. Rows are copies of a list's row template; Attach finds the parts among the row's
+// children by name ("Icon", "Name", "Kills", "Assists", "Deaths", "Score", the row's own Panel as the
+// background), and a list leaves out the columns it does not show.
 class TeamPlayerRowFinal : public engine::Component {
  public:
   engine::Image* playerIcon = nullptr;
@@ -37,5 +40,8 @@ class TeamPlayerRowFinal : public engine::Component {
   void Set(const character::CharacterMotor& character);
   void HighlightAsSelf();
 };
+
+// The characters sorted by frags, most first; equal frags keep their order.
+std::vector<character::CharacterMotor*> ByFrags(std::vector<character::CharacterMotor*> characters);
 
 }  // namespace hud

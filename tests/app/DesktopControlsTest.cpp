@@ -183,6 +183,23 @@ TEST_F(DesktopControlsTest, EscapeOpensThePauseWindowWhoseMenuButtonLeavesForThe
   EXPECT_EQ(world.sceneName(), "MainMenu");
 }
 
+TEST_F(DesktopControlsTest, TabOpensAndClosesThePlayersList) {
+  engine::UiDriver ui(player->world());
+  const std::string list = "MatchSystems/GameWindow/PlayersList";
+  for (bool open : {true, false}) {
+    Key(SDL_KEYDOWN, SDLK_TAB);
+    Key(SDL_KEYUP, SDLK_TAB);
+    Run(0.1);
+    EXPECT_EQ(ui.IsVisible(list), open);
+  }
+  Key(SDL_KEYDOWN, SDLK_TAB);
+  Key(SDL_KEYUP, SDLK_TAB);
+  Run(0.1);
+  EXPECT_EQ(ui.TextOf(list + "/All/List/Row0/Name"), player->playerInfo.name);
+  EXPECT_FALSE(ui.IsVisible(list + "/All/List/Row1"));
+  EXPECT_TRUE(Captured()) << "the list leaves the game playing";
+}
+
 TEST_F(DesktopControlsTest, HoldingJumpStartsTheJetpackAndLettingGoStopsIt) {
   const float ground = Feet().y;
   Key(SDL_KEYDOWN, SDLK_SPACE);

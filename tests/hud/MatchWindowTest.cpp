@@ -101,6 +101,25 @@ TEST_F(MatchWindow, TheDeathmatchTableSortsByFragsKeepingTiesInOrderAndRewardsOn
   EXPECT_EQ(data::DataModel::PlayerExp(world), exp + 5);
 }
 
+TEST_F(MatchWindow, TheLiveDeathmatchListFollowsTheScores) {
+  Open(2);
+  for (size_t i = 0; i < 2; ++i) Enter(i, GameMode::PvP);
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Controller(0).Players.size() == 2; }));
+  const std::string first = Text(0, "ScoreList/List/Row0/Name");
+  const std::string second = Text(0, "ScoreList/List/Row1/Name");
+  EXPECT_NE(first, second);
+  EXPECT_FALSE(engine::UiDriver(game().World(0)).IsVisible(std::string(WINDOW) + "ScoreList/List/Row2"));
+  // The character of the second row is credited with a kill on its own client, which sends its
+  // counters: every client sorts it first.
+  const size_t scorer = Our(0)->playerInfo.name == second ? 0 : 1;
+  Our(scorer)->AddScore(GameController::KillScoreReward);
+  Our(scorer)->HandleMakeKill();
+  game().sim.RunFor(0.5);
+  EXPECT_EQ(Text(0, "ScoreList/List/Row0/Name"), second);
+  EXPECT_EQ(Text(0, "ScoreList/List/Row0/Score"), "10");
+  EXPECT_EQ(Text(0, "ScoreList/List/Row1/Name"), first);
+}
+
 TEST_F(MatchWindow, TheCountersShowTheLocalWeaponsAmmoAndTheGrenadeStocks) {
   Open(1);
   Enter(0, GameMode::PvP);
