@@ -8,6 +8,7 @@
 #include "hud/DeathMatchPanel.h"
 #include "hud/FinalTable.h"
 #include "hud/GameWindow.h"
+#include "hud/KickOutWindow.h"
 #include "hud/PauseWindow.h"
 #include "hud/PlayersListWidget.h"
 #include "hud/TeamFightFinalTable.h"
@@ -40,6 +41,12 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("myteamListContainer", &PlayersListWidget::myteamListContainer)
       .Field("enemyListContainer", &PlayersListWidget::enemyListContainer)
       .Field("closeButton", &PlayersListWidget::closeButton);
+  registry.Register<KickOutWindow>("KickOutWindow")
+      .Field("window", &KickOutWindow::window)
+      .Field("rowsContainer", &KickOutWindow::rowsContainer)
+      .Field("kickedMeAlert", &KickOutWindow::kickedMeAlert)
+      .Field("openButton", &KickOutWindow::openButton)
+      .Field("closeButton", &KickOutWindow::closeButton);
   registry.Register<DeathMatchPanel>("DeathMatchPanel")
       .Field("listContainer", &DeathMatchPanel::listContainer);
   registry.Register<PauseWindow>("PauseWindow")

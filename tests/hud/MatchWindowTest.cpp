@@ -17,6 +17,7 @@
 #include "match/GameController.h"
 #include "net/GameSim.h"
 #include "net/MultiplayerController.h"
+#include "service/client/NetViewComponent.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -118,6 +119,53 @@ TEST_F(MatchWindow, TheLiveDeathmatchListFollowsTheScores) {
   EXPECT_EQ(Text(0, "ScoreList/List/Row0/Name"), second);
   EXPECT_EQ(Text(0, "ScoreList/List/Row0/Score"), "10");
   EXPECT_EQ(Text(0, "ScoreList/List/Row1/Name"), first);
+}
+
+TEST_F(MatchWindow, OnlyTheMasterClientKicksAndItsKickRemovesThePlayer) {
+  Open(3);
+  for (size_t i = 0; i < 3; ++i) Enter(i, GameMode::PvP);
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Controller(0).Players.size() == 3; }));
+  ASSERT_TRUE(game().Client(0).IsMasterClient());
+  const std::string pause = std::string(WINDOW) + "PausePanel/";
+  const std::string kick = std::string(WINDOW) + "KickOutWindow/";
+  const int victim = Our(2)->ViewId();
+
+  // Client 1 is not the master: no kick button, and its own "KickPlayer" changes nothing.
+  hud::GameWindow::instance(game().World(1))->OnPause();
+  game().sim.Step();
+  engine::UiDriver second(game().World(1));
+  EXPECT_FALSE(second.IsVisible(pause + "KickButton"));
+  EXPECT_FALSE(second.Click(pause + "KickButton"));
+  EXPECT_FALSE(second.IsVisible(kick + "Window"));
+  game()
+      .World(1)
+      .Find(std::string(WINDOW) + "KickOutWindow")
+      ->GetComponent<service::NetViewComponent>()
+      ->RPC("KickPlayer", core::RpcTarget::All, victim);
+  game().sim.RunFor(2);
+  EXPECT_FALSE(engine::UiDriver(game().World(2)).IsVisible(kick + "KickedAlert"));
+  EXPECT_TRUE(game().Client(2).InRoom());
+
+  // The master opens the window from its pause window and clicks client 2's row.
+  hud::GameWindow::instance(game().World(0))->OnPause();
+  game().sim.Step();
+  engine::UiDriver master(game().World(0));
+  ASSERT_TRUE(master.Click(pause + "KickButton"));
+  std::string row;
+  for (const char* candidate : {"Row0", "Row1"}) {
+    if (master.TextOf(kick + "Window/List/" + candidate + "/Name") == Our(2)->playerInfo.name)
+      row = candidate;
+  }
+  ASSERT_FALSE(row.empty());
+  EXPECT_EQ(master.TextOf(kick + "Window/List/Row0/Index"), "1");
+  EXPECT_FALSE(master.IsVisible(kick + "Window/List/Row2"));
+  ASSERT_TRUE(master.Click(kick + "Window/List/" + row));
+  game().sim.RunFor(0.5);
+  EXPECT_TRUE(engine::UiDriver(game().World(2)).IsVisible(kick + "KickedAlert"));
+  ASSERT_TRUE(game().sim.RunUntil([&] { return !game().Client(2).InRoom(); }, 3));
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Controller(0).Players.size() == 2; }, 3));
+  EXPECT_EQ(game().World(2).sceneName(), "MainMenu");
+  EXPECT_TRUE(game().Client(1).InRoom());
 }
 
 TEST_F(MatchWindow, TheCountersShowTheLocalWeaponsAmmoAndTheGrenadeStocks) {
