@@ -3,6 +3,7 @@
 #include "character/CharacterMotor.h"
 #include "core/GameMode.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollList.h"
 #include "hud/TeamPlayerRowFinal.h"
@@ -13,10 +14,12 @@ namespace hud {
 
 namespace {
 
+// Each list sits in a group with its headings; the group shows in the modes that use the list.
 void ShowList(engine::ScrollList* list, bool show) {
   if (!list) return;
   list->Clear();
-  list->gameObject().SetActive(show);
+  engine::Transform* group = list->transform().parent();
+  (group ? group->gameObject() : list->gameObject()).SetActive(show);
 }
 
 }  // namespace
