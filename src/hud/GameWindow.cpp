@@ -64,6 +64,13 @@ void GameWindow::Awake() {
   }
 }
 
+void GameWindow::Start() {
+  // Zombie survival has no periods to count down.
+  if (timelLabel && net::MultiplayerController::gameType(world()) == core::GameMode::ZombieSurvival) {
+    timelLabel->gameObject().SetActive(false);
+  }
+}
+
 void GameWindow::Update() {
   if (!timelLabel) return;
   if (net::MultiplayerController::gameType(world()) == core::GameMode::Sandbox) {

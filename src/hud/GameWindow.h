@@ -50,6 +50,7 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   PlayersListWidget* playersListWidget = nullptr;
 
   void Awake() override;
+  void Start() override;
   void Update() override;
 
   void ShowTeamJoiningPanel() override;

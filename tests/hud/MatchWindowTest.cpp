@@ -31,12 +31,12 @@ using match::GameController;
 
 constexpr const char* WINDOW = "MatchSystems/GameWindow/";
 
-// Clients of the game in the simulated room, in one match of 4-second periods.
+// Clients of the game in the simulated room, in one match of 4-second periods unless told.
 class MatchWindow : public ::testing::Test {
  protected:
-  void Open(size_t clients) {
+  void Open(size_t clients, const char* levelDuration = "4") {
     game_ = std::make_unique<nettest::GameSim>(
-        clients, std::map<std::string, std::string>{{"match.levelDuration", "4"}}, 0.05);
+        clients, std::map<std::string, std::string>{{"match.levelDuration", levelDuration}}, 0.05);
   }
   nettest::GameSim& game() { return *game_; }
   GameController& Controller(size_t i) { return *GameController::instance(game().World(i)); }
@@ -185,6 +185,43 @@ TEST_F(MatchWindow, TheCountersShowTheLocalWeaponsAmmoAndTheGrenadeStocks) {
   EXPECT_TRUE(ui.IsVisible(grenades + "Smoke"));
   EXPECT_EQ(Text(0, "MainUI/Grenades/Smoke/Count"), "2");
   EXPECT_EQ(ui.IsVisible(std::string(WINDOW) + "MainUI/Crosshair"), manager->CurrentWeapon->showCrosshair);
+}
+
+TEST_F(MatchWindow, TheTeamFightTableNamesTheWinnerAndKeepsItThroughAPeriodWithoutScores) {
+  Open(1, "220");
+  ASSERT_TRUE(game().QuickPlay(0, GameMode::TeamFight));
+  game().sim.RunFor(1);
+  ASSERT_TRUE(
+      engine::UiDriver(game().World(0)).Click(std::string(WINDOW) + "TeamSelectionPanel/TeamAButton"));
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Controller(0).Players.size() == 1; }, 5));
+  struct Case {
+    int teamA, teamB, frags;
+    const char* winner;
+    bool victory;
+    const char* coins;  // ceiling(frags / frags x 1 x 5), at least 1, and 1 more for a victory
+  };
+  const Case cases[] = {
+      {0, 0, 0, "", false, "1"},             // nobody has won yet
+      {3, 3, 0, "Team B wins", false, "1"},  // a tie goes to team B
+      {0, 0, 0, "Team B wins", false, "1"},  // nobody scored: the last winner stays
+      {5, 2, 3, "Team A wins", true, "6"},
+      {0, 0, 3, "Team A wins", true, "6"},
+  };
+  hud::GameWindow* window = hud::GameWindow::instance(game().World(0));
+  engine::UiDriver ui(game().World(0));
+  const std::string table = std::string(WINDOW) + "TeamFightFinalTable/";
+  for (const Case& c : cases) {
+    Controller(0).teamScores = {c.teamA, c.teamB};
+    Our(0)->fragsCount = c.frags;
+    window->OnMatchFinished();
+    EXPECT_EQ(ui.TextOf(table + "Winner"), c.winner) << c.teamA << ":" << c.teamB;
+    EXPECT_EQ(ui.IsVisible(table + "Victory"), c.victory) << c.teamA << ":" << c.teamB;
+    EXPECT_EQ(ui.IsVisible(table + "Defeat"), !c.victory) << c.teamA << ":" << c.teamB;
+    EXPECT_EQ(ui.TextOf(table + "Coins"), c.coins) << c.teamA << ":" << c.teamB;
+    EXPECT_EQ(ui.TextOf(table + "TeamAScore"), std::to_string(c.teamA));
+    EXPECT_EQ(ui.TextOf(table + "TeamAList/Row0/Name"), Our(0)->playerInfo.name);
+    window->OnContinurGame();
+  }
 }
 
 TEST_F(MatchWindow, PlayAgainFromTheTableBringsTheCharacterBackIntoTheRunningPeriod) {
