@@ -67,7 +67,7 @@ void BaseFinalTable::Grant(const Reward& reward) {
 }
 
 engine::Routine BaseFinalTable::UnlockLater() {
-  co_await engine::Seconds(UNLOCK_DELAY);
+  co_await engine::Seconds(unlockDelay);
   if (lockPanel) lockPanel->SetActive(false);
 }
 

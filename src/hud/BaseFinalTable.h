@@ -18,6 +18,7 @@ namespace hud {
 // menu. The lock panel covers the buttons while the table is being prepared.
 class BaseFinalTable : public engine::Component {
  public:
+  // Seconds the lock panel covers the buttons, unless a table says otherwise.
   static constexpr float UNLOCK_DELAY = 0.1f;
 
   engine::Text* totalExpLabel = nullptr;
@@ -51,6 +52,8 @@ class BaseFinalTable : public engine::Component {
   };
   // Fills the table from the match and says what the local player earned.
   virtual Reward Build() = 0;
+
+  float unlockDelay = UNLOCK_DELAY;
 
  private:
   void Grant(const Reward& reward);

@@ -145,12 +145,21 @@ void GameWindow::OnContinurGame() {
 void GameWindow::UpdateFragsCount() {
   const match::GameController* controller = match::GameController::instance(world());
   if (!fragsLabel || !controller) return;
-  if (net::MultiplayerController::gameType(world()) == core::GameMode::TeamFight) {
+  const core::GameMode mode = net::MultiplayerController::gameType(world());
+  if (mode == core::GameMode::TeamFight) {
     fragsLabel->text = std::to_string(controller->teamScores.TeamAScore) + " : " +
                        std::to_string(controller->teamScores.TeamBScore);
+  } else if (mode == core::GameMode::CaptureFlag) {
+    fragsLabel->text = std::to_string(capturedFlagsA) + " : " + std::to_string(capturedFlagsB);
   } else if (const character::CharacterMotor* our = controller->OurPlayer.Get()) {
     fragsLabel->text = std::to_string(our->fragsCount);
   }
+}
+
+void GameWindow::UpdateCaptuedFlagsCount(int score1, int score2) {
+  capturedFlagsA = score1;
+  capturedFlagsB = score2;
+  UpdateFragsCount();
 }
 
 void GameWindow::SetAmmo(int value) {

@@ -19,7 +19,8 @@ class TeamSelectionPanel;
 // per change the match asks for; the folders below it reach it as the world's core::IGameWindow. Its panels
 // are objects of the scene, set as fields.
 //
-// The final tables of deathmatch and team fight are BaseFinalTable components on their objects; the
+// The final tables of deathmatch, team fight and capture the flag are BaseFinalTable components on
+// their objects; the
 // battle-royale table lists the players (name, frags, score) in a ScrollList of the table called
 // "PlayersList", one row each, the row's first Text holding the line.
 class GameWindow : public engine::Component, public core::IGameWindow {
@@ -48,6 +49,9 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   engine::Text* molotovGrenadesCount = nullptr;
   engine::Image* crosshair = nullptr;
   PlayersListWidget* playersListWidget = nullptr;
+  // The flags each team captured in this period (capture the flag).
+  int capturedFlagsA = 0;
+  int capturedFlagsB = 0;
 
   void Awake() override;
   void Start() override;
@@ -64,6 +68,8 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   // Shows MainUI and hides the final table of PvP, TeamFight or CaptureFlag.
   void OnContinurGame() override;
   void UpdateFragsCount() override;
+  // The capture-the-flag counters: score1 flags captured by team A, score2 by team B.
+  void UpdateCaptuedFlagsCount(int score1, int score2) override;
   void SetAmmo(int value) override;
   void SetGrenades(int val, int smokes, int molotov) override;
   void ShowCrosshair(bool show) override;

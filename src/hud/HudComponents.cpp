@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
+#include "hud/CaptureFlagFinalTable.h"
 #include "hud/DeathMatchPanel.h"
 #include "hud/FinalTable.h"
 #include "hud/GameWindow.h"
@@ -49,6 +50,17 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("closeButton", &KickOutWindow::closeButton);
   registry.Register<DeathMatchPanel>("DeathMatchPanel")
       .Field("listContainer", &DeathMatchPanel::listContainer);
+  registry.Register<CaptureFlagFinalTable>("CaptureFlagFinalTable")
+      .Field("teamAScoreText", &CaptureFlagFinalTable::teamAScoreText)
+      .Field("teamBScoreText", &CaptureFlagFinalTable::teamBScoreText)
+      .Field("winLabel", &CaptureFlagFinalTable::winLabel)
+      .Field("defeatLabel", &CaptureFlagFinalTable::defeatLabel)
+      .Field("totalExpLabel", &CaptureFlagFinalTable::totalExpLabel)
+      .Field("totalCoinsLabel", &CaptureFlagFinalTable::totalCoinsLabel)
+      .Field("winnerText", &CaptureFlagFinalTable::winnerText)
+      .Field("lockPanel", &CaptureFlagFinalTable::lockPanel)
+      .Field("playAgainButton", &CaptureFlagFinalTable::playAgainButton)
+      .Field("menuButton", &CaptureFlagFinalTable::menuButton);
   registry.Register<PauseWindow>("PauseWindow")
       .Field("resumeButton", &PauseWindow::resumeButton)
       .Field("menuButton", &PauseWindow::menuButton);

@@ -224,6 +224,44 @@ TEST_F(MatchWindow, TheTeamFightTableNamesTheWinnerAndKeepsItThroughAPeriodWitho
   }
 }
 
+TEST_F(MatchWindow, TheCaptureFlagTableRewardsTheTeamWithMoreCaptures) {
+  Open(1, "220");
+  ASSERT_TRUE(game().QuickPlay(0, GameMode::CaptureFlag));
+  game().sim.RunFor(1);
+  ASSERT_TRUE(
+      engine::UiDriver(game().World(0)).Click(std::string(WINDOW) + "TeamSelectionPanel/TeamBButton"));
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Controller(0).Players.size() == 1; }, 5));
+  struct Case {
+    int teamA, teamB;
+    bool victory;
+    const char* coins;
+    const char* exp;
+  };
+  const Case cases[] = {
+      {0, 0, false, "3", "6"},                           // nobody has won yet
+      {1, 2, true, "7", "14"}, {0, 0, true, "7", "14"},  // no captures: the last winner stays
+      {1, 1, true, "7", "14"},                           // a tie goes to team B
+      {3, 1, false, "3", "6"},
+  };
+  hud::GameWindow* window = hud::GameWindow::instance(game().World(0));
+  engine::UiDriver ui(game().World(0));
+  const std::string table = std::string(WINDOW) + "CaptureFlagFinalTable/";
+  for (const Case& c : cases) {
+    window->UpdateCaptuedFlagsCount(c.teamA, c.teamB);
+    EXPECT_EQ(ui.TextOf(std::string(WINDOW) + "Frags"),
+              std::to_string(c.teamA) + " : " + std::to_string(c.teamB));
+    window->OnMatchFinished();
+    // Our team (B) first.
+    EXPECT_EQ(ui.TextOf(table + "OurFlags"), std::to_string(c.teamB)) << c.teamA << ":" << c.teamB;
+    EXPECT_EQ(ui.TextOf(table + "TheirFlags"), std::to_string(c.teamA)) << c.teamA << ":" << c.teamB;
+    EXPECT_EQ(ui.IsVisible(table + "Victory"), c.victory) << c.teamA << ":" << c.teamB;
+    EXPECT_EQ(ui.TextOf(table + "Coins"), c.coins) << c.teamA << ":" << c.teamB;
+    EXPECT_EQ(ui.TextOf(table + "Exp"), c.exp) << c.teamA << ":" << c.teamB;
+    EXPECT_EQ(ui.TextOf(std::string(WINDOW) + "Frags"), "0 : 0") << "the next period counts from 0";
+    window->OnContinurGame();
+  }
+}
+
 TEST_F(MatchWindow, PlayAgainFromTheTableBringsTheCharacterBackIntoTheRunningPeriod) {
   Open(1);
   Enter(0, GameMode::PvP);
