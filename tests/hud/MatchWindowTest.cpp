@@ -262,6 +262,40 @@ TEST_F(MatchWindow, TheCaptureFlagTableRewardsTheTeamWithMoreCaptures) {
   }
 }
 
+TEST_F(MatchWindow, TheOpenTeamChoiceListsTheCharactersThatArriveLater) {
+  Open(3, "220");
+  for (size_t i = 0; i < 3; ++i) {
+    net::MultiplayerController::gameType(game().World(i)) = GameMode::TeamFight;
+    game().Connection(i).ConnectToService();
+  }
+  ASSERT_TRUE(game().sim.RunUntil([&] {
+    for (size_t i = 0; i < 3; ++i) {
+      if (game().Client(i).State() != service::ClientState::InLobby) return false;
+    }
+    return true;
+  }));
+  game().Connection(0).CreateRoom("Four", 4, "");
+  ASSERT_TRUE(game().InMatchScene(0));
+  for (size_t i : {1u, 2u}) {
+    game().Connection(i).JoinRandomRoomWithThisName("Four");
+    ASSERT_TRUE(game().InMatchScene(i));
+  }
+  game().sim.RunFor(1);  // every panel has listed the teams: nobody has one yet
+  const std::string panel = std::string(WINDOW) + "TeamSelectionPanel/";
+  ASSERT_TRUE(engine::UiDriver(game().World(0)).Click(panel + "TeamAButton"));
+  ASSERT_TRUE(engine::UiDriver(game().World(1)).Click(panel + "TeamAButton"));
+  ASSERT_TRUE(
+      game().sim.RunUntil([&] { return GameController::instance(game().World(2))->Players.size() == 2; }));
+  game().sim.Step();
+  // Client 2 still chooses: both characters are listed under team A, which is now full.
+  engine::UiDriver ui(game().World(2));
+  EXPECT_TRUE(ui.IsVisible(panel + "TeamAList/Row1"));
+  EXPECT_FALSE(ui.IsVisible(panel + "TeamBList/Row0"));
+  EXPECT_TRUE(ui.IsVisible(panel + "TeamAFull"));
+  EXPECT_FALSE(ui.IsVisible(panel + "TeamAButton"));
+  EXPECT_TRUE(ui.IsVisible(panel + "TeamBButton"));
+}
+
 TEST_F(MatchWindow, PlayAgainFromTheTableBringsTheCharacterBackIntoTheRunningPeriod) {
   Open(1);
   Enter(0, GameMode::PvP);
