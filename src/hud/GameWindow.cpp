@@ -103,6 +103,8 @@ void GameWindow::HideWaitingOtherPlayersPanel(int) {
 
 void GameWindow::OnMatchFinished() {
   ShowMainUI(false);
+  OnPauseExit();
+  if (playersListWidget) playersListWidget->Close();
   engine::GameObject* table = nullptr;
   switch (net::MultiplayerController::gameType(world())) {
     case core::GameMode::PvP:

@@ -20,9 +20,9 @@ class TeamSelectionPanel;
 // are objects of the scene, set as fields.
 //
 // The final tables of deathmatch, team fight and capture the flag are BaseFinalTable components on
-// their objects; the
-// battle-royale table lists the players (name, frags, score) in a ScrollList of the table called
-// "PlayersList", one row each, the row's first Text holding the line.
+// their objects; the battle-royale table lists the players (name, frags, score) in a ScrollList of the
+// table called "PlayersList", one row each, the row's first Text holding the line. The pause window,
+// the players list and the counters of ammunition and grenades are its panels too.
 class GameWindow : public engine::Component, public core::IGameWindow {
  public:
   // The window of the world's match scene, or null.
@@ -37,7 +37,8 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   engine::GameObject* teamFightFinalTable = nullptr;
   engine::GameObject* captureFlagFinalTable = nullptr;
   engine::GameObject* battleRoyalePvPFinalTable = nullptr;
-  // The frag counters: the team scores in team fight, the local player's frags otherwise.
+  // The frag counters: the team scores in team fight, the captured flags in capture the flag, the local
+  // player's frags otherwise.
   engine::Text* fragsLabel = nullptr;
   // The clock, "{0:D2}:{1:D2}" minutes and seconds.
   engine::Text* timelLabel = nullptr;
@@ -63,7 +64,7 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   void ShowMainUI(bool show);
   void HideConnectionPanel() override;
   void HideWaitingOtherPlayersPanel(int) override;
-  // Hides MainUI and shows the mode's final table, filled with the players.
+  // Hides MainUI, the pause window and the players list, and shows the mode's final table.
   void OnMatchFinished() override;
   // Shows MainUI and hides the final table of PvP, TeamFight or CaptureFlag.
   void OnContinurGame() override;
