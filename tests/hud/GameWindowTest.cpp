@@ -24,7 +24,8 @@ TEST(GameWindowClock, ShowsMinutesAndSecondsOfTheMatchTime) {
       {core::GameMode::Sandbox, 65 * 60, "05:00"},
       {core::GameMode::PvP, 125.7, "02:05"},
       {core::GameMode::TeamFight, 0, "00:00"},
-      {core::GameMode::ZombieSurvival, 30, "00:30"},  // counted, but hidden
+      // Counted, but hidden.
+      {core::GameMode::ZombieSurvival, 30, "00:30"},
   };
   for (const Case& c : cases) {
     engine::World world;
