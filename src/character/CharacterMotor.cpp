@@ -491,6 +491,7 @@ void CharacterMotor::ThrowGrenadeAnimEvent() {
   int* stock = manager ? manager->GrenadeStock(bufGrenadeType) : nullptr;
   if (!stock || *stock <= 0) return;
   --*stock;
+  manager->UpdateGrenadesUI();
   Rpc("ThrowGrenadeEvR", RpcTarget::All, grenagePivot->position(), grenagePivot->forward(), bufGrenadeType);
 }
 

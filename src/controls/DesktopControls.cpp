@@ -41,6 +41,7 @@ void DesktopControls::Awake() {
   ReadKey(w, "keys.molotovGrenade", keys.molotovGrenade);
   ReadKey(w, "keys.vehicle", keys.vehicle);
   ReadKey(w, "keys.pause", keys.pause);
+  ReadKey(w, "keys.playersList", keys.playersList);
   engine::Input& input = w.Get<engine::Input>();
   input.SetAxisKeys("Horizontal", {keys.left, "Left"}, {keys.right, "Right"});
   input.SetAxisKeys("Vertical", {keys.back, "Down"}, {keys.forward, "Up"});
@@ -62,12 +63,17 @@ void DesktopControls::Update() {
     return;
   }
 
+  // The pause window shows the pause; its own buttons may have closed it.
+  hud::GameWindow* window = hud::GameWindow::instance(world());
+  if (window && window->PausePanel) paused_ = window->IsPaused();
   if (input.GetKeyDown(keys.pause)) {
     paused_ = !paused_;
   } else if (paused_ && input.GetMouseButtonDown(0) &&
              !world().Get<engine::Ui>().HitTest(input.mousePosition())) {
     paused_ = false;
   }
+  if (window) paused_ ? window->OnPause() : window->OnPauseExit();
+  if (window && input.GetKeyDown(keys.playersList)) window->TogglePlayersList();
   const bool wasCaptured = captured_;
   captured_ = !player->isPaused && !paused_ && !PanelWantsPointer();
   if (!captured_) {

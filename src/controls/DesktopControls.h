@@ -16,23 +16,22 @@ class FollowCamera;
 
 // The keyboard and the mouse of the desktop, doing with the local character of the world's match what
 // the on-screen controls do: the movement axes, jump (held: the jetpack), fire, reload, the three hand
-// grenades, the weapon choice, the vehicle button and pause. Mouse movement turns the follow camera
-// while the mouse is captured.
+// grenades, the weapon choice, the vehicle button, pause and the players list. Mouse movement turns the
+// follow camera while the mouse is captured.
 //
 // The mouse is captured while the game is played: the local character is there and not in its pause
 // between periods, the player has not paused, and no panel of the game window that wants the pointer
 // (team joining, the final tables) is shown. Otherwise it is released and the held controls let go;
 // they let go too while the character is dead, the mouse still turning the view. The pause key
 // pauses and resumes; a click on the view that no widget takes resumes too. The window reads
-// mouseCaptured() every frame. The game window has no pause panel and no players panel yet, so a
-// pause only frees the mouse and Tab shows nothing; the game has no vehicles yet, so the vehicle key
-// says "no vehicle".
+// mouseCaptured() every frame. A pause shows the game window's pause window; the game has no vehicles
+// yet, so the vehicle key says "no vehicle".
 //
 // Keys are world settings holding the window's key names; the arrow keys move too, "1".."9" pick the
 // weapon at that place and the wheel steps through the weapons:
 //   "keys.forward" W, "keys.back" S, "keys.left" A, "keys.right" D, "keys.jump" Space,
 //   "keys.fire" Mouse0, "keys.reload" R, "keys.grenade" G, "keys.smokeGrenade" H,
-//   "keys.molotovGrenade" J, "keys.vehicle" F, "keys.pause" Escape.
+//   "keys.molotovGrenade" J, "keys.vehicle" F, "keys.pause" Escape, "keys.playersList" Tab.
 class DesktopControls : public engine::Component {
  public:
   // Seconds the jump key is held before the jetpack starts.
@@ -56,6 +55,7 @@ class DesktopControls : public engine::Component {
     std::string molotovGrenade = "J";
     std::string vehicle = "F";
     std::string pause = "Escape";
+    std::string playersList = "Tab";
   };
 
   // Read from the world settings on Awake.

@@ -18,6 +18,14 @@ class IGameWindow {
   virtual void OnContinurGame() = 0;
   // The team scores or a character's counters changed.
   virtual void UpdateFragsCount() = 0;
+  // Capture the flag: the flags captured by team A and by team B in this period.
+  virtual void UpdateCaptuedFlagsCount(int score1, int score2) = 0;
+  // The local player's weapon: the rounds left in it.
+  virtual void SetAmmo(int value) = 0;
+  // The local player's hand, smoke and molotov grenades.
+  virtual void SetGrenades(int val, int smokes, int molotov) = 0;
+  // The local player's weapon or vehicle wants the crosshair.
+  virtual void ShowCrosshair(bool show) = 0;
 };
 
 }  // namespace core

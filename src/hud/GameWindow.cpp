@@ -6,8 +6,12 @@
 #include "character/CharacterMotor.h"
 #include "core/GameMode.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
+#include "hud/BaseFinalTable.h"
+#include "hud/PlayersListWidget.h"
 #include "hud/TeamSelectionPanel.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
@@ -18,6 +22,25 @@ namespace {
 
 void SetActive(engine::GameObject* object, bool active) {
   if (object) object->SetActive(active);
+}
+
+// Shows or hides a final table: its BaseFinalTable builds it, a plain panel is only switched.
+void ShowTable(engine::GameObject* table, bool show) {
+  BaseFinalTable* built = table ? table->GetComponent<BaseFinalTable>() : nullptr;
+  if (!built) {
+    SetActive(table, show);
+  } else if (show) {
+    built->Show();
+  } else {
+    built->Hide();
+  }
+}
+
+// A counter that shows its number, its parent only while the number is not 0.
+void SetCounter(engine::Text* counter, int value) {
+  if (!counter) return;
+  counter->text = std::to_string(value);
+  if (engine::Transform* parent = counter->transform().parent()) parent->gameObject().SetActive(value != 0);
 }
 
 // Two digits of minutes and two of seconds; a longer time shows only those two components.
@@ -38,6 +61,13 @@ void GameWindow::Awake() {
   if (!world().RegisterSingleton<GameWindow>(*this) || !world().RegisterSingleton<core::IGameWindow>(*this)) {
     world().logger().Write(engine::LogLevel::Warning, "GameWindow on \"" + gameObject().name() +
                                                           "\": another window is live in this world");
+  }
+}
+
+void GameWindow::Start() {
+  // Zombie survival has no periods to count down.
+  if (timelLabel && net::MultiplayerController::gameType(world()) == core::GameMode::ZombieSurvival) {
+    timelLabel->gameObject().SetActive(false);
   }
 }
 
@@ -73,6 +103,8 @@ void GameWindow::HideWaitingOtherPlayersPanel(int) {
 
 void GameWindow::OnMatchFinished() {
   ShowMainUI(false);
+  OnPauseExit();
+  if (playersListWidget) playersListWidget->Close();
   engine::GameObject* table = nullptr;
   switch (net::MultiplayerController::gameType(world())) {
     case core::GameMode::PvP:
@@ -91,21 +123,21 @@ void GameWindow::OnMatchFinished() {
       return;
   }
   if (!table) return;
-  table->SetActive(true);
-  FillFinalTable(*table);
+  ShowTable(table, true);
+  if (!table->GetComponent<BaseFinalTable>()) FillFinalTable(*table);
 }
 
 void GameWindow::OnContinurGame() {
   ShowMainUI(true);
   switch (net::MultiplayerController::gameType(world())) {
     case core::GameMode::PvP:
-      SetActive(dmFinalTable, false);
+      ShowTable(dmFinalTable, false);
       break;
     case core::GameMode::TeamFight:
-      SetActive(teamFightFinalTable, false);
+      ShowTable(teamFightFinalTable, false);
       break;
     case core::GameMode::CaptureFlag:
-      SetActive(captureFlagFinalTable, false);
+      ShowTable(captureFlagFinalTable, false);
       break;
     default:
       break;
@@ -115,11 +147,55 @@ void GameWindow::OnContinurGame() {
 void GameWindow::UpdateFragsCount() {
   const match::GameController* controller = match::GameController::instance(world());
   if (!fragsLabel || !controller) return;
-  if (net::MultiplayerController::gameType(world()) == core::GameMode::TeamFight) {
+  const core::GameMode mode = net::MultiplayerController::gameType(world());
+  if (mode == core::GameMode::TeamFight) {
     fragsLabel->text = std::to_string(controller->teamScores.TeamAScore) + " : " +
                        std::to_string(controller->teamScores.TeamBScore);
+  } else if (mode == core::GameMode::CaptureFlag) {
+    fragsLabel->text = std::to_string(capturedFlagsA) + " : " + std::to_string(capturedFlagsB);
   } else if (const character::CharacterMotor* our = controller->OurPlayer.Get()) {
     fragsLabel->text = std::to_string(our->fragsCount);
+  }
+}
+
+void GameWindow::UpdateCaptuedFlagsCount(int score1, int score2) {
+  capturedFlagsA = score1;
+  capturedFlagsB = score2;
+  UpdateFragsCount();
+}
+
+void GameWindow::SetAmmo(int value) {
+  if (ammoCount) ammoCount->text = std::to_string(value);
+}
+
+void GameWindow::SetGrenades(int val, int smokes, int molotov) {
+  SetCounter(grenadesCount, val);
+  SetCounter(smokeGrenadesCount, smokes);
+  SetCounter(molotovGrenadesCount, molotov);
+}
+
+void GameWindow::ShowCrosshair(bool show) {
+  if (crosshair) crosshair->gameObject().SetActive(show);
+}
+
+void GameWindow::OnPause() {
+  SetActive(PausePanel, true);
+}
+
+void GameWindow::OnPauseExit() {
+  SetActive(PausePanel, false);
+}
+
+bool GameWindow::IsPaused() const {
+  return PausePanel && PausePanel->activeSelf();
+}
+
+void GameWindow::TogglePlayersList() {
+  if (!playersListWidget) return;
+  if (playersListWidget->gameObject().activeSelf()) {
+    playersListWidget->Close();
+  } else {
+    playersListWidget->ShowPlayersList();
   }
 }
 

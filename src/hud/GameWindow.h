@@ -6,19 +6,23 @@
 
 namespace engine {
 class GameObject;
+class Image;
 class Text;
 }  // namespace engine
 
 namespace hud {
 
+class PlayersListWidget;
 class TeamSelectionPanel;
 
 // The in-match screen of every match scene: it owns the match's panels and offers one small operation
 // per change the match asks for; the folders below it reach it as the world's core::IGameWindow. Its panels
 // are objects of the scene, set as fields.
 //
-// The final tables list the players of the match (name, frags, score) in a ScrollList of the table
-// called "PlayersList", one row each, the row's first Text holding the line.
+// The final tables of deathmatch, team fight and capture the flag are BaseFinalTable components on
+// their objects; the battle-royale table lists the players (name, frags, score) in a ScrollList of the
+// table called "PlayersList", one row each, the row's first Text holding the line. The pause window,
+// the players list and the counters of ammunition and grenades are its panels too.
 class GameWindow : public engine::Component, public core::IGameWindow {
  public:
   // The window of the world's match scene, or null.
@@ -33,12 +37,25 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   engine::GameObject* teamFightFinalTable = nullptr;
   engine::GameObject* captureFlagFinalTable = nullptr;
   engine::GameObject* battleRoyalePvPFinalTable = nullptr;
-  // The frag counters: the team scores in team fight, the local player's frags otherwise.
+  // The frag counters: the team scores in team fight, the captured flags in capture the flag, the local
+  // player's frags otherwise.
   engine::Text* fragsLabel = nullptr;
   // The clock, "{0:D2}:{1:D2}" minutes and seconds.
   engine::Text* timelLabel = nullptr;
+  engine::GameObject* PausePanel = nullptr;
+  engine::Text* ammoCount = nullptr;
+  // Each grenade counter's parent is shown only while its number is not 0.
+  engine::Text* grenadesCount = nullptr;
+  engine::Text* smokeGrenadesCount = nullptr;
+  engine::Text* molotovGrenadesCount = nullptr;
+  engine::Image* crosshair = nullptr;
+  PlayersListWidget* playersListWidget = nullptr;
+  // The flags each team captured in this period (capture the flag).
+  int capturedFlagsA = 0;
+  int capturedFlagsB = 0;
 
   void Awake() override;
+  void Start() override;
   void Update() override;
 
   void ShowTeamJoiningPanel() override;
@@ -47,11 +64,23 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   void ShowMainUI(bool show);
   void HideConnectionPanel() override;
   void HideWaitingOtherPlayersPanel(int) override;
-  // Hides MainUI and shows the mode's final table, filled with the players.
+  // Hides MainUI, the pause window and the players list, and shows the mode's final table.
   void OnMatchFinished() override;
   // Shows MainUI and hides the final table of PvP, TeamFight or CaptureFlag.
   void OnContinurGame() override;
   void UpdateFragsCount() override;
+  // The capture-the-flag counters: score1 flags captured by team A, score2 by team B.
+  void UpdateCaptuedFlagsCount(int score1, int score2) override;
+  void SetAmmo(int value) override;
+  void SetGrenades(int val, int smokes, int molotov) override;
+  void ShowCrosshair(bool show) override;
+
+  // The pause window.
+  void OnPause();
+  void OnPauseExit();
+  bool IsPaused() const;
+  // Opens the players list, or closes it when it is open.
+  void TogglePlayersList();
 
  private:
   void FillFinalTable(engine::GameObject& table);

@@ -5,14 +5,21 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
+#include "hud/CaptureFlagFinalTable.h"
 #include "hud/DamageFXWidget.h"
+#include "hud/DeathMatchPanel.h"
+#include "hud/FinalTable.h"
 #include "hud/GameMessageLogger.h"
 #include "hud/GameWindow.h"
 #include "hud/HUDManager.h"
 #include "hud/HipPointsWidget.h"
 #include "hud/JetPackWidget.h"
+#include "hud/KickOutWindow.h"
+#include "hud/PauseWindow.h"
 #include "hud/PlayerUIHUD.h"
+#include "hud/PlayersListWidget.h"
 #include "hud/RespawnFadePanel.h"
+#include "hud/TeamFightFinalTable.h"
 #include "hud/TeamJoiningPlayerRow.h"
 #include "hud/TeamSelectionPanel.h"
 
@@ -29,7 +36,62 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("captureFlagFinalTable", &GameWindow::captureFlagFinalTable)
       .Field("battleRoyalePvPFinalTable", &GameWindow::battleRoyalePvPFinalTable)
       .Field("fragsLabel", &GameWindow::fragsLabel)
-      .Field("timelLabel", &GameWindow::timelLabel);
+      .Field("timelLabel", &GameWindow::timelLabel)
+      .Field("PausePanel", &GameWindow::PausePanel)
+      .Field("ammoCount", &GameWindow::ammoCount)
+      .Field("grenadesCount", &GameWindow::grenadesCount)
+      .Field("smokeGrenadesCount", &GameWindow::smokeGrenadesCount)
+      .Field("molotovGrenadesCount", &GameWindow::molotovGrenadesCount)
+      .Field("crosshair", &GameWindow::crosshair)
+      .Field("playersListWidget", &GameWindow::playersListWidget);
+  registry.Register<PlayersListWidget>("PlayersListWidget")
+      .Field("totalListContainer", &PlayersListWidget::totalListContainer)
+      .Field("myteamListContainer", &PlayersListWidget::myteamListContainer)
+      .Field("enemyListContainer", &PlayersListWidget::enemyListContainer)
+      .Field("closeButton", &PlayersListWidget::closeButton);
+  registry.Register<KickOutWindow>("KickOutWindow")
+      .Field("window", &KickOutWindow::window)
+      .Field("rowsContainer", &KickOutWindow::rowsContainer)
+      .Field("kickedMeAlert", &KickOutWindow::kickedMeAlert)
+      .Field("openButton", &KickOutWindow::openButton)
+      .Field("closeButton", &KickOutWindow::closeButton);
+  registry.Register<DeathMatchPanel>("DeathMatchPanel")
+      .Field("listContainer", &DeathMatchPanel::listContainer);
+  registry.Register<CaptureFlagFinalTable>("CaptureFlagFinalTable")
+      .Field("teamAScoreText", &CaptureFlagFinalTable::teamAScoreText)
+      .Field("teamBScoreText", &CaptureFlagFinalTable::teamBScoreText)
+      .Field("winLabel", &CaptureFlagFinalTable::winLabel)
+      .Field("defeatLabel", &CaptureFlagFinalTable::defeatLabel)
+      .Field("totalExpLabel", &CaptureFlagFinalTable::totalExpLabel)
+      .Field("totalCoinsLabel", &CaptureFlagFinalTable::totalCoinsLabel)
+      .Field("winnerText", &CaptureFlagFinalTable::winnerText)
+      .Field("lockPanel", &CaptureFlagFinalTable::lockPanel)
+      .Field("playAgainButton", &CaptureFlagFinalTable::playAgainButton)
+      .Field("menuButton", &CaptureFlagFinalTable::menuButton);
+  registry.Register<PauseWindow>("PauseWindow")
+      .Field("resumeButton", &PauseWindow::resumeButton)
+      .Field("menuButton", &PauseWindow::menuButton);
+  registry.Register<FinalTable>("FinalTable")
+      .Field("scrollContent", &FinalTable::scrollContent)
+      .Field("totalExpLabel", &FinalTable::totalExpLabel)
+      .Field("totalCoinsLabel", &FinalTable::totalCoinsLabel)
+      .Field("winnerText", &FinalTable::winnerText)
+      .Field("lockPanel", &FinalTable::lockPanel)
+      .Field("playAgainButton", &FinalTable::playAgainButton)
+      .Field("menuButton", &FinalTable::menuButton);
+  registry.Register<TeamFightFinalTable>("TeamFightFinalTable")
+      .Field("teamAPlayersScrollContent", &TeamFightFinalTable::teamAPlayersScrollContent)
+      .Field("teamBPlayersScrollContent", &TeamFightFinalTable::teamBPlayersScrollContent)
+      .Field("teamAScoreText", &TeamFightFinalTable::teamAScoreText)
+      .Field("teamBScoreText", &TeamFightFinalTable::teamBScoreText)
+      .Field("winLabel", &TeamFightFinalTable::winLabel)
+      .Field("defeatLabel", &TeamFightFinalTable::defeatLabel)
+      .Field("totalExpLabel", &TeamFightFinalTable::totalExpLabel)
+      .Field("totalCoinsLabel", &TeamFightFinalTable::totalCoinsLabel)
+      .Field("winnerText", &TeamFightFinalTable::winnerText)
+      .Field("lockPanel", &TeamFightFinalTable::lockPanel)
+      .Field("playAgainButton", &TeamFightFinalTable::playAgainButton)
+      .Field("menuButton", &TeamFightFinalTable::menuButton);
   registry.Register<TeamSelectionPanel>("TeamSelectionPanel")
       .Field("teamAList", &TeamSelectionPanel::teamAList)
       .Field("teamBList", &TeamSelectionPanel::teamBList)

@@ -36,6 +36,12 @@ engine::Text* TextOf(engine::GameObject& row, std::string_view child) {
 void TeamSelectionPanel::Awake() {
   if (teamAButton) teamAClicked_ = teamAButton->onClick.Subscribe([this] { JoinTeam(core::TeamID::TeamA); });
   if (teamBButton) teamBClicked_ = teamBButton->onClick.Subscribe([this] { JoinTeam(core::TeamID::TeamB); });
+  // The list follows the characters that come and go while the panel is open; the match controller
+  // changes its list right after telling, so the panel lists again on its next frame.
+  playerJoined_ = match::GameController::PlayerJoined(world()).Subscribe(
+      [this](character::CharacterMotor&) { relist_ = listed_; });
+  playerLeft_ = match::GameController::PlayerDisconnected(world()).Subscribe(
+      [this](character::CharacterMotor&) { relist_ = listed_; });
 }
 
 void TeamSelectionPanel::Show() {
@@ -66,12 +72,8 @@ engine::Routine TeamSelectionPanel::ShowTeamChoice() {
   SetActive(loadingMarker, false);
   if (GameWindow* window = GameWindow::instance(world())) window->ShowMainUI(false);
   co_await engine::Seconds(LIST_DELAY);
+  listed_ = true;
   ListTeams();
-  const int capacity = TeamCapacity();
-  SetActive(teamAFullMarker, teamA_count == capacity);
-  SetActive(teamBFullMarker, teamB_count == capacity);
-  if (teamAButton) teamAButton->gameObject().SetActive(teamA_count < capacity);
-  if (teamBButton) teamBButton->gameObject().SetActive(teamB_count < capacity);
   if (net::MultiplayerController::gameType(world()) == core::GameMode::BattleRoyaleTeams) {
     if (teamA_count < teamB_count) JoinTeam(core::TeamID::TeamA);
     if (teamB_count < teamA_count) JoinTeam(core::TeamID::TeamB);
@@ -100,6 +102,11 @@ void TeamSelectionPanel::ListTeams() {
     entry.fragsText = TextOf(*row, "Frags");
     entry.Set(character->playerInfo.name, character->fragsCount);
   }
+  const int capacity = TeamCapacity();
+  SetActive(teamAFullMarker, teamA_count >= capacity);
+  SetActive(teamBFullMarker, teamB_count >= capacity);
+  if (teamAButton) teamAButton->gameObject().SetActive(teamA_count < capacity);
+  if (teamBButton) teamBButton->gameObject().SetActive(teamB_count < capacity);
 }
 
 int TeamSelectionPanel::RoomSize() const {
@@ -116,6 +123,10 @@ int TeamSelectionPanel::TeamCapacity() const {
 
 void TeamSelectionPanel::Update() {
   if (joined_) return;
+  if (relist_) {
+    relist_ = false;
+    ListTeams();
+  }
   timeCounter -= world().time().deltaTime;
   if (timeCounter > 0) {
     if (timerText) {

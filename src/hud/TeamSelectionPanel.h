@@ -53,13 +53,17 @@ class TeamSelectionPanel : public engine::Component {
 
  private:
   engine::Routine ShowTeamChoice();
+  // Lists the characters of each team and shows the join buttons and team-full markers by the counts.
   void ListTeams();
   // The room's maximum players (the mode's outside a room).
   int RoomSize() const;
   int TeamCapacity() const;
 
   bool joined_ = false;
-  core::Subscription teamAClicked_, teamBClicked_;
+  // The teams have been listed once; a character came or went since the last listing.
+  bool listed_ = false;
+  bool relist_ = false;
+  core::Subscription teamAClicked_, teamBClicked_, playerJoined_, playerLeft_;
 };
 
 }  // namespace hud

@@ -1,5 +1,6 @@
 #include "weapons/BaseWeaponScript.h"
 
+#include "core/IGameWindow.h"
 #include "core/NetView.h"
 #include "core/RpcTarget.h"
 #include "data/DataModel.h"
@@ -101,6 +102,7 @@ void BaseWeaponScript::Awake() {
 
 void BaseWeaponScript::Start() {
   if (!parentNetView) return;
+  ShowCrosshairUI();
   if (!IWeaponsMatch::Of(world())) return;
   UpdateAmmoUI();
   if (shootSound) shootSound->SetLoop(isLoopSound);
@@ -111,6 +113,7 @@ void BaseWeaponScript::OnEnable() {
   if (!HolderIsLocal()) return;
   UpdateAmmoUI();
   UpdateIconUI();
+  ShowCrosshairUI();
 }
 
 void BaseWeaponScript::Update() {
@@ -306,6 +309,12 @@ void BaseWeaponScript::OnPlyerThrowGrenade() {
 void BaseWeaponScript::UpdateAmmoUI() {
   if (!HolderIsLocal() || !player || !player->IsMine()) return;
   if (WeaponSelectionWidget* widget = WeaponSelectionWidget::instance(world())) widget->SetAmmoCount(_ammo);
+  if (auto* window = world().Singleton<core::IGameWindow>()) window->SetAmmo(_ammo);
+}
+
+void BaseWeaponScript::ShowCrosshairUI() {
+  if (!HolderIsLocal()) return;
+  if (auto* window = world().Singleton<core::IGameWindow>()) window->ShowCrosshair(showCrosshair);
 }
 
 void BaseWeaponScript::UpdateIconUI() {

@@ -184,6 +184,8 @@ class BaseWeaponScript : public engine::Component {
   void OnPlyerThrowGrenade();
   // The local player's ammo label shows the clip.
   void UpdateAmmoUI();
+  // The game window's crosshair as this weapon wants it, for the local player's weapon.
+  void ShowCrosshairUI();
   // The local player's weapon icon shows this weapon's shop icon.
   void UpdateIconUI();
   void PlayMuzzleFlashes(bool play);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/GameMode.h"
+#include "core/IGameWindow.h"
 #include "core/NetView.h"
 #include "core/RpcTarget.h"
 #include "data/ShopItem.h"
@@ -73,6 +74,7 @@ void PlayerWeaponManager::Start() {
       storage->SetTempWeaponAmmo(weapon->gunId(), weapon->ammo());
   }
   grenadesCount = MAX_GRENADES;
+  UpdateGrenadesUI();
 }
 
 bool PlayerWeaponManager::IsMine() const {
@@ -179,6 +181,14 @@ void PlayerWeaponManager::OnRespawn() {
   grenadesCount = MAX_GRENADES;
   smokeGrenadesCount = MAX_SMOKE_GRENADES;
   molotovGrenadesCount = MAX_MOLOTOV_GRENADES;
+  UpdateGrenadesUI();
+}
+
+void PlayerWeaponManager::UpdateGrenadesUI() {
+  if (!IsMine()) return;
+  if (auto* window = world().Singleton<core::IGameWindow>()) {
+    window->SetGrenades(grenadesCount, smokeGrenadesCount, molotovGrenadesCount);
+  }
 }
 
 int* PlayerWeaponManager::GrenadeStock(uint8_t grenadeType) {
@@ -202,6 +212,7 @@ bool PlayerWeaponManager::FindedGrenade(int count, core::BulletType grenadeType)
                                                  : MAX_MOLOTOV_GRENADES;
   if (*stock >= cap) return false;
   *stock = std::min(cap, *stock + count);
+  UpdateGrenadesUI();
   return true;
 }
 

@@ -87,6 +87,8 @@ class PlayerWeaponManager : public engine::Component {
   bool FindedGrenade(int count, core::BulletType grenadeType);
   // The stock of a thrown grenade type (2 hand, 4 smoke, 5 molotov); null for any other type.
   int* GrenadeStock(uint8_t grenadeType);
+  // The local player's grenade counters show the three stocks.
+  void UpdateGrenadesUI();
   // The current weapon's animIndex (0 without one).
   float WeaponIndexForAnimator() const;
   // Pivot 0 of the weapon in hand; the weapon's own transform without pivots; the manager's

@@ -17,6 +17,7 @@
 #include "engine/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/templates/Templates.h"
+#include "engine/ui/UiDriver.h"
 #include "hud/GameWindow.h"
 #include "render/Window.h"
 #include "weapons/BaseWeaponScript.h"
@@ -157,6 +158,46 @@ TEST_F(DesktopControlsTest, EscapePausesUntilAClickOnTheView) {
   Run(0.5);
   EXPECT_GT(Flat(Feet() - from).Magnitude(), 1.0f);
   Key(SDL_KEYUP, SDLK_w);
+}
+
+TEST_F(DesktopControlsTest, EscapeOpensThePauseWindowWhoseMenuButtonLeavesForTheMainMenu) {
+  engine::World& world = player->world();
+  engine::UiDriver ui(world);
+  const std::string pause = "MatchSystems/GameWindow/PausePanel";
+  Key(SDL_KEYDOWN, SDLK_ESCAPE);
+  Key(SDL_KEYUP, SDLK_ESCAPE);
+  Run(0.1);
+  EXPECT_TRUE(ui.IsVisible(pause));
+  EXPECT_EQ(ui.TextOf(pause + "/Key8/Key"), "Escape");
+  // Its resume button closes it and the game takes the mouse again.
+  EXPECT_TRUE(ui.Click(pause + "/ResumeButton"));
+  Run(0.1);
+  EXPECT_FALSE(ui.IsVisible(pause));
+  EXPECT_TRUE(Captured());
+
+  Key(SDL_KEYDOWN, SDLK_ESCAPE);
+  Key(SDL_KEYUP, SDLK_ESCAPE);
+  Run(0.1);
+  EXPECT_TRUE(ui.Click(pause + "/MenuButton"));
+  Run(0.5);
+  EXPECT_EQ(world.sceneName(), "MainMenu");
+}
+
+TEST_F(DesktopControlsTest, TabOpensAndClosesThePlayersList) {
+  engine::UiDriver ui(player->world());
+  const std::string list = "MatchSystems/GameWindow/PlayersList";
+  for (bool open : {true, false}) {
+    Key(SDL_KEYDOWN, SDLK_TAB);
+    Key(SDL_KEYUP, SDLK_TAB);
+    Run(0.1);
+    EXPECT_EQ(ui.IsVisible(list), open);
+  }
+  Key(SDL_KEYDOWN, SDLK_TAB);
+  Key(SDL_KEYUP, SDLK_TAB);
+  Run(0.1);
+  EXPECT_EQ(ui.TextOf(list + "/All/List/Row0/Name"), player->playerInfo.name);
+  EXPECT_FALSE(ui.IsVisible(list + "/All/List/Row1"));
+  EXPECT_TRUE(Captured()) << "the list leaves the game playing";
 }
 
 TEST_F(DesktopControlsTest, HoldingJumpStartsTheJetpackAndLettingGoStopsIt) {

@@ -24,6 +24,8 @@ TEST(GameWindowClock, ShowsMinutesAndSecondsOfTheMatchTime) {
       {core::GameMode::Sandbox, 65 * 60, "05:00"},
       {core::GameMode::PvP, 125.7, "02:05"},
       {core::GameMode::TeamFight, 0, "00:00"},
+      // Counted, but hidden.
+      {core::GameMode::ZombieSurvival, 30, "00:30"},
   };
   for (const Case& c : cases) {
     engine::World world;
@@ -36,6 +38,7 @@ TEST(GameWindowClock, ShowsMinutesAndSecondsOfTheMatchTime) {
     controller.TimeUntilTheEndOfLevel = c.mode == core::GameMode::Sandbox ? 0 : c.seconds;
     world.Step(c.mode == core::GameMode::Sandbox ? c.seconds : 0.02);
     EXPECT_EQ(clock.text, c.shown) << c.seconds;
+    EXPECT_EQ(clock.gameObject().activeSelf(), c.mode != core::GameMode::ZombieSurvival);
   }
 }
 

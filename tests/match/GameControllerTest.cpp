@@ -214,8 +214,8 @@ TEST_F(Match, AClientThatEntersHundredSecondsIntoAPeriodShowsTheRestAndEndsItWit
   // The table lists both players.
   engine::UiDriver ui(game().World(1));
   const std::string rows = "MatchSystems/GameWindow/DmFinalTable/PlayersList/";
-  EXPECT_EQ(ui.TextOf(rows + "Row0/Line").rfind(game().Client(0).Nickname(), 0), 0u);
-  EXPECT_EQ(ui.TextOf(rows + "Row1/Line").rfind(game().Client(1).Nickname(), 0), 0u);
+  EXPECT_EQ(ui.TextOf(rows + "Row0/Name").rfind(game().Client(0).Nickname(), 0), 0u);
+  EXPECT_EQ(ui.TextOf(rows + "Row1/Name").rfind(game().Client(1).Nickname(), 0), 0u);
   EXPECT_FALSE(ui.IsVisible(rows + "Row2"));
 }
 

@@ -1,0 +1,74 @@
+#include "hud/BaseFinalTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/LocalStore.h"
+#include "data/StatisticsManager.h"
+#include "data/StorageController.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "match/GameController.h"
+
+namespace hud {
+
+int BaseFinalTable::FragsReward(int frags, int fragsSum, int count) {
+  const float share = static_cast<float>(frags) / static_cast<float>(fragsSum == 0 ? 1 : fragsSum);
+  const int reward = static_cast<int>(std::ceil(share * static_cast<float>(count) * 5.0f));
+  return std::max(reward, 1);
+}
+
+void BaseFinalTable::Awake() {
+  if (playAgainButton) playAgainClicked_ = playAgainButton->onClick.Subscribe([this] { OnPlayAgain(); });
+  if (menuButton) menuClicked_ = menuButton->onClick.Subscribe([this] { OnLoadMenu(); });
+}
+
+void BaseFinalTable::Show() {
+  gameObject().SetActive(true);
+  if (lockPanel) lockPanel->SetActive(true);
+  Grant(Build());
+  StartRoutine(UnlockLater());
+}
+
+void BaseFinalTable::Hide() {
+  if (lockPanel) lockPanel->SetActive(false);
+  gameObject().SetActive(false);
+}
+
+void BaseFinalTable::OnPlayAgain() {
+  if (lockPanel) lockPanel->SetActive(false);
+  if (match::GameController* controller = match::GameController::instance(world())) {
+    controller->OnClickPlayAgain();
+  }
+}
+
+void BaseFinalTable::OnLoadMenu() {
+  if (match::GameController* controller = match::GameController::instance(world())) {
+    controller->GoToMainMenu();
+  }
+}
+
+void BaseFinalTable::Grant(const Reward& reward) {
+  if (totalCoinsLabel) totalCoinsLabel->text = std::to_string(reward.coins);
+  if (totalExpLabel) totalExpLabel->text = std::to_string(reward.exp);
+  const match::GameController* controller = match::GameController::instance(world());
+  if (!controller || !controller->OurPlayer || controller->prevMatchIndex == rewardedPeriod_) return;
+  rewardedPeriod_ = controller->prevMatchIndex;
+  engine::World& w = world();
+  data::LocalStore::GiveMoney(reward.coins, w);
+  data::StatisticsManager::AddExp(reward.exp, w);
+  if (reward.win) {
+    if (data::StorageController* profile = data::StorageController::instance(w)) profile->IncreaseWinsCount();
+  }
+  w.Get<engine::KeyValueStore>().Save();
+}
+
+engine::Routine BaseFinalTable::UnlockLater() {
+  co_await engine::Seconds(unlockDelay);
+  if (lockPanel) lockPanel->SetActive(false);
+}
+
+}  // namespace hud

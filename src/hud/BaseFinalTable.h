@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/Event.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace hud {
+
+// What the final tables of a period share: shown when a period ends and rebuilt from scratch each
+// time, they grant the local player's reward in coins and experience once per period (however often
+// the table is shown for it), saving the profile at once, and offer to play again or to go back to the
+// menu. The lock panel covers the buttons while the table is being prepared.
+class BaseFinalTable : public engine::Component {
+ public:
+  // Seconds the lock panel covers the buttons, unless a table says otherwise.
+  static constexpr float UNLOCK_DELAY = 0.1f;
+
+  engine::Text* totalExpLabel = nullptr;
+  engine::Text* totalCoinsLabel = nullptr;
+  // Names the winner.
+  engine::Text* winnerText = nullptr;
+  engine::GameObject* lockPanel = nullptr;
+  engine::Button* playAgainButton = nullptr;
+  engine::Button* menuButton = nullptr;
+
+  // The frags reward: ceiling(frags / fragsSum x count x 5) in single precision, at least 1; a
+  // fragsSum of 0 counts as 1.
+  static int FragsReward(int frags, int fragsSum, int count);
+
+  void Awake() override;
+
+  // Shows the table and its lock panel, builds it and grants the reward of this period.
+  void Show();
+  void Hide();
+  // The play-again button: back into the running period.
+  void OnPlayAgain();
+  // The menu button: leaves the match for "MainMenu".
+  void OnLoadMenu();
+
+ protected:
+  // The reward a table grants; `win` counts a won deathmatch.
+  struct Reward {
+    int coins = 0;
+    int exp = 0;
+    bool win = false;
+  };
+  // Fills the table from the match and says what the local player earned.
+  virtual Reward Build() = 0;
+
+  float unlockDelay = UNLOCK_DELAY;
+
+ private:
+  void Grant(const Reward& reward);
+  engine::Routine UnlockLater();
+
+  // The match period whose reward was granted (-1: none yet).
+  int rewardedPeriod_ = -1;
+  core::Subscription playAgainClicked_, menuClicked_;
+};
+
+}  // namespace hud

@@ -1,0 +1,38 @@
+#include "hud/CaptureFlagFinalTable.h"
+
+#include <string>
+
+#include "character/CharacterMotor.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
+#include "hud/GameWindow.h"
+#include "match/GameController.h"
+
+namespace hud {
+
+BaseFinalTable::Reward CaptureFlagFinalTable::Build() {
+  GameWindow* window = GameWindow::instance(world());
+  const match::GameController* controller = match::GameController::instance(world());
+  if (!window || !controller) return {};
+  const int teamAScore = window->capturedFlagsA;
+  const int teamBScore = window->capturedFlagsB;
+  if (teamAScore > 0 || teamBScore > 0) {
+    winnerTeam = teamAScore > teamBScore ? core::TeamID::TeamA : core::TeamID::TeamB;
+  }
+  const character::CharacterMotor* our = controller->OurPlayer.Get();
+  const bool ourTeamA = our && our->myTeam == core::TeamID::TeamA;
+  const bool won = our && winnerTeam != core::TeamID::None && our->myTeam == winnerTeam;
+  if (teamAScoreText) teamAScoreText->text = std::to_string(ourTeamA ? teamAScore : teamBScore);
+  if (teamBScoreText) teamBScoreText->text = std::to_string(ourTeamA ? teamBScore : teamAScore);
+  if (winLabel) winLabel->SetActive(won);
+  if (defeatLabel) defeatLabel->SetActive(!won);
+  if (winnerText) {
+    winnerText->text = winnerTeam == core::TeamID::TeamA   ? "Team A wins"
+                       : winnerTeam == core::TeamID::TeamB ? "Team B wins"
+                                                           : "";
+  }
+  window->UpdateCaptuedFlagsCount(0, 0);
+  return won ? Reward{WIN_COINS, WIN_EXP, false} : Reward{COINS, EXP, false};
+}
+
+}  // namespace hud

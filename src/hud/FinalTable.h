@@ -1,0 +1,22 @@
+#pragma once
+
+#include "hud/BaseFinalTable.h"
+
+namespace engine {
+class ScrollList;
+}
+
+namespace hud {
+
+// The deathmatch final table: every character that announced itself, by frags (most first), the
+// local player's row highlighted. The local player earns the frags reward (BaseFinalTable::
+// FragsReward) in coins and as much experience, and a win when its row tops the table.
+class FinalTable : public BaseFinalTable {
+ public:
+  engine::ScrollList* scrollContent = nullptr;
+
+ protected:
+  Reward Build() override;
+};
+
+}  // namespace hud

@@ -1,0 +1,51 @@
+#include "hud/TeamFightFinalTable.h"
+
+#include "character/CharacterMotor.h"
+#include "engine/GameObject.h"
+#include "engine/ui/ScrollList.h"
+#include "engine/ui/Text.h"
+#include "hud/TeamPlayerRowFinal.h"
+#include "match/GameController.h"
+
+namespace hud {
+
+BaseFinalTable::Reward TeamFightFinalTable::Build() {
+  Reward reward;
+  if (teamAPlayersScrollContent) teamAPlayersScrollContent->Clear();
+  if (teamBPlayersScrollContent) teamBPlayersScrollContent->Clear();
+  const match::GameController* controller = match::GameController::instance(world());
+  if (!controller) return reward;
+  const match::TeamsScores scores = controller->teamScores;
+  if (scores.TeamAScore > 0 || scores.TeamBScore > 0) {
+    winnerTeam = scores.TeamAScore > scores.TeamBScore ? core::TeamID::TeamA : core::TeamID::TeamB;
+  }
+  const character::CharacterMotor* our = controller->OurPlayer.Get();
+  const bool won = our && winnerTeam != core::TeamID::None && our->myTeam == winnerTeam;
+  if (winLabel) winLabel->SetActive(won);
+  if (defeatLabel) defeatLabel->SetActive(!won);
+  if (winnerText) {
+    winnerText->text = winnerTeam == core::TeamID::TeamA   ? "Team A wins"
+                       : winnerTeam == core::TeamID::TeamB ? "Team B wins"
+                                                           : "";
+  }
+  if (teamAScoreText) teamAScoreText->text = std::to_string(scores.TeamAScore);
+  if (teamBScoreText) teamBScoreText->text = std::to_string(scores.TeamBScore);
+
+  const std::vector<character::CharacterMotor*> listed = ByFrags(controller->AllPlayersNotDublicated());
+  int fragsSum = 0;
+  for (const character::CharacterMotor* character : listed) fragsSum += character->fragsCount;
+  for (const character::CharacterMotor* character : listed) {
+    engine::ScrollList* list =
+        character->myTeam == core::TeamID::TeamA ? teamAPlayersScrollContent : teamBPlayersScrollContent;
+    engine::GameObject* row = list ? list->AddRow() : nullptr;
+    TeamPlayerRowFinal* entry = row ? &TeamPlayerRowFinal::Attach(*row) : nullptr;
+    if (entry) entry->Set(*character);
+    if (character != our) continue;
+    if (entry) entry->HighlightAsSelf();
+    reward.coins = reward.exp =
+        FragsReward(character->fragsCount, fragsSum, static_cast<int>(listed.size())) + (won ? 1 : 0);
+  }
+  return reward;
+}
+
+}  // namespace hud

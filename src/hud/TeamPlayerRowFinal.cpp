@@ -1,0 +1,63 @@
+#include "hud/TeamPlayerRowFinal.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "character/CharacterMotor.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Text.h"
+
+namespace hud {
+
+namespace {
+
+template <typename T>
+T* ChildPart(engine::GameObject& row, std::string_view child) {
+  engine::Transform* found = row.transform().Find(child);
+  return found ? found->gameObject().GetComponent<T>() : nullptr;
+}
+
+void Write(engine::Text* text, int value) {
+  if (text) text->text = std::to_string(value);
+}
+
+}  // namespace
+
+TeamPlayerRowFinal& TeamPlayerRowFinal::Attach(engine::GameObject& row) {
+  auto& entry = row.AddComponent<TeamPlayerRowFinal>();
+  entry.playerIcon = ChildPart<engine::Image>(row, "Icon");
+  entry.playerName = ChildPart<engine::Text>(row, "Name");
+  entry.kills = ChildPart<engine::Text>(row, "Kills");
+  entry.killAssists = ChildPart<engine::Text>(row, "Assists");
+  entry.deaths = ChildPart<engine::Text>(row, "Deaths");
+  entry.score = ChildPart<engine::Text>(row, "Score");
+  entry.background = row.GetComponent<engine::Panel>();
+  return entry;
+}
+
+void TeamPlayerRowFinal::Set(const character::CharacterMotor& character) {
+  if (playerName) playerName->text = character.playerInfo.name;
+  if (playerIcon) playerIcon->sprite = character.playerInfo.playerIcon;
+  Write(kills, character.fragsCount);
+  Write(killAssists, character.playerInfo.killAssistsCount);
+  Write(deaths, character.playerInfo.deathCount);
+  Write(score, character.playerInfo.score);
+}
+
+void TeamPlayerRowFinal::HighlightAsSelf() {
+  if (background) background->color = highlightColor;
+}
+
+std::vector<character::CharacterMotor*> ByFrags(std::vector<character::CharacterMotor*> characters) {
+  std::stable_sort(characters.begin(), characters.end(),
+                   [](const character::CharacterMotor* a, const character::CharacterMotor* b) {
+                     return a->fragsCount > b->fragsCount;
+                   });
+  return characters;
+}
+
+}  // namespace hud
