@@ -426,7 +426,9 @@ BENCHMARK(RelayOverLoopback)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kM
 void RelayAgainstEchoOverEnet(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0)) * ROOM_SIZE;
   for (auto _ : state) {
-    EnetRelayHost host;
+    // Every client of the run comes from this one address, at once.
+    EnetRelayHost host(RelaySettings{.maxPeersPerAddress = EnetRelayHost::MAX_PEERS,
+                                     .maxConnectsPerAddressPerSecond = 1'000'000});
     EchoServer server(count);
     if (!host.Start(0, "127.0.0.1") || !server.Ok()) {
       state.SkipWithError("cannot open the servers");

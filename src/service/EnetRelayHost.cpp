@@ -19,6 +19,49 @@ struct EnetRelayHost::Enet {
   ENetHost* host = nullptr;
   PeerId nextPeer = 1;
   std::map<PeerId, ENetPeer*> peers;
+  // Connection requests of the current second, by address.
+  struct Requests {
+    double since = 0;
+    int count = 0;
+  };
+  std::map<enet_uint32, Requests> requests;
+  const RelaySettings* settings = nullptr;
+  double now = 0;
+  uint64_t* refused = nullptr;
+
+  // ENet's first look at each datagram: a connection request is dropped before ENet gives it a peer
+  // when its address has its share of peers, or has asked too often this second.
+  static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
+    Enet* enet = servicing;
+    if (!enet || !IsConnectionRequest(host->receivedData, host->receivedDataLength)) return 0;
+    const enet_uint32 address = host->receivedAddress.host;
+    Requests& asked = enet->requests[address];
+    if (enet->now - asked.since >= 1) asked = {enet->now, 0};
+    const bool tooOften = ++asked.count > enet->settings->maxConnectsPerAddressPerSecond;
+    if (!tooOften && PeersAt(*host, address) < enet->settings->maxPeersPerAddress) return 0;
+    ++*enet->refused;
+    return 1;
+  }
+
+  static bool IsConnectionRequest(const enet_uint8* data, size_t length) {
+    if (length < 3) return false;
+    const enet_uint16 header = static_cast<enet_uint16>(data[0] << 8 | data[1]);
+    const size_t commandAt = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
+    if (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED || length <= commandAt) return false;
+    return (data[commandAt] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
+  }
+
+  static size_t PeersAt(const ENetHost& host, enet_uint32 address) {
+    size_t count = 0;
+    for (size_t i = 0; i < host.peerCount; ++i) {
+      const ENetPeer& peer = host.peers[i];
+      if (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.address.host == address) ++count;
+    }
+    return count;
+  }
+
+  // The host being serviced on this thread: ENet's intercept hook carries no pointer of ours.
+  static thread_local Enet* servicing;
 
   // Tells every client at once, without waiting for answers.
   ~Enet() {
@@ -31,6 +74,8 @@ struct EnetRelayHost::Enet {
     return static_cast<PeerId>(reinterpret_cast<uintptr_t>(peer->data));
   }
 };
+
+thread_local EnetRelayHost::Enet* EnetRelayHost::Enet::servicing = nullptr;
 
 EnetRelayHost::EnetRelayHost(RelaySettings settings)
     : core_(std::move(settings)), start_(std::chrono::steady_clock::now()) {
@@ -67,6 +112,9 @@ bool EnetRelayHost::Start(uint16_t port, const std::string& address) {
     return false;
   }
   LimitEnetHost(enet->host);
+  enet->host->intercept = &Enet::Intercept;
+  enet->settings = &core_.Settings();
+  enet->refused = &wire_.connectsRefused;
   // A peer's packet of any size ENet lets it have waiting reaches the core, which refuses what is larger
   // than a message may be; a larger limit of ENet's own would drop it unanswered and stall the peer.
   enet->host->maximumPacketSize = ENET_MAXIMUM_WAITING_DATA;
@@ -79,6 +127,17 @@ uint16_t EnetRelayHost::Port() const {
   return enet_ ? enet_->host->address.port : 0;
 }
 
+size_t EnetRelayHost::PendingConnections() const {
+  if (!enet_) return 0;
+  size_t pending = 0;
+  const ENetHost& host = *enet_->host;
+  for (size_t i = 0; i < host.peerCount; ++i) {
+    const ENetPeerState state = host.peers[i].state;
+    if (state >= ENET_PEER_STATE_CONNECTING && state <= ENET_PEER_STATE_CONNECTION_SUCCEEDED) ++pending;
+  }
+  return pending;
+}
+
 double EnetRelayHost::Now() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
@@ -86,6 +145,9 @@ double EnetRelayHost::Now() const {
 void EnetRelayHost::Service(int maxWaitMs) {
   if (!enet_) return;
   Enet& enet = *enet_;
+  enet.now = Now();
+  std::erase_if(enet.requests, [&](const auto& entry) { return enet.now - entry.second.since >= 1; });
+  Enet::servicing = &enet;
   ForEachEnetEvent(enet.host, maxWaitMs, [&](const ENetEvent& event) {
     PeerId id = Enet::IdOf(event.peer);
     switch (event.type) {
@@ -112,6 +174,7 @@ void EnetRelayHost::Service(int maxWaitMs) {
     }
   });
 
+  Enet::servicing = nullptr;
   core_.Tick(Now());
   std::set<PeerId> sentTo;
   for (const Datagram& datagram : core_.TakeOutgoing()) {

@@ -20,6 +20,8 @@ struct WireCounters {
   uint64_t datagramsReceived = 0;
   // Peers cut off for leaving more than the relay's limit unacknowledged.
   uint64_t peersStalled = 0;
+  // Connection requests dropped unanswered: their address had its share of peers or of requests.
+  uint64_t connectsRefused = 0;
 };
 
 // The relay on UDP: an ENet server host around one RelayCore. Peer handles are never reused. The relay's
@@ -48,6 +50,8 @@ class EnetRelayHost {
   const RelayCore& Core() const { return core_; }
   // Since Start.
   WireCounters Wire() const { return wire_; }
+  // ENet peers whose connection is not complete yet.
+  size_t PendingConnections() const;
 
  private:
   struct Enet;

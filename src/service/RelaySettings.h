@@ -24,6 +24,10 @@ struct RelaySettings {
   // Bytes of buffered calls a room keeps for players who join later, and one sender's share of them.
   size_t maxBufferedBytesPerRoom = 256 * 1024;
   size_t maxBufferedBytesPerSender = 64 * 1024;
+  // Peers one address may have at once, and connection requests it may send in a second: a host that
+  // floods the relay with connections takes its own share of it, not everyone's.
+  size_t maxPeersPerAddress = 32;
+  int maxConnectsPerAddressPerSecond = 16;
   // Bytes a peer may leave unacknowledged in the relay's send queues; a peer that stops reading is cut
   // off there rather than make the relay hold all that it is sent.
   size_t maxQueuedBytesPerPeer = 1024 * 1024;

@@ -228,6 +228,46 @@ TEST(EnetRelayHost, APeerThatStopsReadingIsCutOffAtItsQueueLimit) {
   EXPECT_EQ(relay.Core().Stats().peers, 1u);
 }
 
+// One host opens connection after connection: it gets its share of the relay and no more, while a
+// player at another address still gets in at once.
+TEST(EnetRelayHost, OneAddressFloodingConnectionsTakesOnlyItsShare) {
+  EnetRelayHost relay(RelaySettings{.maxPeersPerAddress = 6, .maxConnectsPerAddressPerSecond = 10});
+  ASSERT_TRUE(relay.Start(0, "127.0.0.1")) << relay.Error();
+  ENetAddress address{};
+  enet_address_set_host_ip(&address, "127.0.0.1");
+  address.port = relay.Port();
+  ENetHost* flood = enet_host_create(nullptr, 40, 2, 0, 0);
+  ASSERT_NE(flood, nullptr);
+  for (int i = 0; i < 40; ++i) ASSERT_NE(enet_host_connect(flood, &address, 2, 0), nullptr);
+  ENetAddress elsewhere{};
+  enet_address_set_host_ip(&elsewhere, "127.0.0.2");
+  ENetHost* player = enet_host_create(&elsewhere, 1, 2, 0, 0);
+  ASSERT_NE(player, nullptr);
+  ENetPeer* playerPeer = nullptr;
+  int flooded = 0;
+  bool playerIn = false;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(1500);
+  while (Clock::now() < deadline) {
+    relay.Service(1);
+    ENetEvent event;
+    while (enet_host_service(flood, &event, 0) > 0) {
+      if (event.type == ENET_EVENT_TYPE_CONNECT) ++flooded;
+    }
+    if (!playerPeer && Clock::now() > deadline - std::chrono::milliseconds(1000)) {
+      playerPeer = enet_host_connect(player, &address, 2, 0);
+    }
+    while (enet_host_service(player, &event, 0) > 0) {
+      if (event.type == ENET_EVENT_TYPE_CONNECT) playerIn = true;
+    }
+  }
+  EXPECT_LE(flooded, 6);
+  EXPECT_GT(flooded, 0);
+  EXPECT_TRUE(playerIn) << "a player at another address gets in during the flood";
+  EXPECT_GE(relay.Wire().connectsRefused, 34u);
+  enet_host_destroy(player);
+  enet_host_destroy(flood);
+}
+
 TEST(EnetRelayHost, RefusesWhatItCannotServe) {
   EnetRelayHost tooMany(RelaySettings{.maxPeers = EnetRelayHost::MAX_PEERS + 1});
   EXPECT_FALSE(tooMany.Start(0, "127.0.0.1"));
