@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "controls/DesktopControls.h"
+#include "hud/ChatKeyboard.h"
 
 namespace app {
 
@@ -79,6 +80,9 @@ std::string ControlsHelp() {
          line("smoke grenade", keys.smokeGrenade, "keys.smokeGrenade") +
          line("molotov", keys.molotovGrenade, "keys.molotovGrenade") +
          line("weapon", "1 to 9, or the mouse wheel", "") + line("vehicle", keys.vehicle, "keys.vehicle") +
+         line("chat",
+              std::string(hud::ChatKeyboard::DEFAULT_KEY) + " opens the message field, Return sends it",
+              hud::ChatKeyboard::KEY_SETTING) +
          line("pause", keys.pause + ", or a click on the view to resume", "keys.pause");
 }
 

@@ -61,6 +61,12 @@ void DesktopControls::Update() {
     captured_ = false;
     return;
   }
+  // While a text field (the chat) is typed in, the keys are its own.
+  if (world().Get<engine::Ui>().focusedField()) {
+    captured_ = false;
+    LetGo(*player);
+    return;
+  }
 
   if (input.GetKeyDown(keys.pause)) {
     paused_ = !paused_;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace core {
 
 // The operations of the match scene's game window that the folders below the window ask for. The
@@ -18,6 +21,8 @@ class IGameWindow {
   virtual void OnContinurGame() = 0;
   // The team scores or a character's counters changed.
   virtual void UpdateFragsCount() = 0;
+  // The chat panel's lines, oldest first; an empty line leaves its slot hidden.
+  virtual void SetChatText(const std::vector<std::string>& lines) = 0;
 };
 
 }  // namespace core

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/IGameWindow.h"
 #include "engine/Component.h"
 #include "engine/World.h"
@@ -37,6 +40,9 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   engine::Text* fragsLabel = nullptr;
   // The clock, "{0:D2}:{1:D2}" minutes and seconds.
   engine::Text* timelLabel = nullptr;
+  // The chat panel and its line slots, each shown with its parent only while it holds a line.
+  engine::GameObject* ChatWidget = nullptr;
+  std::vector<engine::Text*> chatLines;
 
   void Awake() override;
   void Update() override;
@@ -52,6 +58,7 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   // Shows MainUI and hides the final table of PvP, TeamFight or CaptureFlag.
   void OnContinurGame() override;
   void UpdateFragsCount() override;
+  void SetChatText(const std::vector<std::string>& lines) override;
 
  private:
   void FillFinalTable(engine::GameObject& table);

@@ -2,8 +2,12 @@
 
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
+#include "hud/ChatController.h"
+#include "hud/ChatKeyboard.h"
+#include "hud/ChatLog.h"
 #include "hud/GameWindow.h"
 #include "hud/TeamJoiningPlayerRow.h"
 #include "hud/TeamSelectionPanel.h"
@@ -21,7 +25,9 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("captureFlagFinalTable", &GameWindow::captureFlagFinalTable)
       .Field("battleRoyalePvPFinalTable", &GameWindow::battleRoyalePvPFinalTable)
       .Field("fragsLabel", &GameWindow::fragsLabel)
-      .Field("timelLabel", &GameWindow::timelLabel);
+      .Field("timelLabel", &GameWindow::timelLabel)
+      .Field("ChatWidget", &GameWindow::ChatWidget)
+      .Field("chatLines", &GameWindow::chatLines);
   registry.Register<TeamSelectionPanel>("TeamSelectionPanel")
       .Field("teamAList", &TeamSelectionPanel::teamAList)
       .Field("teamBList", &TeamSelectionPanel::teamBList)
@@ -32,6 +38,9 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("teamBButton", &TeamSelectionPanel::teamBButton)
       .Field("timerText", &TeamSelectionPanel::timerText)
       .Field("battleRoyaleWaitingPanel", &TeamSelectionPanel::battleRoyaleWaitingPanel);
+  registry.Register<ChatController>("ChatController");
+  registry.Register<ChatLog>("ChatLog");
+  registry.Register<ChatKeyboard>("ChatKeyboard").Field("messageField", &ChatKeyboard::messageField);
   registry.Register<TeamJoiningPlayerRow>("TeamJoiningPlayerRow")
       .Field("nameText", &TeamJoiningPlayerRow::nameText)
       .Field("fragsText", &TeamJoiningPlayerRow::fragsText);

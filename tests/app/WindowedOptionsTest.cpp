@@ -99,8 +99,9 @@ TEST(WindowedOptions, RefusesBadValuesWithAClearMessage) {
 
 TEST(WindowedOptions, HelpListsTheOptionsAndTheControls) {
   const std::string help = app::WindowedUsage();
-  for (const char* said : {"--fullscreen", "--period S", "--ui-dump FILE.json", "keys.jump", "Space",
-                           "keys.pause", "Escape", "keys.fire", "Mouse0", "rooster --headless --help"}) {
+  for (const char* said :
+       {"--fullscreen", "--period S", "--ui-dump FILE.json", "keys.jump", "Space", "keys.pause", "Escape",
+        "keys.chat", "keys.fire", "Mouse0", "rooster --headless --help"}) {
     EXPECT_NE(help.find(said), std::string::npos) << said;
   }
 }
