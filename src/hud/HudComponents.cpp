@@ -1,5 +1,10 @@
 #include "hud/HudComponents.h"
 
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -9,10 +14,22 @@
 #include "hud/ChatKeyboard.h"
 #include "hud/ChatLog.h"
 #include "hud/GameWindow.h"
+#include "hud/KillEventsWidget.h"
 #include "hud/TeamJoiningPlayerRow.h"
 #include "hud/TeamSelectionPanel.h"
 
 namespace hud {
+
+namespace {
+
+// A clip field written as the clip's name.
+auto ClipSetter(std::shared_ptr<const engine::AudioClip> KillEventsWidget::*member) {
+  return [member](KillEventsWidget& widget, const std::string& name) {
+    widget.*member = widget.world().Get<engine::AudioClips>().Find(name);
+  };
+}
+
+}  // namespace
 
 void RegisterHudComponents(engine::ComponentRegistry& registry) {
   registry.Register<GameWindow>("GameWindow")
@@ -41,6 +58,14 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
   registry.Register<ChatController>("ChatController");
   registry.Register<ChatLog>("ChatLog");
   registry.Register<ChatKeyboard>("ChatKeyboard").Field("messageField", &ChatKeyboard::messageField);
+  registry.Register<KillEventsWidget>("KillEventsWidget")
+      .Field("kill", &KillEventsWidget::kill)
+      .Field("killAssist", &KillEventsWidget::killAssist)
+      .Field("revenge", &KillEventsWidget::revenge)
+      .Property<std::string>("killSoundFX", ClipSetter(&KillEventsWidget::killSoundFX))
+      .Property<std::string>("killAssistSoundFX", ClipSetter(&KillEventsWidget::killAssistSoundFX))
+      .Property<std::string>("revengeSoundFX", ClipSetter(&KillEventsWidget::revengeSoundFX))
+      .Field("audioSource", &KillEventsWidget::audioSource);
   registry.Register<TeamJoiningPlayerRow>("TeamJoiningPlayerRow")
       .Field("nameText", &TeamJoiningPlayerRow::nameText)
       .Field("fragsText", &TeamJoiningPlayerRow::fragsText);
