@@ -13,8 +13,10 @@
 #include "hud/ChatController.h"
 #include "hud/ChatKeyboard.h"
 #include "hud/ChatLog.h"
+#include "hud/FPSLogger.h"
 #include "hud/GameWindow.h"
 #include "hud/KillEventsWidget.h"
+#include "hud/LogListener.h"
 #include "hud/TeamJoiningPlayerRow.h"
 #include "hud/TeamSelectionPanel.h"
 
@@ -66,6 +68,11 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Property<std::string>("killAssistSoundFX", ClipSetter(&KillEventsWidget::killAssistSoundFX))
       .Property<std::string>("revengeSoundFX", ClipSetter(&KillEventsWidget::revengeSoundFX))
       .Field("audioSource", &KillEventsWidget::audioSource);
+  registry.Register<FPSLogger>("FPSLogger")
+      .Field("FpsUpdateInterval", &FPSLogger::FpsUpdateInterval)
+      .Field("fpsLabel", &FPSLogger::fpsLabel)
+      .Field("pingLabel", &FPSLogger::pingLabel);
+  registry.Register<LogListener>("LogListener").Field("log", &LogListener::log);
   registry.Register<TeamJoiningPlayerRow>("TeamJoiningPlayerRow")
       .Field("nameText", &TeamJoiningPlayerRow::nameText)
       .Field("fragsText", &TeamJoiningPlayerRow::fragsText);
