@@ -71,6 +71,12 @@ void ChatController::Update() {
   if (view && !message.empty()) view->RPC("AddMessageR", core::RpcTarget::All, message);
 }
 
+void ChatController::OnDestroy() {
+  // Our own character goes only when we leave, and a controller that never started has said nothing.
+  if (!myPlayer || myPlayer->IsMine() || _playerName.empty()) return;
+  AddChatLine(ColoredName(*myPlayer) + " has left game!");
+}
+
 void ChatController::AddChatLine(std::string msg) {
   if (ChatLog* log = ChatLog::instance(world())) log->AddChatLine(std::move(msg));
 }

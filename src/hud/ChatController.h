@@ -19,7 +19,8 @@ class ChatKeyboard;
 //
 // On its first frame it takes its player's nickname and writes "<name> joined game"; without a game
 // window it removes itself. When its character dies it writes "<killer> killed <name>", both names in
-// their team colours. Our player's controller opens the chat keyboard, and sends what was typed to
+// their team colours. When another player's character goes (its player has left), it writes
+// "<name> has left game!". Our player's controller opens the chat keyboard, and sends what was typed to
 // everyone:
 //   "AddMessageR"(string message)   the typing player, on its own character -> All
 // A message is at most MAX_MESSAGE_LENGTH - 1 characters together with its sender's name. The
@@ -44,6 +45,7 @@ class ChatController : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   void AddChatLine(std::string msg);
   // Our player: opens the chat keyboard for a message.

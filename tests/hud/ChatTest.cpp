@@ -110,6 +110,16 @@ TEST_F(ChatRoom, EveryClientSaysWhoJoinedAndWhoKilledWhom) {
   }
 }
 
+TEST_F(ChatRoom, TheOthersSayWhoLeft) {
+  const std::vector<std::string> before = Lines(1);
+  ASSERT_TRUE(sim.Client(1).Destroy(Copy(1, bob).gameObject()));
+  sim.RunFor(0.5);
+  for (size_t i : {0, 2}) {
+    EXPECT_TRUE(LastLine(i).ends_with(">Player1</color> has left game!")) << i << ": " << LastLine(i);
+  }
+  EXPECT_EQ(Lines(1), before);
+}
+
 TEST_F(ChatRoom, AMessageReachesEveryoneCutToItsLengthAndAnEmptyOneIsNotSent) {
   // "Player0" leaves 44 - 7 = 37 characters of a message.
   const int limit = hud::ChatController::MessageLimit("Player0");
