@@ -23,8 +23,11 @@ BotClient::BotClient(const BotClientConfig& config) : config_(config), world_(Cr
     bot.AddComponent<controls::BotTeamChooser>();
     bot.AddComponent<controls::BotPlayer>();
   }
-  matchFinished_ = match::GameController::MatchFinidhed(world).Subscribe(
-      [this] { periodEnds_.push_back(world_->time().time); });
+  // The counters as the period's final table shows them: they start again at 0 shortly after.
+  matchFinished_ = match::GameController::MatchFinidhed(world).Subscribe([this] {
+    periodEnds_.push_back(world_->time().time);
+    periodTables_.push_back(ClientReport::Capture(*world_).players);
+  });
 }
 
 BotClient::~BotClient() = default;
@@ -100,6 +103,7 @@ ClientReport BotClient::Report() const {
   if (leftReport_) return *leftReport_;
   ClientReport report = ClientReport::Capture(*world_);
   report.periodEnds = periodEnds_;
+  report.periodTables = periodTables_;
   report.periodsEnded = static_cast<int>(periodEnds_.size());
   return report;
 }

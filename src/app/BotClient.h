@@ -74,6 +74,7 @@ class BotClient {
   BotClientConfig config_;
   std::unique_ptr<engine::World> world_;
   std::vector<double> periodEnds_;
+  std::vector<std::vector<PlayerView>> periodTables_;
   std::optional<ClientReport> leftReport_;
   std::optional<double> retryAt_;
   bool leaving_ = false;

@@ -42,6 +42,12 @@ nlohmann::ordered_json Json(const ClientReport& report) {
     entry["position"] = {player.position.x, player.position.y, player.position.z};
     players.push_back(std::move(entry));
   }
+  nlohmann::ordered_json tables = nlohmann::ordered_json::array();
+  for (const std::vector<PlayerView>& table : report.periodTables) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const PlayerView& player : table) rows.push_back(Counters(player));
+    tables.push_back(std::move(rows));
+  }
   nlohmann::ordered_json own = Counters(report.own);
   const controls::BotPlayer::Stats& bot = report.bot;
   own["waypointsReached"] = bot.waypointsReached;
@@ -60,6 +66,7 @@ nlohmann::ordered_json Json(const ClientReport& report) {
           {"master", report.master},
           {"periodsEnded", report.periodsEnded},
           {"periodEnds", report.periodEnds},
+          {"periodTables", std::move(tables)},
           {"teamAScore", report.teamAScore},
           {"teamBScore", report.teamBScore},
           {"players", std::move(players)},
@@ -101,6 +108,14 @@ ClientReport ClientReport::Capture(engine::World& world) {
   if (const controls::BotPlayer* bot = world.FindObjectOfType<controls::BotPlayer>())
     report.bot = bot->stats();
   return report;
+}
+
+PlayerView ClientReport::LastPeriodOwn() const {
+  if (periodTables.empty()) return own;
+  for (const PlayerView& row : periodTables.back()) {
+    if (row.name == own.name) return row;
+  }
+  return own;
 }
 
 std::string ReportJson(const ClientReport& report) {

@@ -26,14 +26,16 @@ struct PlayerView {
 
 // What one client saw of its match, as the JSON report holds it:
 //   {"name", "room", "mode", "map", "master", "periodsEnded", "periodEnds": [seconds...],
+//    "periodTables": [[{"name", "team", "kills", "assists", "deaths", "score"}...]...],
 //    "teamAScore", "teamBScore",
 //    "players": [{"name", "team", "position": [x, y, z], "kills", "assists", "deaths", "score"}...],
 //    "own": {the local character's "name", "team", "kills", "assists", "deaths", "score", and the
 //            bot's "waypointsReached", "chases", "jumps", "jetpackFlights", "unstuck", "playAgains",
 //            "bursts", "respawns", "distance"}}
-// The kill, assist, death and score counters are those of the current period (each period starts
-// them at 0 again). Teams are written "None", "TeamA" or "TeamB"; "room" and "master" are empty outside a
-// room.
+// The kill, assist, death and score counters of "players" and "own" are those of the current period
+// (each period starts them at 0 again); "periodTables" keeps, for each period that ended, every
+// player's counters as they stood at its end, the final table the players saw. Teams are written "None",
+// "TeamA" or "TeamB"; "room" and "master" are empty outside a room.
 struct ClientReport {
   // This client's nickname.
   std::string name;
@@ -44,6 +46,8 @@ struct ClientReport {
   int periodsEnded = 0;
   // The client's clock (seconds since it started) at each period end it saw.
   std::vector<double> periodEnds;
+  // Every character's counters at each period end, one table a period.
+  std::vector<std::vector<PlayerView>> periodTables;
   // The team-fight score as this client's match controller has it.
   int teamAScore = 0;
   int teamBScore = 0;
@@ -51,6 +55,9 @@ struct ClientReport {
   std::vector<PlayerView> players;
   PlayerView own;
   controls::BotPlayer::Stats bot;
+
+  // The local character's row in the last table of periodTables; `own` when no period has ended.
+  PlayerView LastPeriodOwn() const;
 
   // The world's view now: room and master from its connection, characters from its match
   // controller, mode and map from the room's properties (the chosen ones outside a room), the bot's

@@ -39,11 +39,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rooster-sim: %s\n", error.c_str());
     return 1;
   }
+  // Each client's counters in the final table of the last period that ended (the current ones when
+  // none has).
   for (const app::ClientReport& client : report.clients) {
-    std::printf("%-8s room %-10s master %-8s players %zu  periods ended %d  kills %d  deaths %d  score %d\n",
-                client.name.c_str(), client.room.empty() ? "-" : client.room.c_str(), client.master.c_str(),
-                client.players.size(), client.periodsEnded, client.own.kills, client.own.deaths,
-                client.own.score);
+    const app::PlayerView last = client.LastPeriodOwn();
+    std::printf(
+        "%-8s room %-10s master %-8s players %zu  periods ended %d  last period: kills %d  deaths %d  "
+        "score %d\n",
+        client.name.c_str(), client.room.empty() ? "-" : client.room.c_str(), client.master.c_str(),
+        client.players.size(), client.periodsEnded, last.kills, last.deaths, last.score);
   }
   std::printf("simulated %.1f s in %.2f s of wall time: %.1f x real time\n", report.simulatedSeconds,
               report.wallSeconds, report.speed);

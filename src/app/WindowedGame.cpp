@@ -9,8 +9,10 @@
 #include <thread>
 
 #include "app/BotClient.h"
+#include "app/ClientReport.h"
 #include "app/GameWorld.h"
 #include "app/TeamTint.h"
+#include "app/UiDump.h"
 #include "controls/BotTeamChooser.h"
 #include "controls/DesktopControls.h"
 #include "controls/FollowCamera.h"
@@ -57,6 +59,7 @@ BotClient& WindowedGame::AddClient(const std::string& name, uint64_t seed, bool 
   config.world.seed = seed;
   config.world.contentDir = options_.contentDir;
   if (!bot) config.world.settings = options_.settings;
+  if (options_.period) config.world.settings["match.levelDuration"] = std::to_string(*options_.period);
   if (loopback_) {
     config.transport = &loopback_->AddClient();
   } else {
@@ -190,7 +193,10 @@ bool WindowedGame::TakeScreenshot(std::string& error) {
   }
   const render::Screenshot shot = render::Screenshot::Capture(window_->width(), window_->height());
   driver_->Present();
-  return shot.WritePng(options_.screenshot, error);
+  if (!shot.WritePng(options_.screenshot, error)) return false;
+  if (options_.uiDump.empty()) return true;
+  const engine::Vec2 screen(static_cast<float>(window_->width()), static_cast<float>(window_->height()));
+  return WriteTextFile(options_.uiDump, UiDumpJson(player_->world(), screen), error);
 }
 
 int RunWindowedGame(std::span<const std::string> args) {
@@ -223,8 +229,9 @@ int RunWindowedGame(std::span<const std::string> args) {
     return 1;
   }
   if (!options->screenshot.empty()) {
-    std::printf("rooster: %d frames, the last one written to %s\n", options->frames,
-                options->screenshot.c_str());
+    std::printf("rooster: %d frames, the last one written to %s%s%s\n", options->frames,
+                options->screenshot.c_str(), options->uiDump.empty() ? "" : ", its widgets to ",
+                options->uiDump.c_str());
   }
   return 0;
 }

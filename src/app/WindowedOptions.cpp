@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "app/CommandLine.h"
+#include "controls/DesktopControls.h"
+#include "hud/ChatKeyboard.h"
 
 namespace app {
 
@@ -34,6 +36,18 @@ CommandLine Table(WindowedOptions& o) {
   table.Option("--frames", "N", "frames rendered for --screenshot (default 600, 60 a second of play)",
                "a whole number from 1 to " + std::to_string(WindowedOptions::MAX_FRAMES),
                [&o](const std::string& t) { return ReadCount(t, 1, WindowedOptions::MAX_FRAMES, o.frames); });
+  table.Option("--ui-dump", "FILE.json", "with --screenshot: write the widgets shown in the last frame there",
+               "a file name", [&o](const std::string& t) {
+                 o.uiDump = t;
+                 return !t.empty();
+               });
+  table.Option("--period", "S", "seconds of one match period (default 220)",
+               "a number of seconds above 0 and at most 86400", [&o](const std::string& t) {
+                 double seconds = 0;
+                 if (!ReadSeconds(t, WindowedOptions::MAX_PERIOD, seconds)) return false;
+                 o.period = seconds;
+                 return true;
+               });
   AddContentOption(table, o.contentDir);
   table.Option("--setting", "NAME=VALUE", "a setting of the game, as keys.jump=J (again for more)",
                "NAME=VALUE", [&o](const std::string& t) {
@@ -45,6 +59,31 @@ CommandLine Table(WindowedOptions& o) {
   AddSeedOption(table, o.seed, "seed of the game's and the bots' random choices (default 1)");
   table.Flag("--help", o.help, "this text");
   return table;
+}
+
+// The keys of the desktop controls with their defaults; each is changed with --setting NAME=KEY.
+std::string ControlsHelp() {
+  const controls::DesktopControls::Keys keys;
+  const auto line = [](const std::string& what, const std::string& key, const std::string& setting) {
+    std::string left = "  " + what;
+    if (left.size() < 24) left.resize(24, ' ');
+    return left + " " + key + (setting.empty() ? "" : "  (" + setting + ")") + "\n";
+  };
+  return "controls in the window (keys are changed with --setting keys.NAME=KEY):\n" +
+         line("move",
+              keys.forward + " " + keys.left + " " + keys.back + " " + keys.right + " or the arrow keys",
+              "keys.forward, keys.left, keys.back, keys.right") +
+         line("look", "the mouse, while it is captured", "") +
+         line("jump", keys.jump + ", held for the jetpack", "keys.jump") +
+         line("fire", keys.fire + " (the left mouse button)", "keys.fire") +
+         line("reload", keys.reload, "keys.reload") + line("grenade", keys.grenade, "keys.grenade") +
+         line("smoke grenade", keys.smokeGrenade, "keys.smokeGrenade") +
+         line("molotov", keys.molotovGrenade, "keys.molotovGrenade") +
+         line("weapon", "1 to 9, or the mouse wheel", "") + line("vehicle", keys.vehicle, "keys.vehicle") +
+         line("chat",
+              std::string(hud::ChatKeyboard::DEFAULT_KEY) + " opens the message field, Return sends it",
+              hud::ChatKeyboard::KEY_SETTING) +
+         line("pause", keys.pause + ", or a click on the view to resume", "keys.pause");
 }
 
 bool Set(const char* variable) {
@@ -59,13 +98,18 @@ std::string WindowedUsage() {
   return Table(options).Usage(
              "rooster [--server HOST:PORT] [--bots N] [--mode MODE] [--map MAP] [--name NAME] "
              "[--fullscreen]\n"
-             "       rooster --screenshot FILE.png --frames N [--map MAP] [--mode MODE] [--bots N]") +
-         "The headless client: rooster --headless --help\n";
+             "       rooster --screenshot FILE.png --frames N [--period S] [--ui-dump FILE.json] [--map MAP] "
+             "[--mode MODE] [--bots N]") +
+         ControlsHelp() + "The headless client: rooster --headless --help\n";
 }
 
 std::optional<WindowedOptions> ParseWindowedOptions(std::span<const std::string> args, std::string& error) {
   WindowedOptions options;
   if (!Table(options).Parse(args, error)) return std::nullopt;
+  if (!options.uiDump.empty() && options.screenshot.empty()) {
+    error = "--ui-dump goes with --screenshot";
+    return std::nullopt;
+  }
   if (!options.screenshot.empty() && !options.server.empty()) {
     error = "--screenshot plays on a relay of its own: leave out --server";
     return std::nullopt;
@@ -80,7 +124,8 @@ bool WantsWindow(std::span<const std::string> args) {
     });
   };
   if (has("--headless")) return false;
-  return has("--screenshot") || Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER");
+  return has("--screenshot") || has("--help") || Set("DISPLAY") || Set("WAYLAND_DISPLAY") ||
+         Set("SDL_VIDEODRIVER");
 }
 
 }  // namespace app

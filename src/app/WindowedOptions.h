@@ -15,6 +15,7 @@ namespace app {
 struct WindowedOptions {
   static constexpr int MAX_BOTS = 31;
   static constexpr int MAX_FRAMES = 100000;
+  static constexpr double MAX_PERIOD = 86400;
 
   bool help = false;
   // "HOST:PORT" of a rooster-relay; a relay in this process when empty.
@@ -28,6 +29,10 @@ struct WindowedOptions {
   // A PNG file: the game runs off screen for `frames` frames and the last one is written there.
   std::string screenshot;
   int frames = 600;
+  // A JSON file: the widgets shown in the screenshot's frame (see UiDump.h).
+  std::string uiDump;
+  // Seconds of one match period (the world setting "match.levelDuration"); the game's own when unset.
+  std::optional<double> period;
   std::string contentDir;
   // More settings of our client's world: the keys ("keys.jump" = "J", see DesktopControls), ...
   std::map<std::string, std::string> settings;
@@ -42,7 +47,8 @@ std::string WindowedUsage();
 std::optional<WindowedOptions> ParseWindowedOptions(std::span<const std::string> args, std::string& error);
 
 // `rooster` opens its window for these arguments: not --headless, and a display to open it on (X11,
-// Wayland, or a video driver named by SDL_VIDEODRIVER) or a screenshot to take off screen.
+// Wayland, or a video driver named by SDL_VIDEODRIVER), a screenshot to take off screen, or --help
+// (the window's options and controls are listed without a display too).
 bool WantsWindow(std::span<const std::string> args);
 
 }  // namespace app

@@ -60,6 +60,10 @@ void CharacterAnimation::EnterPauseMode() {
   animator->SetBool(ATTACK_PARAMETER, false);
 }
 
+void CharacterAnimation::StopUpperBody() {
+  if (AnimatorActive()) animator->Play("TopMovement.Idle");
+}
+
 void CharacterAnimation::OnDie() {
   if (!AnimatorActive()) return;
   animator->SetBool(ATTACK_PARAMETER, false);

@@ -49,6 +49,8 @@ class CharacterAnimation : public engine::Component {
   void EnterPauseMode();
   // Into the death pose.
   void OnDie();
+  // The upper body leaves its action (shot, reload, throw) for its idle state.
+  void StopUpperBody();
   // Out of the death pose.
   void OnRespawn();
   void ThrowGrenade();

@@ -625,6 +625,8 @@ void CharacterMotor::PlayDeathEffect() {
   if (deathEffectShown_) return;
   deathEffectShown_ = true;
   ShowBody(false);
+  // Its reload or throw would go on sounding from the hidden gun.
+  if (characterAnimation) characterAnimation->StopUpperBody();
   if (weapons::WeaponsPoolManager* pool = weapons::WeaponsPoolManager::instance(world())) {
     killFXgo = pool->PlayPlayerKillFX(transform().position(), transform().rotation());
   }

@@ -62,6 +62,12 @@ void DesktopControls::Update() {
     captured_ = false;
     return;
   }
+  // While a text field (the chat) is typed in, the keys are its own.
+  if (world().Get<engine::Ui>().focusedField()) {
+    captured_ = false;
+    LetGo(*player);
+    return;
+  }
 
   // The pause window shows the pause; its own buttons may have closed it.
   hud::GameWindow* window = hud::GameWindow::instance(world());

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace core {
 
 // The operations of the match scene's game window that the folders below the window ask for. The
@@ -26,6 +29,8 @@ class IGameWindow {
   virtual void SetGrenades(int val, int smokes, int molotov) = 0;
   // The local player's weapon or vehicle wants the crosshair.
   virtual void ShowCrosshair(bool show) = 0;
+  // The chat panel's lines, oldest first; an empty line leaves its slot hidden.
+  virtual void SetChatText(const std::vector<std::string>& lines) = 0;
 };
 
 }  // namespace core

@@ -29,6 +29,7 @@ Logger::Logger(std::string name) : name_(std::move(name)) {
 void Logger::Write(LogLevel level, std::string_view text) {
   if (level < minimum_) return;
   lines_.push_back({level, std::string(text)});
+  ++written_;
   if (lines_.size() > KEPT_LINES) lines_.pop_front();
   if (sink_) sink_(lines_.back());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -30,12 +31,15 @@ class Logger {
   void SetSink(Sink sink) { sink_ = std::move(sink); }
   void SetMinimumLevel(LogLevel level) { minimum_ = level; }
   const std::deque<LogLine>& Lines() const { return lines_; }
+  // Lines kept since the start, those that gave way to newer ones included.
+  uint64_t Written() const { return written_; }
 
  private:
   std::string name_;
   Sink sink_;
   LogLevel minimum_ = LogLevel::Info;
   std::deque<LogLine> lines_;
+  uint64_t written_ = 0;
 };
 
 // Shorthands writing to the current world's logger (or standard error when no world is current).

@@ -199,6 +199,16 @@ void GameWindow::TogglePlayersList() {
   }
 }
 
+void GameWindow::SetChatText(const std::vector<std::string>& lines) {
+  for (size_t i = 0; i < chatLines.size(); ++i) {
+    engine::Text* slot = chatLines[i];
+    if (!slot) continue;
+    engine::Transform* parent = slot->transform().parent();
+    slot->text = i < lines.size() ? lines[i] : "";
+    if (parent) parent->gameObject().SetActive(!slot->text.empty());
+  }
+}
+
 void GameWindow::FillFinalTable(engine::GameObject& table) {
   const match::GameController* controller = match::GameController::instance(world());
   engine::Transform* listObject = table.transform().Find("PlayersList");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/IGameWindow.h"
 #include "engine/Component.h"
 #include "engine/World.h"
@@ -53,6 +56,9 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   // The flags each team captured in this period (capture the flag).
   int capturedFlagsA = 0;
   int capturedFlagsB = 0;
+  // The chat panel and its line slots, each shown with its parent only while it holds a line.
+  engine::GameObject* ChatWidget = nullptr;
+  std::vector<engine::Text*> chatLines;
 
   void Awake() override;
   void Start() override;
@@ -81,6 +87,7 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   bool IsPaused() const;
   // Opens the players list, or closes it when it is open.
   void TogglePlayersList();
+  void SetChatText(const std::vector<std::string>& lines) override;
 
  private:
   void FillFinalTable(engine::GameObject& table);

@@ -1,13 +1,23 @@
 #include "hud/HudComponents.h"
 
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "hud/CaptureFlagFinalTable.h"
+#include "hud/ChatController.h"
+#include "hud/ChatKeyboard.h"
+#include "hud/ChatLog.h"
 #include "hud/DamageFXWidget.h"
 #include "hud/DeathMatchPanel.h"
+#include "hud/FPSLogger.h"
 #include "hud/FinalTable.h"
 #include "hud/GameMessageLogger.h"
 #include "hud/GameWindow.h"
@@ -15,6 +25,8 @@
 #include "hud/HipPointsWidget.h"
 #include "hud/JetPackWidget.h"
 #include "hud/KickOutWindow.h"
+#include "hud/KillEventsWidget.h"
+#include "hud/LogListener.h"
 #include "hud/PauseWindow.h"
 #include "hud/PlayerUIHUD.h"
 #include "hud/PlayersListWidget.h"
@@ -24,6 +36,17 @@
 #include "hud/TeamSelectionPanel.h"
 
 namespace hud {
+
+namespace {
+
+// A clip field written as the clip's name.
+auto ClipSetter(std::shared_ptr<const engine::AudioClip> KillEventsWidget::*member) {
+  return [member](KillEventsWidget& widget, const std::string& name) {
+    widget.*member = widget.world().Get<engine::AudioClips>().Find(name);
+  };
+}
+
+}  // namespace
 
 void RegisterHudComponents(engine::ComponentRegistry& registry) {
   registry.Register<GameWindow>("GameWindow")
@@ -43,7 +66,10 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("smokeGrenadesCount", &GameWindow::smokeGrenadesCount)
       .Field("molotovGrenadesCount", &GameWindow::molotovGrenadesCount)
       .Field("crosshair", &GameWindow::crosshair)
-      .Field("playersListWidget", &GameWindow::playersListWidget);
+      .Field("playersListWidget", &GameWindow::playersListWidget)
+      .Field("ChatWidget", &GameWindow::ChatWidget)
+      .Field("chatLines", &GameWindow::chatLines);
+
   registry.Register<PlayersListWidget>("PlayersListWidget")
       .Field("totalListContainer", &PlayersListWidget::totalListContainer)
       .Field("myteamListContainer", &PlayersListWidget::myteamListContainer)
@@ -102,6 +128,22 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("teamBButton", &TeamSelectionPanel::teamBButton)
       .Field("timerText", &TeamSelectionPanel::timerText)
       .Field("battleRoyaleWaitingPanel", &TeamSelectionPanel::battleRoyaleWaitingPanel);
+  registry.Register<ChatController>("ChatController");
+  registry.Register<ChatLog>("ChatLog");
+  registry.Register<ChatKeyboard>("ChatKeyboard").Field("messageField", &ChatKeyboard::messageField);
+  registry.Register<KillEventsWidget>("KillEventsWidget")
+      .Field("kill", &KillEventsWidget::kill)
+      .Field("killAssist", &KillEventsWidget::killAssist)
+      .Field("revenge", &KillEventsWidget::revenge)
+      .Property<std::string>("killSoundFX", ClipSetter(&KillEventsWidget::killSoundFX))
+      .Property<std::string>("killAssistSoundFX", ClipSetter(&KillEventsWidget::killAssistSoundFX))
+      .Property<std::string>("revengeSoundFX", ClipSetter(&KillEventsWidget::revengeSoundFX))
+      .Field("audioSource", &KillEventsWidget::audioSource);
+  registry.Register<FPSLogger>("FPSLogger")
+      .Field("FpsUpdateInterval", &FPSLogger::FpsUpdateInterval)
+      .Field("fpsLabel", &FPSLogger::fpsLabel)
+      .Field("pingLabel", &FPSLogger::pingLabel);
+  registry.Register<LogListener>("LogListener").Field("log", &LogListener::log);
   registry.Register<TeamJoiningPlayerRow>("TeamJoiningPlayerRow")
       .Field("nameText", &TeamJoiningPlayerRow::nameText)
       .Field("fragsText", &TeamJoiningPlayerRow::fragsText);

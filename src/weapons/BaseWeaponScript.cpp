@@ -295,6 +295,8 @@ void BaseWeaponScript::PlayReloadSound() {
 }
 
 void BaseWeaponScript::ResetAmmoCount() {
+  // Full again: a reload under way has nothing left to do.
+  isReloading = false;
   _ammo = MAX_AMMO;
   UpdateAmmoUI();
 }

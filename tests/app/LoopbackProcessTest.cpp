@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +127,48 @@ TEST(LoopbackMatch, TwoHeadlessClientsOnARelayReportTheSameRoom) {
   EXPECT_EQ(bobReport["master"], "Ann");
   EXPECT_EQ(bobReport["players"].size(), 2u);
   EXPECT_EQ(bobReport["own"]["name"], "Bob");
+}
+
+// rooster takes a screenshot of a PvP match 10 s into a 30 s period, and lists the widgets of that
+// frame: the clock shows the time left in the period, where the picture has it. Bad values of the
+// screenshot's options end the program with code 2 and say why.
+TEST(ScreenshotProgram, ListsTheWidgetsOfAFrameMidPeriod) {
+  const std::string bin = ROOSTER_BIN_DIR;
+  const std::string dir = testing::TempDir() + "/rooster-shot-" + std::to_string(getpid());
+  std::filesystem::create_directories(dir);
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(120);
+
+  Process shot(bin + "/rooster",
+               {"--screenshot", dir + "/shot.png", "--frames", "600", "--period", "30", "--bots", "2",
+                "--ui-dump", dir + "/widgets.json"},
+               dir + "/shot.txt");
+  const std::optional<int> code = shot.Wait(deadline);
+  const std::string said = ReadFile(dir + "/shot.txt");
+  if (code == 1 && (said.find("OpenGL") != std::string::npos || said.find("video: ") != std::string::npos)) {
+    GTEST_SKIP() << "no OpenGL context here: " << said;
+  }
+  ASSERT_EQ(code, 0) << ReadFile(dir + "/shot.txt");
+  const nlohmann::json widgets = nlohmann::json::parse(ReadFile(dir + "/widgets.json"), nullptr, false);
+  ASSERT_TRUE(widgets.is_array());
+  const auto clock = std::find_if(widgets.begin(), widgets.end(), [](const nlohmann::json& w) {
+    return w["path"] == "MatchSystems/GameWindow/Clock";
+  });
+  ASSERT_NE(clock, widgets.end()) << widgets.dump(1);
+  EXPECT_EQ((*clock)["kind"], "Text");
+  const std::string left = (*clock)["text"];
+  EXPECT_TRUE(std::regex_match(left, std::regex("00:(1[5-9]|2[0-9])"))) << left;
+  // Top centre of the 1280x720 picture.
+  EXPECT_NEAR((*clock)["rect"]["x"].get<double>() + (*clock)["rect"]["width"].get<double>() / 2, 640, 1);
+  EXPECT_LT((*clock)["rect"]["y"].get<double>(), 40);
+
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--screenshot", dir + "/bad.png", "--period", "0"},
+                                             {"--screenshot", dir + "/bad.png", "--ui-dump"}}) {
+    Process bad(bin + "/rooster", args, dir + "/bad.txt");
+    EXPECT_EQ(bad.Wait(deadline), 2) << args.back();
+    EXPECT_NE(ReadFile(dir + "/bad.txt").find("rooster: --"), std::string::npos)
+        << ReadFile(dir + "/bad.txt");
+  }
 }
 
 }  // namespace

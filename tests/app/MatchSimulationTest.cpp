@@ -68,6 +68,16 @@ TEST(MatchSimulation, EightBotsEndTwoPeriodsTogetherAndSeeEachOther) {
     }
   }
   EXPECT_GT(kills, 0);
+  // Each period's final table keeps the counters as they stood at its end, before they start again.
+  int tableKills = 0;
+  for (const app::ClientReport& client : report.clients) {
+    ASSERT_EQ(client.periodTables.size(), 2u) << client.name;
+    for (const std::vector<app::PlayerView>& table : client.periodTables) {
+      EXPECT_EQ(table.size(), 8u) << client.name;
+      for (const app::PlayerView& row : table) tableKills += row.name == client.name ? row.kills : 0;
+    }
+  }
+  EXPECT_GT(tableKills, 0);
   EXPECT_GE(report.simulatedSeconds, 500);
   EXPECT_NEAR(report.speed * report.wallSeconds, report.simulatedSeconds, 1e-6 * report.simulatedSeconds);
 

@@ -47,6 +47,23 @@ TEST(ClientReport, HoldsTheRoomThePlayersAndTheOwnCounters) {
   EXPECT_EQ(json["own"]["distance"], 12.5);
 }
 
+TEST(ClientReport, KeepsTheFinalTableOfEveryPeriod) {
+  app::ClientReport report = Sample();
+  EXPECT_EQ(report.LastPeriodOwn().kills, 4);  // no period has ended: the counters now
+  report.periodTables = {
+      {{"Ann", core::TeamID::TeamA, {}, 2, 0, 1, 20}, {"Bob", core::TeamID::TeamB, {}, 1}},
+      {{"Bob", core::TeamID::TeamB, {}, 3}, {"Ann", core::TeamID::TeamA, {}, 5, 1, 0, 53}}};
+  EXPECT_EQ(report.LastPeriodOwn().kills, 5);
+  EXPECT_EQ(report.LastPeriodOwn().score, 53);
+  const nlohmann::json json = nlohmann::json::parse(app::ReportJson(report));
+  ASSERT_EQ(json["periodTables"].size(), 2u);
+  EXPECT_EQ(json["periodTables"][0][0]["name"], "Ann");
+  EXPECT_EQ(json["periodTables"][0][0]["kills"], 2);
+  EXPECT_EQ(json["periodTables"][0][0]["deaths"], 1);
+  EXPECT_EQ(json["periodTables"][1][0]["kills"], 3);
+  EXPECT_EQ(json["periodTables"][1][1]["team"], "TeamA");
+}
+
 TEST(SimReport, HoldsEveryClientAndTheSpeed) {
   app::SimReport report;
   report.clients = {Sample(), Sample()};

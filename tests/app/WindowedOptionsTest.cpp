@@ -58,7 +58,8 @@ TEST(WindowedOptions, ReadsAPlayAndAScreenshot) {
   EXPECT_EQ(options->settings,
             (std::map<std::string, std::string>{{"audio.backend", "silent"}, {"keys.jump", "J"}}));
 
-  const std::vector<std::string> shot = {"--screenshot", "out.png", "--frames", "90", "--map", "Lava"};
+  const std::vector<std::string> shot = {"--screenshot", "out.png",  "--frames", "90",        "--map",
+                                         "Lava",         "--period", "30.5",     "--ui-dump", "ui.json"};
   const auto screenshot = app::ParseWindowedOptions(shot, error);
   ASSERT_TRUE(screenshot) << error;
   EXPECT_EQ(screenshot->screenshot, "out.png");
@@ -66,6 +67,9 @@ TEST(WindowedOptions, ReadsAPlayAndAScreenshot) {
   EXPECT_EQ(screenshot->map, data::MapID::Lava);
   EXPECT_EQ(screenshot->bots, 5);
   EXPECT_TRUE(screenshot->server.empty());
+  EXPECT_EQ(screenshot->period, 30.5);
+  EXPECT_EQ(screenshot->uiDump, "ui.json");
+  EXPECT_FALSE(options->period);
 }
 
 TEST(WindowedOptions, RefusesBadValuesWithAClearMessage) {
@@ -81,10 +85,24 @@ TEST(WindowedOptions, RefusesBadValuesWithAClearMessage) {
            {{"--headless"}, "unknown option \"--headless\""},
            {{"--setting", "keys.jump"}, "--setting: \"keys.jump\" is not NAME=VALUE"},
            {{"--setting", "=J"}, "is not NAME=VALUE"},
+           {{"--screenshot", "a.png", "--period", "0"}, "--period: \"0\" is not a number of seconds above 0"},
+           {{"--screenshot", "a.png", "--period", "86401"},
+            "is not a number of seconds above 0 and at most 86400"},
+           {{"--ui-dump", "ui.json"}, "--ui-dump goes with --screenshot"},
+           {{"--screenshot", "a.png", "--ui-dump"}, "--ui-dump needs a value"},
        }) {
     std::string error;
     EXPECT_FALSE(app::ParseWindowedOptions(c.args, error)) << c.says;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
+TEST(WindowedOptions, HelpListsTheOptionsAndTheControls) {
+  const std::string help = app::WindowedUsage();
+  for (const char* said :
+       {"--fullscreen", "--period S", "--ui-dump FILE.json", "keys.jump", "Space", "keys.pause", "Escape",
+        "keys.chat", "keys.fire", "Mouse0", "rooster --headless --help"}) {
+    EXPECT_NE(help.find(said), std::string::npos) << said;
   }
 }
 
@@ -105,6 +123,8 @@ TEST(WindowedOptions, AWindowOpensOnADisplayOrForAScreenshotButNeverHeadless) {
            {nullptr, {"--screenshot", "a.png"}, true},
            {nullptr, {"--screenshot=a.png"}, true},
            {nullptr, {"--screenshot", "a.png", "--headless"}, false},
+           {nullptr, {"--help"}, true},
+           {nullptr, {"--headless", "--help"}, false},
        }) {
     if (c.display) {
       setenv("DISPLAY", c.display, 1);

@@ -16,6 +16,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/CharacterController.h"
 #include "match/ArenaScript.h"
+#include "support/ContentWorld.h"
+#include "weapons/BaseWeaponScript.h"
+#include "weapons/PlayerWeaponManager.h"
 
 namespace charactertest {
 namespace {
@@ -254,6 +257,22 @@ TEST(Damage, EveryClientRunsTheDeathOnceEvenWhenMoreFatalHitsArrive) {
   }
   EXPECT_EQ(room.Own(0).fragsCount + room.Own(1).fragsCount, 1);
   EXPECT_EQ(room.Own(0).playerInfo.killAssistsCount + room.Own(1).playerInfo.killAssistsCount, 1);
+}
+
+TEST(Damage, ADeathEndsAReloadUnderWayOnEveryClient) {
+  CombatRoom room({.teams = {TeamID::None, TeamID::None, TeamID::None}});
+  weapons::BaseWeaponScript& gun = *room.Own(2).GetComponent<weapons::PlayerWeaponManager>()->CurrentWeapon;
+  gun.SetAmmo(1);
+  gun.Reload();
+  room.sim.RunFor(0.1);
+  ASSERT_TRUE(gun.isReloading);
+  room.Hit(0, 2, 100);
+  room.Settle();
+  room.sim.RunFor(1.5);
+  EXPECT_FALSE(gun.isReloading) << "the owner can shoot once it is back";
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_FALSE(support::Logged(room.sim.World(i), "while disabled")) << "client " << i;
+  }
 }
 
 TEST(Damage, TheShooterSeesAFatalHitAtOnceAndTheVictimShowsAgainIfItWasHealedMeanwhile) {

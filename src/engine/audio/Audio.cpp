@@ -22,7 +22,9 @@ constexpr float VOLUME_STEP = 1e-4f;  // smaller volume changes are not passed o
 
 Audio::Audio(World& world) : world_(world) {
   const std::string choice = world_.Setting("audio.backend", "silent");
-  if (choice == "sdl") {
+  if (choice == "sdl" && !SdlAudioBackend::OutputPresent()) {
+    world_.logger().Write(LogLevel::Info, "audio: no sound card or sound server here, playing silently");
+  } else if (choice == "sdl") {
     std::string error;
     backend_ = SdlAudioBackend::Open(error);
     if (!backend_)

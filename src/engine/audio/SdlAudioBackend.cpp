@@ -2,9 +2,35 @@
 
 #include <SDL.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 namespace engine {
 
 namespace {
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+bool Exists(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+// /proc/asound/cards lists one card a line pair, each starting with its number.
+bool SoundCardListed() {
+  std::ifstream cards("/proc/asound/cards");
+  std::string line;
+  while (std::getline(cards, line)) {
+    const size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos && std::isdigit(static_cast<unsigned char>(line[first]))) return true;
+  }
+  return false;
+}
 
 void MixCallback(void* mixer, Uint8* stream, int bytes) {
   static_cast<AudioMixer*>(mixer)->Mix(reinterpret_cast<float*>(stream),
@@ -12,6 +38,14 @@ void MixCallback(void* mixer, Uint8* stream, int bytes) {
 }
 
 }  // namespace
+
+bool SdlAudioBackend::OutputPresent() {
+  if (Set("SDL_AUDIODRIVER") || Set("PULSE_SERVER") || SoundCardListed()) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (!runtime || !*runtime) return false;
+  const std::filesystem::path dir(runtime);
+  return Exists(dir / "pulse" / "native") || Exists(dir / "pipewire-0");
+}
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

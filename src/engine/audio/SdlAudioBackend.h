@@ -15,6 +15,10 @@ class SdlAudioBackend : public AudioBackend {
  public:
   static constexpr int DEVICE_FRAMES = 512;  // samples per device callback, about 23 ms
 
+  // The machine has something to play on: a sound card, a sound server (PulseAudio, PipeWire) or an
+  // SDL audio driver named in SDL_AUDIODRIVER. Without one SDL's attempt would fail anyway, after
+  // ALSA's library has written its own complaints to the terminal.
+  static bool OutputPresent();
   // The opened device, or null with the reason in error.
   static std::unique_ptr<SdlAudioBackend> Open(std::string& error);
   ~SdlAudioBackend() override;

@@ -419,7 +419,9 @@ void NetworkClient::OnEnded(const Ended& ended) {
 
 void NetworkClient::OnRefused(const Refused& m) {
   const NetFailure failure{m.code, m.reason};
-  world_.logger().Write(engine::LogLevel::Warning,
+  // No open room for a random join is the usual way to a room of one's own: the game creates it next.
+  const bool usual = m.request == MessageKind::JoinRandomRoom && m.code == RefusalCode::NoMatchingRoom;
+  world_.logger().Write(usual ? engine::LogLevel::Info : engine::LogLevel::Warning,
                         std::string(KindName(m.request)) + " refused: " + m.reason);
   switch (m.request) {
     case MessageKind::Connect:
