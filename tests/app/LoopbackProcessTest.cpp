@@ -130,7 +130,8 @@ TEST(LoopbackMatch, TwoHeadlessClientsOnARelayReportTheSameRoom) {
 }
 
 // rooster takes a screenshot of a PvP match 10 s into a 30 s period, and lists the widgets of that
-// frame: the clock shows the time left in the period, where the picture has it. Bad values of the
+// frame: the clock shows the time left in the period and the ammunition counter our rounds, where the
+// picture has them. Bad values of the
 // screenshot's options end the program with code 2 and say why.
 TEST(ScreenshotProgram, ListsTheWidgetsOfAFrameMidPeriod) {
   const std::string bin = ROOSTER_BIN_DIR;
@@ -160,6 +161,13 @@ TEST(ScreenshotProgram, ListsTheWidgetsOfAFrameMidPeriod) {
   // Top centre of the 1280x720 picture.
   EXPECT_NEAR((*clock)["rect"]["x"].get<double>() + (*clock)["rect"]["width"].get<double>() / 2, 640, 1);
   EXPECT_LT((*clock)["rect"]["y"].get<double>(), 40);
+  // Our weapon's rounds at the bottom right, a number.
+  const auto ammo = std::find_if(widgets.begin(), widgets.end(), [](const nlohmann::json& w) {
+    return w["path"] == "MatchSystems/GameWindow/MainUI/Ammo/Count";
+  });
+  ASSERT_NE(ammo, widgets.end()) << widgets.dump(1);
+  EXPECT_TRUE(std::regex_match(std::string((*ammo)["text"]), std::regex("[0-9]+"))) << (*ammo)["text"];
+  EXPECT_GT((*ammo)["rect"]["x"].get<double>(), 1000);
 
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"--screenshot", dir + "/bad.png", "--period", "0"},
