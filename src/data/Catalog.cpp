@@ -376,6 +376,9 @@ std::string Catalog::Read(std::string_view fileName, std::string_view text) {
     document = Json::parse(text);
   } catch (const Json::parse_error& error) {
     return prefix + "not a JSON document (byte " + std::to_string(error.byte) + ")";
+  } catch (const Json::exception& error) {
+    // A number too large for any type, for one.
+    return prefix + "not a JSON document (" + error.what() + ")";
   }
   Catalog parsed = *this;
   try {

@@ -49,6 +49,8 @@ TEST(Catalog, RefusesAMalformedFileNamingTheFileAndTheField) {
   };
   const std::vector<Case> cases = {
       {"wheels.json", "{\"Wheels\": [", "catalog/wheels.json: not a JSON document"},
+      // A number too large for any type (the reader threw past every caller).
+      {"bodyguards.json", R"({"Bodyguards": 666e6666666})", "catalog/bodyguards.json: not a JSON document"},
       {"characters.json", R"({"Players": []})",
        "catalog/characters.json: Players: expected at least one character"},
       {"characters.json", R"({"Players": [{"template": "R", "shopItem": {"id": "R", "prize": 3}}]})",
