@@ -12,6 +12,7 @@ for target in $targets; do
   # New inputs go to the build's corpus; the repository's corpus (fuzz/corpus/TARGET) seeds every run.
   corpus="build/fuzz/corpus/$target"
   mkdir -p "$corpus" "fuzz/corpus/$target"
-  "build/fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "fuzz/corpus/$target" 2>&1 |
-    tail -n 2
+  "build/fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=0 -artifact_prefix="build/fuzz/$target-" \
+    "$corpus" "fuzz/corpus/$target" 2>&1 |
+    tail -n 3
 done
