@@ -12,8 +12,11 @@
 #include "app/GameWorld.h"
 #include "app/TeamTint.h"
 #include "controls/BotTeamChooser.h"
-#include "controls/DesktopControls.h"
-#include "controls/FollowCamera.h"
+#include "controls/CameraSwitcher.h"
+#include "controls/FPSCamera.h"
+#include "controls/GameInputController.h"
+#include "controls/KillerCamera.h"
+#include "controls/TPSCamera.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
@@ -46,6 +49,10 @@ bool InRoom(engine::World& world) {
 WindowedGame::WindowedGame(WindowedOptions options) : options_(std::move(options)) {}
 
 WindowedGame::~WindowedGame() = default;
+
+controls::GameInputController* WindowedGame::controls() {
+  return controls::GameInputController::instance(player_->world());
+}
 
 BotClient& WindowedGame::AddClient(const std::string& name, uint64_t seed, bool bot) {
   BotClientConfig config;
@@ -110,8 +117,10 @@ bool WindowedGame::Start(std::string& error) {
   engine::World& world = player.world();
   engine::GameObject& person = world.CreateObject("Player");
   world.DontDestroyOnLoad(person);
-  person.AddComponent<controls::FollowCamera>();
-  controls_ = &person.AddComponent<controls::DesktopControls>();
+  person.AddComponent<controls::FPSCamera>();
+  person.AddComponent<controls::TPSCamera>();
+  person.AddComponent<controls::KillerCamera>();
+  person.AddComponent<controls::CameraSwitcher>();
   if (screenshotRun()) person.AddComponent<controls::BotTeamChooser>();
   tint_ = std::make_unique<TeamTint>(world);
   for (int i = 0; i < options_.bots; ++i) {
@@ -140,7 +149,8 @@ bool WindowedGame::Frame(double frameTime) {
     for (auto& bot : bots_) bot->QuickPlay();
   }
   for (auto& bot : bots_) bot->Step(frameTime);
-  window_->SetMouseCaptured(controls_->mouseCaptured());
+  const controls::GameInputController* input = controls();
+  window_->SetMouseCaptured(input && input->mouseCaptured());
   driver_->Draw();
   return true;
 }

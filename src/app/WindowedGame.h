@@ -18,7 +18,7 @@ class LoopbackNetwork;
 }  // namespace service
 
 namespace controls {
-class DesktopControls;
+class GameInputController;
 }
 
 namespace app {
@@ -31,8 +31,9 @@ class TeamTint;
 // Our client and the bot clients are game worlds of this process. They meet on the relay named by
 // --server, or else on a relay of this process: on UDP at 127.0.0.1 (a free port) while a person
 // plays, on a loopback network stepped with the worlds while a screenshot is taken. Our client goes
-// first, as the person at the keyboard (DesktopControls and FollowCamera on a "Player" object that
-// stays through the scenes, sound through SDL, characters tinted by team); every bot presses quick
+// first, as the person at the keyboard or the touch screen (the match scene's GameInputController;
+// the cameras and their CameraSwitcher on a "Player" object that stays through the scenes; sound
+// through SDL; characters tinted by team); every bot presses quick
 // play once our client is in a room, so they fill it.
 //
 // Each frame the relay of this process serves what reached it, the window's events go to our world's
@@ -67,7 +68,8 @@ class WindowedGame {
   size_t BotCount() const { return bots_.size(); }
   BotClient& Bot(size_t i) { return *bots_.at(i); }
   render::Window& window() { return *window_; }
-  controls::DesktopControls& controls() { return *controls_; }
+  // The match scene's input controller of our client, or null between scenes.
+  controls::GameInputController* controls();
 
  private:
   bool screenshotRun() const { return !options_.screenshot.empty(); }
@@ -83,7 +85,6 @@ class WindowedGame {
   std::vector<std::unique_ptr<BotClient>> bots_;
   bool botsJoined_ = false;
   std::unique_ptr<TeamTint> tint_;
-  controls::DesktopControls* controls_ = nullptr;
   std::unique_ptr<render::Window> window_;
   std::unique_ptr<render::FrameDriver> driver_;
   // The simulated clock of the loopback network.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/CommandLine.h"
+#include "match/GameController.h"
 
 namespace app {
 
@@ -26,6 +27,7 @@ CommandLine Table(WindowedOptions& o) {
                  return true;
                });
   table.Flag("--fullscreen", o.fullScreen, "the window fills the desktop");
+  table.Flag("--touch", o.touch, "the on-screen touch controls (the mouse works them)");
   table.Option("--screenshot", "FILE.png", "render off screen and write the last frame there", "a file name",
                [&o](const std::string& t) {
                  o.screenshot = t;
@@ -58,7 +60,7 @@ std::string WindowedUsage() {
   WindowedOptions options;
   return Table(options).Usage(
              "rooster [--server HOST:PORT] [--bots N] [--mode MODE] [--map MAP] [--name NAME] "
-             "[--fullscreen]\n"
+             "[--fullscreen] [--touch]\n"
              "       rooster --screenshot FILE.png --frames N [--map MAP] [--mode MODE] [--bots N]") +
          "The headless client: rooster --headless --help\n";
 }
@@ -66,6 +68,7 @@ std::string WindowedUsage() {
 std::optional<WindowedOptions> ParseWindowedOptions(std::span<const std::string> args, std::string& error) {
   WindowedOptions options;
   if (!Table(options).Parse(args, error)) return std::nullopt;
+  if (options.touch) options.settings[std::string(match::GameController::IS_MOBILE_SETTING)] = "1";
   if (!options.screenshot.empty() && !options.server.empty()) {
     error = "--screenshot plays on a relay of its own: leave out --server";
     return std::nullopt;

@@ -18,6 +18,11 @@ class IGameWindow {
   virtual void OnContinurGame() = 0;
   // The team scores or a character's counters changed.
   virtual void UpdateFragsCount() = 0;
+  // An enemy is under the crosshair, or no longer.
+  virtual void HighlightAim() = 0;
+  virtual void DeHighlightAim() = 0;
+  // The sniper zoom began or ended: its aim panel instead of the crosshair.
+  virtual void OnEnterSniperMode(bool enter) = 0;
 };
 
 }  // namespace core

@@ -6,6 +6,7 @@
 #include "character/CharacterMotor.h"
 #include "core/GameMode.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "hud/TeamSelectionPanel.h"
@@ -121,6 +122,19 @@ void GameWindow::UpdateFragsCount() {
   } else if (const character::CharacterMotor* our = controller->OurPlayer.Get()) {
     fragsLabel->text = std::to_string(our->fragsCount);
   }
+}
+
+void GameWindow::HighlightAim() {
+  if (AimSprite) AimSprite->color = AIM_HIGHLIGHT_COLOR;
+}
+
+void GameWindow::DeHighlightAim() {
+  if (AimSprite) AimSprite->color = AIM_COLOR;
+}
+
+void GameWindow::OnEnterSniperMode(bool enter) {
+  SetActive(sniperAimPanel, enter);
+  if (AimSprite) AimSprite->gameObject().SetActive(!enter);
 }
 
 void GameWindow::FillFinalTable(engine::GameObject& table) {

@@ -3,9 +3,11 @@
 #include "core/IGameWindow.h"
 #include "engine/Component.h"
 #include "engine/World.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 class GameObject;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -21,6 +23,8 @@ class TeamSelectionPanel;
 // called "PlayersList", one row each, the row's first Text holding the line.
 class GameWindow : public engine::Component, public core::IGameWindow {
  public:
+  static constexpr engine::Color AIM_COLOR{1, 1, 1, 0.9f};
+  static constexpr engine::Color AIM_HIGHLIGHT_COLOR{1, 0.2f, 0.2f, 1};
   // The window of the world's match scene, or null.
   static GameWindow* instance(engine::World& world = engine::World::Current());
 
@@ -37,6 +41,10 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   engine::Text* fragsLabel = nullptr;
   // The clock, "{0:D2}:{1:D2}" minutes and seconds.
   engine::Text* timelLabel = nullptr;
+  // The crosshair at the screen's centre, tinted while an enemy is under it.
+  engine::Image* AimSprite = nullptr;
+  // The sniper zoom's view, shown instead of the crosshair.
+  engine::GameObject* sniperAimPanel = nullptr;
 
   void Awake() override;
   void Update() override;
@@ -52,6 +60,9 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   // Shows MainUI and hides the final table of PvP, TeamFight or CaptureFlag.
   void OnContinurGame() override;
   void UpdateFragsCount() override;
+  void HighlightAim() override;
+  void DeHighlightAim() override;
+  void OnEnterSniperMode(bool enter) override;
 
  private:
   void FillFinalTable(engine::GameObject& table);

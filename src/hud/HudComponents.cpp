@@ -2,9 +2,11 @@
 
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "hud/GameWindow.h"
+#include "hud/MyKillerWindow.h"
 #include "hud/TeamJoiningPlayerRow.h"
 #include "hud/TeamSelectionPanel.h"
 
@@ -21,7 +23,9 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("captureFlagFinalTable", &GameWindow::captureFlagFinalTable)
       .Field("battleRoyalePvPFinalTable", &GameWindow::battleRoyalePvPFinalTable)
       .Field("fragsLabel", &GameWindow::fragsLabel)
-      .Field("timelLabel", &GameWindow::timelLabel);
+      .Field("timelLabel", &GameWindow::timelLabel)
+      .Field("AimSprite", &GameWindow::AimSprite)
+      .Field("sniperAimPanel", &GameWindow::sniperAimPanel);
   registry.Register<TeamSelectionPanel>("TeamSelectionPanel")
       .Field("teamAList", &TeamSelectionPanel::teamAList)
       .Field("teamBList", &TeamSelectionPanel::teamBList)
@@ -32,6 +36,11 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("teamBButton", &TeamSelectionPanel::teamBButton)
       .Field("timerText", &TeamSelectionPanel::timerText)
       .Field("battleRoyaleWaitingPanel", &TeamSelectionPanel::battleRoyaleWaitingPanel);
+  registry.Register<MyKillerWindow>("MyKillerWindow")
+      .Field("myWindow", &MyKillerWindow::myWindow)
+      .Field("killerName", &MyKillerWindow::killerName)
+      .Field("continueBtn", &MyKillerWindow::continueBtn)
+      .Field("counterText", &MyKillerWindow::counterText);
   registry.Register<TeamJoiningPlayerRow>("TeamJoiningPlayerRow")
       .Field("nameText", &TeamJoiningPlayerRow::nameText)
       .Field("fragsText", &TeamJoiningPlayerRow::fragsText);

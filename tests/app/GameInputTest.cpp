@@ -9,8 +9,9 @@
 #include "app/BotClient.h"
 #include "app/WindowedGame.h"
 #include "character/CharacterMotor.h"
-#include "controls/DesktopControls.h"
-#include "controls/FollowCamera.h"
+#include "controls/CameraSwitcher.h"
+#include "controls/FPSCamera.h"
+#include "controls/GameInputController.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -32,7 +33,7 @@ constexpr double DT = app::WindowedGame::SCREENSHOT_FRAME;
 // The windowed game off screen on its simulated clock, alone in its room: the team is picked for it
 // and its rooster stands in Dust2. The person's keys and mouse arrive as SDL events, through the
 // window's event queue.
-class DesktopControlsTest : public testing::Test {
+class GameInputTest : public testing::Test {
  protected:
   // What the game is started with.
   virtual app::WindowedOptions Options() const {
@@ -52,9 +53,9 @@ class DesktopControlsTest : public testing::Test {
     for (int frame = 0; frame < 1200 && !game->player().OurCharacter(); ++frame) game->Frame(DT);
     player = game->player().OurCharacter();
     ASSERT_NE(player, nullptr) << "no character after 20 s of match";
-    camera = player->world().FindObjectOfType<controls::FollowCamera>();
-    ASSERT_NE(camera, nullptr);
-    Run(0.5);  // on the ground, the camera behind it
+    input = game->controls();
+    ASSERT_NE(input, nullptr);
+    Run(0.5);  // on the ground, the view on its weapon
   }
 
   void Run(double seconds) {
@@ -84,7 +85,7 @@ class DesktopControlsTest : public testing::Test {
     }
   }
 
-  bool Captured() const { return game->controls().mouseCaptured() && game->window().mouseCaptured(); }
+  bool Captured() const { return input->mouseCaptured() && game->window().mouseCaptured(); }
   Vec3 Feet() const { return player->transform().position(); }
   float Yaw() const { return player->transform().eulerAngles().y; }
   static Vec3 Flat(Vec3 v) {
@@ -97,14 +98,14 @@ class DesktopControlsTest : public testing::Test {
 
   std::unique_ptr<app::WindowedGame> game;
   CharacterMotor* player = nullptr;
-  controls::FollowCamera* camera = nullptr;
+  controls::GameInputController* input = nullptr;
 };
 
-TEST_F(DesktopControlsTest, WForwardWalksAlongTheViewAndTheMouseTurnsIt) {
+TEST_F(GameInputTest, WForwardWalksAlongTheViewAndTheMouseTurnsIt) {
   EXPECT_TRUE(Captured());
-  // The camera looks over the rooster's back.
+  // The first-person view looks the way the rooster faces.
   const engine::Camera* view = engine::Camera::Main(player->world());
-  EXPECT_GT(Vec3::Dot(Flat(Feet() - view->transform().position()).Normalized(), Heading(Yaw())), 0.99f);
+  EXPECT_GT(Vec3::Dot(Flat(view->transform().forward()).Normalized(), Heading(Yaw())), 0.99f);
 
   const float yaw = Yaw();
   Vec3 from = Feet();
@@ -117,33 +118,36 @@ TEST_F(DesktopControlsTest, WForwardWalksAlongTheViewAndTheMouseTurnsIt) {
   EXPECT_GT(Vec3::Dot(walked.Normalized(), Heading(yaw)), 0.99f);
   EXPECT_NEAR(engine::Mathf::DeltaAngle(yaw, Yaw()), 0, 1);
 
-  // 200 pixels to the right turn the view 30 degrees right; walking on turns the rooster with it.
+  // 200 pixels to the right turn the view right by the drag's degrees a pixel; the rooster turns with it.
   MouseMove(200, 0);
-  Run(0.1);
-  EXPECT_NEAR(engine::Mathf::DeltaAngle(yaw, camera->yaw), 200 * camera->sensitivity, 0.5f);
+  Run(0.5);
+  const float turn = 200 * input->_inwWidthGrad;
+  EXPECT_NEAR(input->moveOffset.x, turn, 0.01f);
+  EXPECT_NEAR(engine::Mathf::DeltaAngle(yaw, Yaw()), turn, 0.5f);
   from = Feet();
   Key(SDL_KEYDOWN, SDLK_w);
   Run(0.5);
   Key(SDL_KEYUP, SDLK_w);
   Run(0.1);
   walked = Flat(Feet() - from);
-  EXPECT_NEAR(engine::Mathf::DeltaAngle(yaw, Yaw()), 30, 1);
-  EXPECT_GT(Vec3::Dot(walked.Normalized(), Heading(yaw + 30)), 0.98f);
+  EXPECT_NEAR(engine::Mathf::DeltaAngle(yaw, Yaw()), turn, 1);
+  EXPECT_GT(Vec3::Dot(walked.Normalized(), Heading(yaw + turn)), 0.98f);
 
   // Moving the mouse up looks up.
-  const float pitch = camera->pitch;
+  const float pitch = input->moveOffset.y;
   MouseMove(0, 40);
-  Run(0.1);
-  EXPECT_NEAR(camera->pitch, pitch - 40 * camera->sensitivity, 0.01f);
+  Run(0.5);
+  EXPECT_NEAR(input->moveOffset.y, pitch + 40 * input->_inwHeightGrad, 0.01f);
+  EXPECT_GT(view->transform().forward().y, 0.1f);
 }
 
-TEST_F(DesktopControlsTest, EscapePausesUntilAClickOnTheView) {
+TEST_F(GameInputTest, EscapePausesUntilAClickOnTheView) {
   Key(SDL_KEYDOWN, SDLK_w);
   Key(SDL_KEYDOWN, SDLK_ESCAPE);
   Key(SDL_KEYUP, SDLK_ESCAPE);
   Run(0.1);
-  EXPECT_TRUE(game->controls().paused());
-  EXPECT_FALSE(game->controls().mouseCaptured());
+  EXPECT_TRUE(input->paused());
+  EXPECT_FALSE(input->mouseCaptured());
   EXPECT_FALSE(game->window().mouseCaptured());
   Vec3 from = Feet();
   Run(0.5);
@@ -151,7 +155,7 @@ TEST_F(DesktopControlsTest, EscapePausesUntilAClickOnTheView) {
 
   Click();
   Run(0.1);
-  EXPECT_FALSE(game->controls().paused());
+  EXPECT_FALSE(input->paused());
   EXPECT_TRUE(Captured());
   from = Feet();
   Run(0.5);
@@ -159,7 +163,7 @@ TEST_F(DesktopControlsTest, EscapePausesUntilAClickOnTheView) {
   Key(SDL_KEYUP, SDLK_w);
 }
 
-TEST_F(DesktopControlsTest, HoldingJumpStartsTheJetpackAndLettingGoStopsIt) {
+TEST_F(GameInputTest, HoldingJumpStartsTheJetpackAndLettingGoStopsIt) {
   const float ground = Feet().y;
   Key(SDL_KEYDOWN, SDLK_SPACE);
   Run(0.2);
@@ -179,7 +183,7 @@ TEST_F(DesktopControlsTest, HoldingJumpStartsTheJetpackAndLettingGoStopsIt) {
   EXPECT_FALSE(player->isJetFlying);
 }
 
-TEST_F(DesktopControlsTest, AFinalTableReleasesTheMouseAndPlayingOnTakesItBack) {
+TEST_F(GameInputTest, AFinalTableReleasesTheMouseAndPlayingOnTakesItBack) {
   hud::GameWindow* window = hud::GameWindow::instance(player->world());
   ASSERT_NE(window, nullptr);
   window->OnMatchFinished();
@@ -190,7 +194,7 @@ TEST_F(DesktopControlsTest, AFinalTableReleasesTheMouseAndPlayingOnTakesItBack) 
   EXPECT_TRUE(Captured());
 }
 
-TEST_F(DesktopControlsTest, TheVehicleKeySaysThereIsNoVehicle) {
+TEST_F(GameInputTest, TheVehicleKeySaysThereIsNoVehicle) {
   Key(SDL_KEYDOWN, SDLK_f);
   Key(SDL_KEYUP, SDLK_f);
   Run(0.1);
@@ -199,7 +203,7 @@ TEST_F(DesktopControlsTest, TheVehicleKeySaysThereIsNoVehicle) {
                           [](const engine::LogLine& line) { return line.text == "no vehicle"; }));
 }
 
-TEST_F(DesktopControlsTest, NumberKeysAndTheWheelChooseTheWeaponAndRReloads) {
+TEST_F(GameInputTest, NumberKeysAndTheWheelChooseTheWeaponAndRReloads) {
   // The rooster template carries the weapon set.
   auto* manager = player->GetComponent<weapons::PlayerWeaponManager>();
   ASSERT_NE(manager, nullptr);
@@ -237,10 +241,10 @@ TEST_F(DesktopControlsTest, NumberKeysAndTheWheelChooseTheWeaponAndRReloads) {
   EXPECT_TRUE(manager->CurrentWeapon->isReloading);
 }
 
-class ReboundKeysTest : public DesktopControlsTest {
+class ReboundKeysTest : public GameInputTest {
  protected:
   app::WindowedOptions Options() const override {
-    app::WindowedOptions options = DesktopControlsTest::Options();
+    app::WindowedOptions options = GameInputTest::Options();
     options.settings["keys.forward"] = "I";
     options.settings["keys.jump"] = "J";
     return options;
