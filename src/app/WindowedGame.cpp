@@ -21,6 +21,7 @@
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
+#include "match/GameController.h"
 #include "render/FrameDriver.h"
 #include "render/Screenshot.h"
 #include "render/Window.h"
@@ -63,7 +64,10 @@ BotClient& WindowedGame::AddClient(const std::string& name, uint64_t seed, bool 
   config.world.name = name;
   config.world.seed = seed;
   config.world.contentDir = options_.contentDir;
-  if (!bot) config.world.settings = options_.settings;
+  if (!bot) {
+    config.world.settings = options_.settings;
+    if (options_.touch) config.world.settings[std::string(match::GameController::IS_MOBILE_SETTING)] = "1";
+  }
   if (loopback_) {
     config.transport = &loopback_->AddClient();
   } else {

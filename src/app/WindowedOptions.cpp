@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "app/CommandLine.h"
-#include "match/GameController.h"
 
 namespace app {
 
@@ -68,7 +67,6 @@ std::string WindowedUsage() {
 std::optional<WindowedOptions> ParseWindowedOptions(std::span<const std::string> args, std::string& error) {
   WindowedOptions options;
   if (!Table(options).Parse(args, error)) return std::nullopt;
-  if (options.touch) options.settings[std::string(match::GameController::IS_MOBILE_SETTING)] = "1";
   if (!options.screenshot.empty() && !options.server.empty()) {
     error = "--screenshot plays on a relay of its own: leave out --server";
     return std::nullopt;

@@ -17,6 +17,9 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quat.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/templates/Templates.h"
 #include "hud/GameWindow.h"
 #include "render/Window.h"
@@ -72,6 +75,22 @@ class GameInputTest : public testing::Test {
     event.type = SDL_MOUSEMOTION;
     event.motion.xrel = right;
     event.motion.yrel = -up;
+    SDL_PushEvent(&event);
+  }
+  // The pointer at a pixel of the window (y down), as a mouse that is not captured reports it.
+  static void MouseAt(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+  }
+  static void Button(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
     SDL_PushEvent(&event);
   }
   static void Click() {
@@ -240,6 +259,89 @@ TEST_F(GameInputTest, NumberKeysAndTheWheelChooseTheWeaponAndRReloads) {
   Run(0.1);
   EXPECT_TRUE(manager->CurrentWeapon->isReloading);
 }
+
+TEST_F(GameInputTest, TheCrosshairRayPassesThroughOurOwnRooster) {
+  const controls::FPSCamera* fps = controls::FPSCamera::instance(player->world());
+  engine::Camera* view = engine::Camera::Main(player->world());
+  ASSERT_NE(fps, nullptr);
+  // The view from behind the rooster, down through its body onto the ground ahead of it.
+  const Vec3 heading = Heading(Yaw());
+  const Vec3 eye = Feet() - heading * 3 + Vec3(0, 1.2f, 0);
+  const Vec3 ground = Feet() + heading * 4;
+  view->transform().SetPositionAndRotation(eye, engine::Quat::LookRotation(ground - eye));
+  const auto first = player->world().Get<engine::Physics>().Raycast(eye, (ground - eye).Normalized());
+  ASSERT_TRUE(first.has_value());
+  EXPECT_TRUE(first->collider->transform().IsChildOf(player->transform())) << "the rooster is in the way";
+
+  // The point aimed at is the ground beyond it.
+  const Vec3 aim = fps->GetCamLookBulletPoint();
+  EXPECT_GT(Vec3::Distance(eye, aim), Vec3::Distance(eye, Feet()) + 2);
+  EXPECT_LT(std::abs(aim.y - Feet().y), 0.3f);
+}
+
+// The same game with the on-screen touch controls, worked by the mouse as a finger.
+class TouchInputTest : public GameInputTest {
+ protected:
+  app::WindowedOptions Options() const override {
+    app::WindowedOptions options = GameInputTest::Options();
+    options.touch = true;
+    return options;
+  }
+};
+
+TEST_F(TouchInputTest, TheJoystickLetGoOutsideItsAreaStopsTheRooster) {
+  EXPECT_FALSE(Captured());
+  Vec3 from = Feet();
+  // Down in the joystick's area (the left of the screen), then up and to the right, out of it.
+  MouseAt(200, 500);
+  Button(SDL_MOUSEBUTTONDOWN, 200, 500);
+  Run(0.1);
+  MouseAt(700, 100);
+  Run(0.5);
+  EXPECT_GT(Flat(Feet() - from).Magnitude(), 1.0f) << "the held joystick walks";
+  EXPECT_GT(Vec3::Dot(Flat(Feet() - from).Normalized(), Heading(Yaw())), 0.5f) << "forward and to the right";
+
+  Button(SDL_MOUSEBUTTONUP, 700, 100);
+  Run(0.2);
+  EXPECT_EQ(player->moveNormalDir, engine::Vec2(0, 0));
+  from = Feet();
+  Run(0.5);
+  EXPECT_LT(Flat(Feet() - from).Magnitude(), 0.05f);
+}
+
+// A drag of 200 pixels across the look area and 200 pixels of mouse movement on the desktop.
+class LookTest : public GameInputTest, public testing::WithParamInterface<bool> {
+ protected:
+  app::WindowedOptions Options() const override {
+    app::WindowedOptions options = GameInputTest::Options();
+    options.touch = GetParam();
+    return options;
+  }
+};
+
+TEST_P(LookTest, TheLookDragAndTheMouseTurnTheViewAlike) {
+  const float yaw = Yaw();
+  if (GetParam()) {
+    MouseAt(900, 300);
+    Button(SDL_MOUSEBUTTONDOWN, 900, 300);
+    Run(0.1);
+    MouseAt(1100, 300);
+    Run(0.1);
+    Button(SDL_MOUSEBUTTONUP, 1100, 300);
+  } else {
+    MouseMove(200, 0);
+  }
+  Run(0.5);
+  const float turn = 200 * input->_inwWidthGrad;
+  EXPECT_NEAR(turn, 50, 0.01f) << "320 degrees across the 1280 pixels of the window";
+  EXPECT_NEAR(input->moveOffset.x, turn, 0.01f);
+  EXPECT_NEAR(engine::Mathf::DeltaAngle(yaw, Yaw()), turn, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(TouchAndDesktop, LookTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Touch" : "Desktop";
+                         });
 
 class ReboundKeysTest : public GameInputTest {
  protected:
