@@ -228,7 +228,7 @@ void BotPlayer::PlayAgainWhenDue(match::GameController& controller) {
 
 void BotPlayer::RespawnWhenDue(CharacterMotor& player) {
   if (!respawnAt_ || world().time().time < *respawnAt_ || player.IsAlive()) return;
-  const hud::MyKillerWindow* window = world().FindObjectOfType<hud::MyKillerWindow>();
+  const hud::MyKillerWindow* window = hud::MyKillerWindow::instance(world());
   // Refused while the window's countdown runs: pressed again next frame.
   if (!window || !window->continueBtn || !world().Get<engine::Ui>().Click(window->continueBtn->gameObject()))
     return;

@@ -8,6 +8,7 @@
 #include "data/StorageController.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/ShapeRenderer.h"
 #include "engine/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
@@ -46,6 +47,7 @@ void FPSCamera::Awake() {
 
 void FPSCamera::Enable() {
   BaseCamera::Enable();
+  if (player_) ShowOwnBody(*player_, false);
   if (auto* controller = match::GameController::instance(world()))
     controller->cameraMode = core::CameraMode::FPS;
   EnterSniperMode(false);
@@ -58,6 +60,7 @@ void FPSCamera::Enable() {
 
 void FPSCamera::Disable() {
   if (hasTarget && player_) LoseTarget(*player_);
+  if (player_) ShowOwnBody(*player_, true);
   EnterSniperMode(false);
   BaseCamera::Disable();
   Disabled.Invoke();
@@ -86,6 +89,7 @@ void FPSCamera::LateUpdate() {
   if (!player || !input) return;
   if (player_.Get() != player) {
     player_ = player;
+    ShowOwnBody(*player, false);
     CaptureOrigin(*player);
     respawned_ =
         player->PlayerRespawned.Subscribe([this](CharacterMotor& respawned) { CaptureOrigin(respawned); });
@@ -106,6 +110,15 @@ void FPSCamera::LateUpdate() {
   }
   Mount(*player);
   Aim(*player);
+}
+
+void FPSCamera::ShowOwnBody(CharacterMotor& player, bool show) {
+  const auto* manager = player.GetComponent<weapons::PlayerWeaponManager>();
+  const engine::Transform* guns = manager ? manager->gunsContainer : nullptr;
+  for (engine::ShapeRenderer* shape :
+       player.gameObject().GetComponentsInChildren<engine::ShapeRenderer>(true)) {
+    if (!guns || !shape->transform().IsChildOf(*guns)) shape->SetEnabled(show);
+  }
 }
 
 void FPSCamera::Mount(CharacterMotor& player) {

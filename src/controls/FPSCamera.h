@@ -16,11 +16,11 @@ namespace controls {
 // The first-person view, the default one: the main camera sits on the current weapon's camera pivot
 // (fpsCameraPivot; the head when the weapon has none) and the character turns with the look offsets of
 // the GameInputController (yaw about the origin taken when our player appears or respawns, pitch on
-// the upper body). Every frame a ray through the crosshair (the screen's centre), past our player's own
-// colliders, gives the weapon manager the point its bullets fly to: the hit, or 60 units ahead. An
-// enemy's body part under it (a teammate's is not, in the team modes) highlights the crosshair and,
-// with autoshoot on, fires once it has rested there for the weapon's autoshootAimDelay and stops when
-// it leaves. Sniper zoom narrows the view and the look sensitivity.
+// the upper body); our own rooster is not drawn but for its weapon. Every frame a ray through the crosshair
+// (the screen's centre), past our player's own colliders, gives the weapon manager the point its bullets fly
+// to: the hit, or 60 units ahead. An enemy's body part under it (a teammate's is not, in the team modes)
+// highlights the crosshair and, with autoshoot on, fires once it has rested there for the weapon's
+// autoshootAimDelay and stops when it leaves. Sniper zoom narrows the view and the look sensitivity.
 class FPSCamera : public BaseCamera {
  public:
   static constexpr float NO_HIT_DISTANCE = 60;
@@ -59,6 +59,8 @@ class FPSCamera : public BaseCamera {
   engine::Vec3 GetCamLookBulletPoint() const;
 
  private:
+  // Our own rooster is not drawn in first person, but for the weapon in its wing.
+  void ShowOwnBody(character::CharacterMotor& player, bool show);
   void Mount(character::CharacterMotor& player);
   void CaptureOrigin(character::CharacterMotor& player);
   void Aim(character::CharacterMotor& player);

@@ -11,6 +11,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
 #include "hud/GameWindow.h"
+#include "hud/MyKillerWindow.h"
 #include "hud/TeamSelectionPanel.h"
 #include "match/GameController.h"
 #include "weapons/BaseWeaponScript.h"
@@ -318,6 +319,9 @@ void GameInputController::DesktopFeed(CharacterMotor& player) {
 }
 
 bool GameInputController::PanelWantsPointer() const {
+  if (const hud::MyKillerWindow* death = hud::MyKillerWindow::instance(world()); death && death->showing()) {
+    return true;
+  }
   const hud::GameWindow* window = hud::GameWindow::instance(world());
   if (!window) return false;
   const engine::GameObject* panels[] = {

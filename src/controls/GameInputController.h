@@ -39,9 +39,9 @@ class JoystickController;
 //   fire button turns the view.
 // - Desktop (otherwise): the widgets are hidden and the keyboard and the mouse call the same handlers.
 //   The mouse is captured while the game is played: our player is there and not in its pause between
-//   periods, the player has not paused, and no panel of the game window that wants the pointer (team
-//   joining, the final tables) is shown; otherwise it is released and the held controls let go. They
-//   let go too while the character is dead, the mouse still turning the view. The captured mouse is a
+//   periods, the player has not paused, and no panel that wants the pointer (team joining, the final
+//   tables, the death window) is shown; otherwise it is released and the held controls let go. They
+//   let go too while the character is dead. The captured mouse is a
 //   look drag that lasts while it is captured: its motion turns the view exactly as a finger's drag
 //   does. The pause key pauses and resumes; a click on the view that no widget takes resumes too. The
 //   window reads mouseCaptured() every frame. The movement keys hold the joystick while one of them is

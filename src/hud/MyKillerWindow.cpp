@@ -14,7 +14,15 @@
 
 namespace hud {
 
+MyKillerWindow* MyKillerWindow::instance(engine::World& world) {
+  return world.Singleton<MyKillerWindow>();
+}
+
 void MyKillerWindow::Awake() {
+  if (!world().RegisterSingleton<MyKillerWindow>(*this)) {
+    world().logger().Write(engine::LogLevel::Warning, "MyKillerWindow on \"" + gameObject().name() +
+                                                          "\": another death window is live in this world");
+  }
   matchFinished_ = match::GameController::MatchFinidhed(world()).Subscribe([this] { OnMatchFinished(); });
   if (continueBtn) click_ = continueBtn->onClick.Subscribe([this] { OnContinueClick(); });
   if (myWindow) myWindow->SetActive(false);

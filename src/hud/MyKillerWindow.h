@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/World.h"
 
 namespace engine {
 class Button;
@@ -20,10 +21,14 @@ namespace hud {
 // The death window: when our player dies it hides the match's main controls and names the killer (the
 // character whose view id is our lastKillerId; no name when it has gone). After a countdown of
 // COUNTDOWN seconds its Continue button respawns our player; in the battle royales Continue never
-// becomes available, and the window closes with a respawn when the period ends.
+// becomes available, and the window closes with a respawn when the period ends. While it shows, it
+// wants the pointer.
 class MyKillerWindow : public engine::Component {
  public:
   static constexpr float COUNTDOWN = 3;
+
+  // The death window of the world's match scene, or null.
+  static MyKillerWindow* instance(engine::World& world = engine::World::Current());
 
   engine::GameObject* myWindow = nullptr;
   engine::Text* killerName = nullptr;

@@ -12,6 +12,7 @@
 #include "controls/CameraSwitcher.h"
 #include "controls/FPSCamera.h"
 #include "controls/GameInputController.h"
+#include "controls/KillerCamera.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -21,7 +22,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/templates/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "hud/GameWindow.h"
+#include "hud/MyKillerWindow.h"
 #include "render/Window.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
@@ -277,6 +282,39 @@ TEST_F(GameInputTest, TheCrosshairRayPassesThroughOurOwnRooster) {
   const Vec3 aim = fps->GetCamLookBulletPoint();
   EXPECT_GT(Vec3::Distance(eye, aim), Vec3::Distance(eye, Feet()) + 2);
   EXPECT_LT(std::abs(aim.y - Feet().y), 0.3f);
+}
+
+// Killed by a rooster that is gone: the view pulls back from the eyes and stays above the body, the
+// death window names nobody, and Continue, once offered, brings the rooster back in first person.
+TEST_F(GameInputTest, AfterADeathTheViewPullsBackAndContinueBringsTheRoosterBack) {
+  engine::World& world = player->world();
+  const controls::CameraSwitcher* cameras = controls::CameraSwitcher::instance(world);
+  const hud::MyKillerWindow* window = world.FindObjectOfType<hud::MyKillerWindow>();
+  ASSERT_NE(cameras, nullptr);
+  ASSERT_NE(window, nullptr);
+  const engine::Transform& view = engine::Camera::Main(world)->transform();
+  const Vec3 eyes = view.position();
+  const Vec3 back =
+      eyes - view.forward() * controls::KillerCamera::PULL_BACK + Vec3(0, controls::KillerCamera::PULL_UP, 0);
+
+  player->ApplyDamage(1000, 9999);
+  Run(1.5);
+  EXPECT_FALSE(player->IsAlive());
+  EXPECT_EQ(cameras->active(), cameras->killerCamera);
+  EXPECT_LT(Vec3::Distance(view.position(), back), 0.05f);
+  EXPECT_TRUE(window->showing());
+  EXPECT_FALSE(window->killerName->gameObject().activeInHierarchy());
+  EXPECT_FALSE(Captured()) << "the mouse is free for the window";
+
+  engine::Ui& ui = world.Get<engine::Ui>();
+  EXPECT_FALSE(ui.Click(window->continueBtn->gameObject())) << "not before the countdown ends";
+  Run(2);
+  EXPECT_TRUE(ui.Click(window->continueBtn->gameObject()));
+  Run(1);
+  EXPECT_TRUE(player->IsAlive());
+  EXPECT_FALSE(window->showing());
+  EXPECT_EQ(cameras->active(), cameras->fpsCamera);
+  EXPECT_TRUE(Captured());
 }
 
 // The same game with the on-screen touch controls, worked by the mouse as a finger.
