@@ -124,8 +124,13 @@ void TPSCamera::LateUpdate() {
     }
   }
   closest = std::max(closest, 0.0f);
-  distance_ = Mathf::SmoothDamp(distance_, closest, distanceVel_,
-                                closest < distance_ ? MOVE_IN_TIME : MOVE_OUT_TIME, Mathf::INF, dt);
+  // In at once, so that the view never shows what is behind a wall; out again smoothly.
+  if (closest < distance_) {
+    distance_ = closest;
+    distanceVel_ = 0;
+  } else {
+    distance_ = Mathf::SmoothDamp(distance_, closest, distanceVel_, MOVE_OUT_TIME, Mathf::INF, dt);
+  }
   camera->transform().SetPositionAndRotation(pivot + back * distance_, view);
   camera->nearClipPlane =
       Mathf::Clamp(distance_ * NEAR_CLIP / s.normalDistanceFromPivotToCamera, 0.05f, NEAR_CLIP);

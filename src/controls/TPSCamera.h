@@ -26,7 +26,7 @@ struct TPSCamSettings {
 // The over-the-shoulder view: the main camera orbits a pivot beside our player's shoulder, turned by
 // the same look offsets of the GameInputController as the first-person view, so switching between them
 // keeps the direction looked at. The pivot pulls in from a wall at the shoulder, and the camera from
-// walls between it and the pivot: in within 0.1 s, out again over 0.3 s. Two presets, normal and near
+// walls between it and the pivot: in at once, out again over about 0.3 s. Two presets, normal and near
 // (ToggleModes). Every frame our player gets the point 10 units ahead as its aim point (it turns to it
 // while moving, in the near view or while shooting) and the weapon manager the point under the
 // crosshair, past our player's own colliders, or 300 units ahead.
@@ -37,7 +37,6 @@ class TPSCamera : public BaseCamera {
   static constexpr float FIELD_OF_VIEW = 60;
   static constexpr float SNIPER_FIELD_OF_VIEW = 18;
   static constexpr float MOVE_OUT_TIME = 0.3f;
-  static constexpr float MOVE_IN_TIME = 0.1f;
 
   std::vector<TPSCamSettings> SettingsList = {
       TPSCamSettings{},

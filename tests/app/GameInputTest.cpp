@@ -13,12 +13,14 @@
 #include "controls/FPSCamera.h"
 #include "controls/GameInputController.h"
 #include "controls/KillerCamera.h"
+#include "controls/TPSCamera.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/templates/Templates.h"
@@ -315,6 +317,46 @@ TEST_F(GameInputTest, AfterADeathTheViewPullsBackAndContinueBringsTheRoosterBack
   EXPECT_FALSE(window->showing());
   EXPECT_EQ(cameras->active(), cameras->fpsCamera);
   EXPECT_TRUE(Captured());
+}
+
+// The camera key switches to the third-person view: behind the rooster's shoulder, pulled in quickly in
+// front of a wall that comes up behind it and let out slowly once the wall goes; the distance key
+// brings it near.
+TEST_F(GameInputTest, TheThirdPersonViewKeepsOutOfWalls) {
+  engine::World& world = player->world();
+  const controls::CameraSwitcher* cameras = controls::CameraSwitcher::instance(world);
+  ASSERT_NE(cameras, nullptr);
+  Key(SDL_KEYDOWN, SDLK_c);
+  Key(SDL_KEYUP, SDLK_c);
+  Run(0.5);
+  ASSERT_EQ(cameras->active(), cameras->tpsCamera);
+  const controls::TPSCamera& tps = *cameras->tpsCamera;
+  const float normal = tps.currentSettings.normalDistanceFromPivotToCamera;
+  EXPECT_NEAR(tps.closestDistance(), normal, 0.01f);
+  const engine::Transform& view = engine::Camera::Main(world)->transform();
+  const Vec3 heading = Heading(Yaw());
+  EXPECT_LT(Vec3::Dot(view.position() - Feet(), heading), -normal * 0.9f) << "behind the rooster";
+
+  engine::GameObject& wall = world.CreateObject("Wall");
+  wall.transform().SetPositionAndRotation(Feet() - heading * 1.5f + Vec3(0, 2, 0),
+                                          engine::Quat::LookRotation(heading));
+  wall.AddComponent<engine::BoxCollider>().SetSize(Vec3(8, 4, 0.2f));
+  world.Get<engine::Physics>().SyncTransforms();
+  Run(0.2);
+  EXPECT_GT(Vec3::Dot(view.position() - wall.transform().position(), heading), 0.1f)
+      << "in front of the wall";
+
+  world.Destroy(wall);
+  Run(0.1);
+  EXPECT_LT(tps.closestDistance(), normal * 0.9f) << "let out slowly";
+  Run(1.5);
+  EXPECT_NEAR(tps.closestDistance(), normal, 0.05f);
+
+  Key(SDL_KEYDOWN, SDLK_v);
+  Key(SDL_KEYUP, SDLK_v);
+  Run(1.5);
+  EXPECT_EQ(tps.currentSettings.mode, core::CamMode::TPSnear);
+  EXPECT_LT(tps.closestDistance(), normal * 0.6f);
 }
 
 // The same game with the on-screen touch controls, worked by the mouse as a finger.
