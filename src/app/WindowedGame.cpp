@@ -16,7 +16,9 @@
 #include "controls/FPSCamera.h"
 #include "controls/GameInputController.h"
 #include "controls/KillerCamera.h"
+#include "controls/MiniMapCamera.h"
 #include "controls/TPSCamera.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
@@ -125,6 +127,12 @@ bool WindowedGame::Start(std::string& error) {
   person.AddComponent<controls::TPSCamera>();
   person.AddComponent<controls::KillerCamera>();
   person.AddComponent<controls::CameraSwitcher>();
+  engine::GameObject& miniMap = world.CreateObject("MiniMap");
+  world.DontDestroyOnLoad(miniMap);
+  auto& miniMapView = miniMap.AddComponent<engine::Camera>();
+  miniMapView.viewportPosition = MINIMAP_POSITION;
+  miniMapView.viewportSize = MINIMAP_SIZE;
+  miniMap.AddComponent<controls::MiniMapCamera>();
   if (screenshotRun()) person.AddComponent<controls::BotTeamChooser>();
   tint_ = std::make_unique<TeamTint>(world);
   for (int i = 0; i < options_.bots; ++i) {

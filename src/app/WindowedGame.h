@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/WindowedOptions.h"
+#include "engine/math/Vec2.h"
 
 namespace render {
 class FrameDriver;
@@ -32,7 +33,8 @@ class TeamTint;
 // --server, or else on a relay of this process: on UDP at 127.0.0.1 (a free port) while a person
 // plays, on a loopback network stepped with the worlds while a screenshot is taken. Our client goes
 // first, as the person at the keyboard or the touch screen (the match scene's GameInputController;
-// the cameras and their CameraSwitcher on a "Player" object that stays through the scenes; sound
+// the cameras and their CameraSwitcher on a "Player" object and the minimap in the top-left corner on
+// a "MiniMap" object, both staying through the scenes; sound
 // through SDL; characters tinted by team); every bot presses quick
 // play once our client is in a room, so they fill it.
 //
@@ -45,6 +47,9 @@ class TeamTint;
 class WindowedGame {
  public:
   static constexpr double SCREENSHOT_FRAME = 1.0 / 60;
+  // The minimap's corner of the screen, in fractions of the screen from the bottom-left.
+  static constexpr engine::Vec2 MINIMAP_POSITION{0.01f, 0.68f};
+  static constexpr engine::Vec2 MINIMAP_SIZE{0.18f, 0.3f};
   // Seconds every client has to close its connection once the window is closed.
   static constexpr double LEAVE_TIMEOUT = 5;
 

@@ -4,6 +4,7 @@
 #include "controls/BotTeamChooser.h"
 #include "controls/GameInputController.h"
 #include "controls/JoystickController.h"
+#include "controls/MiniMapCamera.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Widget.h"
 
@@ -44,6 +45,7 @@ void RegisterControlsComponents(engine::ComponentRegistry& registry) {
   registry.Register<JoystickController>("JoystickController")
       .Field("joystickPoint", &JoystickController::joystickPoint)
       .Field("joystickRect", &JoystickController::joystickRect);
+  registry.Register<MiniMapCamera>("MiniMapCamera").Field("height", &MiniMapCamera::height);
 }
 
 }  // namespace controls

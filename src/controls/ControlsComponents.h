@@ -8,7 +8,8 @@ namespace controls {
 
 // Makes the player's controls available to scene and template files under their class names:
 // "BotPlayer" (its steering distances, times and chances), "BotTeamChooser" (thinkTime range),
-// "GameInputController" (its widgets) and "JoystickController" (knob and base).
+// "GameInputController" (its widgets), "JoystickController" (knob and base) and "MiniMapCamera"
+// (height).
 void RegisterControlsComponents(engine::ComponentRegistry& registry);
 
 }  // namespace controls
