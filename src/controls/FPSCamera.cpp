@@ -89,6 +89,9 @@ void FPSCamera::LateUpdate() {
   if (!player || !input) return;
   if (player_.Get() != player) {
     player_ = player;
+    // A new match: its controller learns which view aims.
+    if (auto* controller = match::GameController::instance(world()))
+      controller->cameraMode = core::CameraMode::FPS;
     ShowOwnBody(*player, false);
     CaptureOrigin(*player);
     respawned_ =

@@ -122,6 +122,14 @@ void GameInputController::Update() {
     captured_ = false;
     return;
   }
+  // The weapon in hand decides when the fire button fires and whether it zooms.
+  const weapons::PlayerWeaponManager* manager = WeaponsOf(*player);
+  if (const weapons::BaseWeaponScript* weapon = manager ? manager->CurrentWeapon : nullptr) {
+    SetShootBtnMode(weapon->shootBtnMode);
+    if (sniperModeBtn && sniperModeBtn->gameObject().activeSelf() != weapon->hasSniperMode) {
+      ShowSniperModeBtn(weapon->hasSniperMode);
+    }
+  }
   if (!touch_) DesktopFeed(*player);
   UpdateLookDrag();
 }

@@ -115,6 +115,7 @@ class GameInputController : public engine::Component, public IJoystickListener {
   // Look movement during the last frame, in pixels.
   engine::Vec2 mouseDelta;
   engine::Vec2 joystickDelta;
+  // When the fire button fires: that of the weapon in hand.
   core::ShootBtnMode shootBtnMode = core::ShootBtnMode::ShootOnDown;
   // Accumulated look offset in degrees: x yaw, y pitch. Read by the first-person camera.
   engine::Vec2 moveOffset;

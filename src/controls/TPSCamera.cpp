@@ -88,6 +88,9 @@ void TPSCamera::LateUpdate() {
   const float dt = world().time().deltaTime;
   if (player_.Get() != player) {
     player_ = player;
+    // A new match: its controller learns which view aims.
+    if (auto* controller = match::GameController::instance(world()))
+      controller->cameraMode = core::CameraMode::TPS;
     yawOrigin_ = player->transform().eulerAngles().y - input->moveOffset.x;
     look_ = Vec3(input->moveOffset.x, input->moveOffset.y, 0);
     lookVel_ = Vec3();

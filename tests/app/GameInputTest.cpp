@@ -14,6 +14,7 @@
 #include "controls/GameInputController.h"
 #include "controls/KillerCamera.h"
 #include "controls/TPSCamera.h"
+#include "core/ShootBtnMode.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -387,6 +388,37 @@ TEST_F(TouchInputTest, TheJoystickLetGoOutsideItsAreaStopsTheRooster) {
   from = Feet();
   Run(0.5);
   EXPECT_LT(Flat(Feet() - from).Magnitude(), 0.05f);
+}
+
+// The fire button fires as the weapon in hand says, and a drag that starts on it turns the view.
+TEST_F(TouchInputTest, TheFireButtonFiresByTheWeaponsModeAndTurnsTheView) {
+  auto* manager = player->GetComponent<weapons::PlayerWeaponManager>();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(manager->CurrentWeapon, nullptr);
+  struct Case {
+    core::ShootBtnMode mode;
+    bool shootingWhileHeld;
+    bool startedOnRelease;
+  };
+  for (const Case c : {Case{core::ShootBtnMode::ShootOnDown, true, false},
+                       Case{core::ShootBtnMode::ShootOnUp, false, true}}) {
+    manager->CurrentWeapon->shootBtnMode = c.mode;
+    manager->CurrentWeapon->SetAmmo(manager->CurrentWeapon->MAX_AMMO);
+    Run(1);
+    const float turnedFrom = input->moveOffset.x;
+    MouseAt(1145, 484);
+    Button(SDL_MOUSEBUTTONDOWN, 1145, 484);
+    Run(0.1);
+    EXPECT_EQ(player->isNowShooting, c.shootingWhileHeld);
+    MouseAt(1045, 484);
+    Run(0.1);
+    const float pressedAt = player->lastShootTime;
+    Button(SDL_MOUSEBUTTONUP, 1045, 484);
+    Run(0.1);
+    EXPECT_FALSE(player->isNowShooting);
+    EXPECT_EQ(player->lastShootTime > pressedAt, c.startedOnRelease);
+    EXPECT_NEAR(input->moveOffset.x - turnedFrom, -100 * input->_inwWidthGrad, 0.01f);
+  }
 }
 
 // A drag of 200 pixels across the look area and 200 pixels of mouse movement on the desktop.
