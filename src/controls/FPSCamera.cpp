@@ -47,14 +47,8 @@ void FPSCamera::Awake() {
 
 void FPSCamera::Enable() {
   BaseCamera::Enable();
-  if (player_) ShowOwnBody(*player_, false);
-  if (auto* controller = match::GameController::instance(world()))
-    controller->cameraMode = core::CameraMode::FPS;
-  EnterSniperMode(false);
-  if (engine::Camera* camera = cam()) {
-    camera->nearClipPlane = NEAR_CLIP;
-    camera->fieldOfView = normalFieldOfView;
-  }
+  // The next frame takes our player (again) from where it stands.
+  player_ = nullptr;
   Enabled.Invoke();
 }
 
@@ -75,6 +69,15 @@ void FPSCamera::EnterSniperMode(bool val) {
   if (auto* window = world().Singleton<core::IGameWindow>()) window->OnEnterSniperMode(val);
 }
 
+void FPSCamera::TakeView(CharacterMotor& player) {
+  // The match's controller learns which view aims.
+  if (auto* controller = match::GameController::instance(world()))
+    controller->cameraMode = core::CameraMode::FPS;
+  ShowOwnBody(player, false);
+  if (engine::Camera* camera = cam()) camera->nearClipPlane = NEAR_CLIP;
+  EnterSniperMode(false);
+}
+
 void FPSCamera::CaptureOrigin(CharacterMotor& player) {
   const GameInputController* input = GameInputController::instance(world());
   const float offset = input ? input->moveOffset.x : 0;
@@ -89,10 +92,7 @@ void FPSCamera::LateUpdate() {
   if (!player || !input) return;
   if (player_.Get() != player) {
     player_ = player;
-    // A new match: its controller learns which view aims.
-    if (auto* controller = match::GameController::instance(world()))
-      controller->cameraMode = core::CameraMode::FPS;
-    ShowOwnBody(*player, false);
+    TakeView(*player);
     CaptureOrigin(*player);
     respawned_ =
         player->PlayerRespawned.Subscribe([this](CharacterMotor& respawned) { CaptureOrigin(respawned); });

@@ -61,6 +61,8 @@ class FPSCamera : public BaseCamera {
  private:
   // Our own rooster is not drawn in first person, but for the weapon in its wing.
   void ShowOwnBody(character::CharacterMotor& player, bool show);
+  // On enabling and in every new match: the camera's settings, the controller's camera mode.
+  void TakeView(character::CharacterMotor& player);
   void Mount(character::CharacterMotor& player);
   void CaptureOrigin(character::CharacterMotor& player);
   void Aim(character::CharacterMotor& player);

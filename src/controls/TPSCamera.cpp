@@ -33,13 +33,8 @@ constexpr float SHOULDER_ROOM = 0.8f;
 
 void TPSCamera::Enable() {
   BaseCamera::Enable();
-  if (currentSettings.normalDistanceFromPivotToCamera == 0 && !SettingsList.empty()) {
-    currentSettings = SettingsList.front();
-  }
-  ExitSniperMode();
-  if (engine::Camera* camera = cam()) camera->nearClipPlane = NEAR_CLIP;
-  if (auto* controller = match::GameController::instance(world()))
-    controller->cameraMode = core::CameraMode::TPS;
+  // The next frame takes our player (again) from where it stands.
+  player_ = nullptr;
   Enabled.Invoke();
 }
 
@@ -88,9 +83,10 @@ void TPSCamera::LateUpdate() {
   const float dt = world().time().deltaTime;
   if (player_.Get() != player) {
     player_ = player;
-    // A new match: its controller learns which view aims.
+    // The match's controller learns which view aims.
     if (auto* controller = match::GameController::instance(world()))
       controller->cameraMode = core::CameraMode::TPS;
+    ExitSniperMode();
     yawOrigin_ = player->transform().eulerAngles().y - input->moveOffset.x;
     look_ = Vec3(input->moveOffset.x, input->moveOffset.y, 0);
     lookVel_ = Vec3();

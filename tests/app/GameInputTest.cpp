@@ -93,10 +93,10 @@ class GameInputTest : public testing::Test {
     event.motion.y = y;
     SDL_PushEvent(&event);
   }
-  static void Button(Uint32 type, int x, int y) {
+  static void Button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event event{};
     event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
+    event.button.button = button;
     event.button.x = x;
     event.button.y = y;
     SDL_PushEvent(&event);
@@ -454,6 +454,42 @@ INSTANTIATE_TEST_SUITE_P(TouchAndDesktop, LookTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                            return info.param ? "Touch" : "Desktop";
                          });
+
+// The zoom key (the right button) narrows a sniper weapon's view and its look sensitivity and shows the
+// sniper's aim; another weapon in hand leaves the zoom, and without a zoom the key does nothing.
+TEST_F(GameInputTest, TheZoomKeyZoomsOnlyWithASniperWeapon) {
+  auto* manager = player->GetComponent<weapons::PlayerWeaponManager>();
+  ASSERT_NE(manager, nullptr);
+  const auto& weapons = manager->BoughtWeapons;
+  const auto sniper = std::find_if(weapons.begin(), weapons.end(),
+                                   [](const weapons::BaseWeaponScript* w) { return w->hasSniperMode; });
+  ASSERT_NE(sniper, weapons.end());
+  const int sniperPlace = static_cast<int>(sniper - weapons.begin());
+  const int otherPlace = sniperPlace == 0 ? 1 : 0;
+  const engine::Camera* view = engine::Camera::Main(player->world());
+  const hud::GameWindow* window = hud::GameWindow::instance(player->world());
+  ASSERT_NE(window->sniperAimPanel, nullptr);
+  const auto zoom = [] {
+    Button(SDL_MOUSEBUTTONDOWN, 640, 360, SDL_BUTTON_RIGHT);
+    Button(SDL_MOUSEBUTTONUP, 640, 360, SDL_BUTTON_RIGHT);
+  };
+  struct Step {
+    int place;  // the weapon in hand
+    bool pressZoom;
+    bool zoomed;
+  };
+  for (const Step step :
+       {Step{otherPlace, true, false}, Step{sniperPlace, true, true}, Step{sniperPlace, true, false},
+        Step{sniperPlace, true, true}, Step{otherPlace, false, false}}) {
+    manager->SelectWeapon(step.place);
+    Run(0.2);
+    if (step.pressZoom) zoom();
+    Run(0.2);
+    EXPECT_EQ(view->fieldOfView, step.zoomed ? 18 : 65) << step.place;
+    EXPECT_NEAR(input->_inwWidthGrad, (step.zoomed ? 50.0f : 320.0f) / 1280, 1e-6f);
+    EXPECT_EQ(window->sniperAimPanel->activeSelf(), step.zoomed);
+  }
+}
 
 class ReboundKeysTest : public GameInputTest {
  protected:
