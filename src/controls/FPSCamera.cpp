@@ -49,7 +49,6 @@ void FPSCamera::Enable() {
   BaseCamera::Enable();
   // The next frame takes our player (again) from where it stands.
   player_ = nullptr;
-  Enabled.Invoke();
 }
 
 void FPSCamera::Disable() {
@@ -57,7 +56,6 @@ void FPSCamera::Disable() {
   if (player_) ShowOwnBody(*player_, true);
   EnterSniperMode(false);
   BaseCamera::Disable();
-  Disabled.Invoke();
 }
 
 void FPSCamera::EnterSniperMode(bool val) {

@@ -44,10 +44,6 @@ class FPSCamera : public BaseCamera {
   // Seconds the current target has been under the crosshair.
   float aimDelay = 0;
 
-  // Raised when the view is taken or given up.
-  core::Event<> Enabled;
-  core::Event<> Disabled;
-
   void Awake() override;
   void LateUpdate() override;
 

@@ -155,7 +155,6 @@ void GameInputController::StartLookDrag(std::optional<ScreenPointer> finger, con
   lookFinger_ = finger;
   startTouchPos = prevTouchPos = curTouchPos = position;
   mouseDelta = Vec2(0, 0);
-  RotationStarted.Invoke();
 }
 
 void GameInputController::GeneralListenerAreaTouchDown() {
@@ -171,7 +170,6 @@ void GameInputController::GeneralListenerAreaTouchUp() {
   prevTouchPos = curTouchPos;
   baseMoveOffset = moveOffset;
   mouseDelta = Vec2(0, 0);
-  RotationFinished.Invoke();
 }
 
 void GameInputController::UpdateLookDrag() {

@@ -128,10 +128,6 @@ class GameInputController : public engine::Component, public IJoystickListener {
   // Read from the world settings on Awake.
   Keys keys;
 
-  // A look drag began or ended.
-  core::Event<> RotationStarted;
-  core::Event<> RotationFinished;
-
   void Awake() override;
   void Update() override;
 
@@ -159,9 +155,6 @@ class GameInputController : public engine::Component, public IJoystickListener {
   // The jetpack stops, the look drag ends and the joystick lets go.
   void StopAll();
 
-  bool isMobile() const { return touch_; }
-  // A look drag is under way.
-  bool dragging() const { return dragging_; }
   bool mouseCaptured() const { return captured_; }
   bool paused() const { return paused_; }
 

@@ -69,12 +69,6 @@ void JoystickController::StopActions() {
   if (joystickRect) joystickRect->gameObject().SetActive(false);
 }
 
-bool JoystickController::DoesContainPoint(const Vec2& point) const {
-  if (!joystickSensestiveArea) return false;
-  const engine::Ui& ui = world().Get<engine::Ui>();
-  return ui.ScreenRect(*joystickSensestiveArea, ui.screenSize()).Contains(point);
-}
-
 void JoystickController::Send(const Vec2& output) {
   delta = output;
   if (myInputListener) myInputListener->SetDelta(output);

@@ -46,8 +46,6 @@ class JoystickController : public engine::Component {
   void OnTouchUp();
   // Lets go whatever holds it.
   void StopActions();
-  // The sensitive area contains the screen point.
-  bool DoesContainPoint(const engine::Vec2& point) const;
 
  private:
   void Send(const engine::Vec2& output);

@@ -35,7 +35,6 @@ void TPSCamera::Enable() {
   BaseCamera::Enable();
   // The next frame takes our player (again) from where it stands.
   player_ = nullptr;
-  Enabled.Invoke();
 }
 
 void TPSCamera::ExitSniperMode() {

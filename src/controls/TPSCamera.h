@@ -4,7 +4,6 @@
 
 #include "controls/BaseCamera.h"
 #include "core/CameraMode.h"
-#include "core/Event.h"
 #include "engine/Object.h"
 
 namespace controls {
@@ -45,8 +44,6 @@ class TPSCamera : public BaseCamera {
   TPSCamSettings currentSettings;
   bool isInSniperMode = false;
   float smoothTime2 = 0.025f;
-
-  core::Event<> Enabled;
 
   void LateUpdate() override;
 

@@ -168,6 +168,22 @@ TEST_F(GameInputTest, WForwardWalksAlongTheViewAndTheMouseTurnsIt) {
   EXPECT_GT(view->transform().forward().y, 0.1f);
 }
 
+// Looking up or down stops at the pitch limits, and moving on beyond them is not saved up: the first
+// movement back turns the view at once.
+TEST_F(GameInputTest, MovingBeyondThePitchLimitsIsNotSavedUp) {
+  const float grad = input->_inwHeightGrad;
+  struct Step {
+    int up;  // pixels
+    float pitch;
+  };
+  for (const Step step :
+       {Step{400, 60}, Step{-40, 60 - 40 * grad}, Step{-600, -70}, Step{40, -70 + 40 * grad}}) {
+    MouseMove(0, step.up);
+    Run(0.2);
+    EXPECT_NEAR(input->moveOffset.y, step.pitch, 0.01f) << step.up;
+  }
+}
+
 TEST_F(GameInputTest, EscapePausesUntilAClickOnTheView) {
   Key(SDL_KEYDOWN, SDLK_w);
   Key(SDL_KEYDOWN, SDLK_ESCAPE);
@@ -419,6 +435,34 @@ TEST_F(TouchInputTest, TheFireButtonFiresByTheWeaponsModeAndTurnsTheView) {
     EXPECT_EQ(player->lastShootTime > pressedAt, c.startedOnRelease);
     EXPECT_NEAR(input->moveOffset.x - turnedFrom, -100 * input->_inwWidthGrad, 0.01f);
   }
+}
+
+// A second finger on the joystick's area while one holds it changes nothing, also when it lifts.
+TEST_F(TouchInputTest, ASecondFingerOnTheJoystickIsIgnored) {
+  const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.fingerId = id;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    SDL_PushEvent(&event);
+  };
+  finger(SDL_FINGERDOWN, 1, 0.15f, 0.8f);
+  Run(0.1);
+  finger(SDL_FINGERMOTION, 1, 0.15f, 0.6f);
+  Run(0.2);
+  ASSERT_EQ(player->moveNormalDir, engine::Vec2(0, 1)) << "the first finger pushes forward";
+  finger(SDL_FINGERDOWN, 2, 0.3f, 0.9f);
+  Run(0.1);
+  finger(SDL_FINGERMOTION, 2, 0.35f, 0.9f);
+  Run(0.1);
+  EXPECT_EQ(player->moveNormalDir, engine::Vec2(0, 1));
+  finger(SDL_FINGERUP, 2, 0.35f, 0.9f);
+  Run(0.1);
+  EXPECT_EQ(player->moveNormalDir, engine::Vec2(0, 1));
+  finger(SDL_FINGERUP, 1, 0.15f, 0.6f);
+  Run(0.1);
+  EXPECT_EQ(player->moveNormalDir, engine::Vec2(0, 0));
 }
 
 // A drag of 200 pixels across the look area and 200 pixels of mouse movement on the desktop.
