@@ -6,6 +6,7 @@
 #include "controls/JoystickController.h"
 #include "controls/MiniMapCamera.h"
 #include "engine/templates/ComponentRegistry.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Widget.h"
 
 namespace controls {
@@ -41,7 +42,8 @@ void RegisterControlsComponents(engine::ComponentRegistry& registry) {
       .Field("sniperModeBtn", &GameInputController::sniperModeBtn)
       .Field("cameraDistanceBtn", &GameInputController::cameraDistanceBtn)
       .Field("enterCarBtn", &GameInputController::enterCarBtn)
-      .Field("leaveCarBtn", &GameInputController::leaveCarBtn);
+      .Field("leaveCarBtn", &GameInputController::leaveCarBtn)
+      .Field("autoshootToggle", &GameInputController::autoshootToggle);
   registry.Register<JoystickController>("JoystickController")
       .Field("joystickPoint", &JoystickController::joystickPoint)
       .Field("joystickRect", &JoystickController::joystickRect);

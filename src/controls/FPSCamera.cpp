@@ -5,7 +5,6 @@
 #include "character/CharacterMotor.h"
 #include "controls/GameInputController.h"
 #include "core/IGameWindow.h"
-#include "data/StorageController.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ShapeRenderer.h"
@@ -26,8 +25,8 @@ using engine::Vec3;
 namespace {
 
 bool Autoshoot(engine::World& world) {
-  const data::StorageController* storage = data::StorageController::instance(world);
-  return storage && storage->AutoshootEnabled();
+  const GameInputController* input = GameInputController::instance(world);
+  return input && input->autoshootEnabled;
 }
 
 weapons::BaseWeaponScript* WeaponOf(const CharacterMotor& player) {

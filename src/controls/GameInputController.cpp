@@ -5,9 +5,11 @@
 #include "controls/CameraSwitcher.h"
 #include "controls/JoystickController.h"
 #include "core/IGameMessageLogger.h"
+#include "data/StorageController.h"
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
 #include "hud/GameWindow.h"
@@ -89,6 +91,14 @@ void GameInputController::Awake() {
   Bind(
       leaveCarBtn, [this] { LeaveCarBtnClick(); }, nullptr);
   ShowSniperModeBtn(false);
+  const data::StorageController* storage = data::StorageController::instance(w);
+  autoshootEnabled = storage && storage->AutoshootEnabled();
+  if (autoshootToggle) {
+    autoshootToggle->SetIsOn(autoshootEnabled, false);
+    bindings_.push_back(
+        autoshootToggle->onValueChanged.Subscribe([this](bool on) { OnAutoshootToggle(on); }));
+  }
+  if (shootNormalBtn) shootNormalBtn->gameObject().SetActive(!autoshootEnabled);
 }
 
 void GameInputController::Bind(engine::Widget* widget, std::function<void()> down, std::function<void()> up) {
@@ -277,6 +287,14 @@ void GameInputController::EnterCarBtnClick() {
 
 void GameInputController::LeaveCarBtnClick() {
   // On foot: there is nothing to leave.
+}
+
+void GameInputController::OnAutoshootToggle(bool toggle) {
+  autoshootEnabled = toggle;
+  if (data::StorageController* storage = data::StorageController::instance(world())) {
+    storage->SetAutoshootEnabled(toggle);
+  }
+  if (shootNormalBtn) shootNormalBtn->gameObject().SetActive(!toggle);
 }
 
 void GameInputController::SetDelta(const Vec2& delta) {

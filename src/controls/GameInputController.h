@@ -17,6 +17,7 @@
 
 namespace engine {
 class GameObject;
+class Toggle;
 class Widget;
 }  // namespace engine
 
@@ -36,7 +37,8 @@ class JoystickController;
 // - Touch (the match controller's isMobile): the widgets under touchControls are shown while our
 //   player is alive and playing, and their pointer events call the handlers below; a mouse in the
 //   window works them like a finger. The joystick walks; a drag that starts on the look area or on the
-//   fire button turns the view.
+//   fire button turns the view. The autoshoot switch (kept in the profile) hides the fire button while
+//   the first-person view fires by itself.
 // - Desktop (otherwise): the widgets are hidden and the keyboard and the mouse call the same handlers.
 //   The mouse is captured while the game is played: our player is there and not in its pause between
 //   periods, the player has not paused, and no panel that wants the pointer (team joining, the final
@@ -110,6 +112,8 @@ class GameInputController : public engine::Component, public IJoystickListener {
   engine::Widget* cameraDistanceBtn = nullptr;
   engine::Widget* enterCarBtn = nullptr;
   engine::Widget* leaveCarBtn = nullptr;
+  // Autoshoot on or off; the plain fire button hides while it is on.
+  engine::Toggle* autoshootToggle = nullptr;
 
   // ---- State ----
   // Look movement during the last frame, in pixels.
@@ -125,6 +129,8 @@ class GameInputController : public engine::Component, public IJoystickListener {
   float _inwHeightGrad = 0;
   engine::Vec2 startTouchPos, prevTouchPos, curTouchPos;
   double jumpBtnDownTime = 0;
+  // The profile's autoshoot switch: the first-person view fires at an enemy under the crosshair.
+  bool autoshootEnabled = false;
   // Read from the world settings on Awake.
   Keys keys;
 
@@ -145,6 +151,8 @@ class GameInputController : public engine::Component, public IJoystickListener {
   void ChangeCameraType();
   void EnterCarBtnClick();
   void LeaveCarBtnClick();
+  // Stores the choice in the profile and shows the plain fire button only without autoshoot.
+  void OnAutoshootToggle(bool toggle);
 
   // The joystick's output: our player's movement input.
   void SetDelta(const engine::Vec2& delta) override;

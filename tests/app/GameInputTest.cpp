@@ -15,6 +15,7 @@
 #include "controls/KillerCamera.h"
 #include "controls/TPSCamera.h"
 #include "core/ShootBtnMode.h"
+#include "data/StorageController.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -27,6 +28,7 @@
 #include "engine/templates/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
 #include "hud/GameWindow.h"
 #include "hud/MyKillerWindow.h"
@@ -434,6 +436,21 @@ TEST_F(TouchInputTest, TheFireButtonFiresByTheWeaponsModeAndTurnsTheView) {
     EXPECT_FALSE(player->isNowShooting);
     EXPECT_EQ(player->lastShootTime > pressedAt, c.startedOnRelease);
     EXPECT_NEAR(input->moveOffset.x - turnedFrom, -100 * input->_inwWidthGrad, 0.01f);
+  }
+}
+
+// The autoshoot switch hides the plain fire button while it is on and is kept in the profile.
+TEST_F(TouchInputTest, TheAutoshootSwitchHidesTheFireButtonAndIsKept) {
+  ASSERT_NE(input->autoshootToggle, nullptr);
+  const data::StorageController* storage = data::StorageController::instance(player->world());
+  ASSERT_NE(storage, nullptr);
+  engine::Ui& ui = player->world().Get<engine::Ui>();
+  for (const bool on : {true, false}) {
+    EXPECT_TRUE(ui.Click(input->autoshootToggle->gameObject()));
+    Run(0.1);
+    EXPECT_EQ(input->autoshootEnabled, on);
+    EXPECT_EQ(storage->AutoshootEnabled(), on);
+    EXPECT_EQ(input->shootNormalBtn->gameObject().activeSelf(), !on);
   }
 }
 
