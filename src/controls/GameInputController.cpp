@@ -141,6 +141,7 @@ void GameInputController::Update() {
     }
   }
   if (!touch_) DesktopFeed(*player);
+  UpdateSensitivity();
   UpdateLookDrag();
 }
 
@@ -204,9 +205,14 @@ void GameInputController::UpdateLookDrag() {
 }
 
 void GameInputController::EnterSniperMode(bool enter) {
+  sniperLook_ = enter;
+  UpdateSensitivity();
+}
+
+void GameInputController::UpdateSensitivity() {
   const Vec2 screen = world().Get<engine::Ui>().screenSize();
   const float width = screen.x > 0 ? screen.x : 1;
-  const float degrees = enter ? SNIPER_LOOK_DEGREES : LOOK_DEGREES;
+  const float degrees = sniperLook_ ? SNIPER_LOOK_DEGREES : LOOK_DEGREES;
   // The same degrees per pixel on both axes.
   _inwWidthGrad = degrees / width;
   _inwHeightGrad = degrees / width;

@@ -173,6 +173,8 @@ class GameInputController : public engine::Component, public IJoystickListener {
   std::optional<engine::Vec2> LookPointerPosition() const;
   void StartLookDrag(std::optional<ScreenPointer> finger, const engine::Vec2& position);
   void UpdateLookDrag();
+  // Degrees per pixel for the screen's width now.
+  void UpdateSensitivity();
   // The finger that went down this frame on the widget; the mouse counts as one.
   std::optional<ScreenPointer> FingerOn(const engine::Widget* widget) const;
   void Bind(engine::Widget* widget, std::function<void()> down, std::function<void()> up);
@@ -188,6 +190,7 @@ class GameInputController : public engine::Component, public IJoystickListener {
   engine::Routine JumpHold(double holdTime);
 
   bool touch_ = false;
+  bool sniperLook_ = false;
   bool dragging_ = false;
   // The finger driving the look drag; none for the captured mouse of the desktop.
   std::optional<ScreenPointer> lookFinger_;
