@@ -1,6 +1,6 @@
 // Frame cost of a match as the window shows it, at 1280x720 off screen: the BrindlePvP1 map with
 // its match screen, and 8 or 16 roosters of the real templates (tinted by team, with their blob
-// shadows) walking in circles in front of our rooster, seen by the follow camera. The whole frame:
+// shadows) walking in circles in front of our rooster, seen by the third-person camera. The whole frame:
 // events, the world step (physics, characters, animation), the scene, the widgets, the swap.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
