@@ -41,6 +41,7 @@ void RegisterControlsComponents(engine::ComponentRegistry& registry) {
       .Field("molotovGrenadeBtn", &GameInputController::molotovGrenadeBtn)
       .Field("sniperModeBtn", &GameInputController::sniperModeBtn)
       .Field("cameraDistanceBtn", &GameInputController::cameraDistanceBtn)
+      .Field("cameraTypeBtn", &GameInputController::cameraTypeBtn)
       .Field("enterCarBtn", &GameInputController::enterCarBtn)
       .Field("leaveCarBtn", &GameInputController::leaveCarBtn)
       .Field("autoshootToggle", &GameInputController::autoshootToggle);

@@ -68,28 +68,19 @@ void GameInputController::Awake() {
   touch_ = match::GameController::isMobile(w);
   if (myJoystick) myJoystick->myInputListener = this;
   EnterSniperMode(false);
-  Bind(
-      lookArea, [this] { GeneralListenerAreaTouchDown(); }, [this] { GeneralListenerAreaTouchUp(); });
-  Bind(
-      shootNormalBtn, [this] { ShootBtnDown(); }, [this] { ShootBtnUp(); });
-  Bind(
-      jumpBtn, [this] { OnJumpBtn(); }, [this] { OnJumpBtnUp(); });
-  Bind(
-      reloadBtn, [this] { ReloadBtnClick(); }, nullptr);
-  Bind(
-      grenadeBtn, [this] { GrenadeThrowBtnClick(HAND_GRENADE); }, nullptr);
-  Bind(
-      smokeGrenadeBtn, [this] { GrenadeThrowBtnClick(SMOKE_GRENADE); }, nullptr);
-  Bind(
-      molotovGrenadeBtn, [this] { GrenadeThrowBtnClick(MOLOTOV_GRENADE); }, nullptr);
-  Bind(
-      sniperModeBtn, [this] { EnterSniperModeBtnClick(); }, nullptr);
-  Bind(
-      cameraDistanceBtn, [this] { OnToggleCamerasBtnTap(); }, nullptr);
-  Bind(
-      enterCarBtn, [this] { EnterCarBtnClick(); }, nullptr);
-  Bind(
-      leaveCarBtn, [this] { LeaveCarBtnClick(); }, nullptr);
+  Bind(lookArea, &GameInputController::GeneralListenerAreaTouchDown,
+       &GameInputController::GeneralListenerAreaTouchUp);
+  Bind(shootNormalBtn, &GameInputController::ShootBtnDown, &GameInputController::ShootBtnUp);
+  Bind(jumpBtn, &GameInputController::OnJumpBtn, &GameInputController::OnJumpBtnUp);
+  Tap(reloadBtn, [this] { ReloadBtnClick(); });
+  Tap(grenadeBtn, [this] { GrenadeThrowBtnClick(HAND_GRENADE); });
+  Tap(smokeGrenadeBtn, [this] { GrenadeThrowBtnClick(SMOKE_GRENADE); });
+  Tap(molotovGrenadeBtn, [this] { GrenadeThrowBtnClick(MOLOTOV_GRENADE); });
+  Tap(sniperModeBtn, [this] { EnterSniperModeBtnClick(); });
+  Tap(cameraDistanceBtn, [this] { OnToggleCamerasBtnTap(); });
+  Tap(cameraTypeBtn, [this] { ChangeCameraType(); });
+  Tap(enterCarBtn, [this] { EnterCarBtnClick(); });
+  Tap(leaveCarBtn, [this] { LeaveCarBtnClick(); });
   ShowSniperModeBtn(false);
   const data::StorageController* storage = data::StorageController::instance(w);
   autoshootEnabled = storage && storage->AutoshootEnabled();
@@ -101,10 +92,15 @@ void GameInputController::Awake() {
   if (shootNormalBtn) shootNormalBtn->gameObject().SetActive(!autoshootEnabled);
 }
 
-void GameInputController::Bind(engine::Widget* widget, std::function<void()> down, std::function<void()> up) {
+void GameInputController::Bind(engine::Widget* widget, void (GameInputController::*down)(),
+                               void (GameInputController::*up)()) {
   if (!widget) return;
-  if (down) bindings_.push_back(widget->onPointerDown.Subscribe(std::move(down)));
-  if (up) bindings_.push_back(widget->onPointerUp.Subscribe(std::move(up)));
+  bindings_.push_back(widget->onPointerDown.Subscribe([this, down] { (this->*down)(); }));
+  bindings_.push_back(widget->onPointerUp.Subscribe([this, up] { (this->*up)(); }));
+}
+
+void GameInputController::Tap(engine::Widget* widget, std::function<void()> down) {
+  if (widget) bindings_.push_back(widget->onPointerDown.Subscribe(std::move(down)));
 }
 
 CharacterMotor* GameInputController::OurPlayer() const {

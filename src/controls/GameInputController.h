@@ -110,6 +110,8 @@ class GameInputController : public engine::Component, public IJoystickListener {
   // Shown only for weapons with a sniper zoom.
   engine::Widget* sniperModeBtn = nullptr;
   engine::Widget* cameraDistanceBtn = nullptr;
+  // First or third person.
+  engine::Widget* cameraTypeBtn = nullptr;
   engine::Widget* enterCarBtn = nullptr;
   engine::Widget* leaveCarBtn = nullptr;
   // Autoshoot on or off; the plain fire button hides while it is on.
@@ -177,7 +179,9 @@ class GameInputController : public engine::Component, public IJoystickListener {
   void UpdateSensitivity();
   // The finger that went down this frame on the widget; the mouse counts as one.
   std::optional<ScreenPointer> FingerOn(const engine::Widget* widget) const;
-  void Bind(engine::Widget* widget, std::function<void()> down, std::function<void()> up);
+  // The handlers of a widget's pointer going down and up, or down only.
+  void Bind(engine::Widget* widget, void (GameInputController::*down)(), void (GameInputController::*up)());
+  void Tap(engine::Widget* widget, std::function<void()> down);
 
   void DesktopFeed(character::CharacterMotor& player);
   // A panel of the game window that wants the pointer is shown.

@@ -454,6 +454,22 @@ TEST_F(TouchInputTest, TheAutoshootSwitchHidesTheFireButtonAndIsKept) {
   }
 }
 
+// The camera buttons switch between first and third person, and the distance button works in the third.
+TEST_F(TouchInputTest, TheCameraButtonsSwitchTheView) {
+  const controls::CameraSwitcher* cameras = controls::CameraSwitcher::instance(player->world());
+  ASSERT_NE(cameras, nullptr);
+  engine::Ui& ui = player->world().Get<engine::Ui>();
+  EXPECT_TRUE(ui.Click(input->cameraTypeBtn->gameObject()));
+  Run(0.1);
+  EXPECT_EQ(cameras->active(), cameras->tpsCamera);
+  EXPECT_TRUE(ui.Click(input->cameraDistanceBtn->gameObject()));
+  Run(0.1);
+  EXPECT_EQ(cameras->tpsCamera->currentSettings.mode, core::CamMode::TPSnear);
+  EXPECT_TRUE(ui.Click(input->cameraTypeBtn->gameObject()));
+  Run(0.1);
+  EXPECT_EQ(cameras->active(), cameras->fpsCamera);
+}
+
 // A second finger on the joystick's area while one holds it changes nothing, also when it lifts.
 TEST_F(TouchInputTest, ASecondFingerOnTheJoystickIsIgnored) {
   const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
