@@ -1,6 +1,6 @@
 // Frame cost of a match as the window shows it, at 1280x720 off screen: the BrindlePvP1 map with
 // its match screen, and 8 or 16 roosters of the real templates (tinted by team, with their blob
-// shadows) walking in circles in front of our rooster, seen by the follow camera. The whole frame:
+// shadows) walking in circles in front of our rooster, seen by the third-person camera. The whole frame:
 // events, the world step (physics, characters, animation), the scene, the widgets, the swap.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -14,7 +14,7 @@
 #include "app/GameWorld.h"
 #include "app/TeamTint.h"
 #include "character/CharacterMotor.h"
-#include "controls/FollowCamera.h"
+#include "controls/TPSCamera.h"
 #include "core/CameraMode.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -91,7 +91,7 @@ void BM_MatchFrame(benchmark::State& state) {
   }
   controller->OurPlayer = roosters[0];
   roosters[0]->transform().SetRotation(Quat::Euler(0, 90, 0));
-  world->CreateObject("Player").AddComponent<controls::FollowCamera>();
+  world->CreateObject("Player").AddComponent<controls::TPSCamera>();
   for (int i = 0; i < 30; ++i) world->Step(1.0 / 60);  // awake, announced and on the ground
 
   float heading = 0;

@@ -14,12 +14,18 @@
 #include "app/TeamTint.h"
 #include "app/UiDump.h"
 #include "controls/BotTeamChooser.h"
-#include "controls/DesktopControls.h"
-#include "controls/FollowCamera.h"
+#include "controls/CameraSwitcher.h"
+#include "controls/FPSCamera.h"
+#include "controls/GameInputController.h"
+#include "controls/KillerCamera.h"
+#include "controls/MiniMapCamera.h"
+#include "controls/TPSCamera.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
+#include "match/GameController.h"
 #include "render/FrameDriver.h"
 #include "render/Screenshot.h"
 #include "render/Window.h"
@@ -49,6 +55,10 @@ WindowedGame::WindowedGame(WindowedOptions options) : options_(std::move(options
 
 WindowedGame::~WindowedGame() = default;
 
+controls::GameInputController* WindowedGame::controls() {
+  return controls::GameInputController::instance(player_->world());
+}
+
 BotClient& WindowedGame::AddClient(const std::string& name, uint64_t seed, bool bot) {
   BotClientConfig config;
   config.nickname = name;
@@ -58,7 +68,10 @@ BotClient& WindowedGame::AddClient(const std::string& name, uint64_t seed, bool 
   config.world.name = name;
   config.world.seed = seed;
   config.world.contentDir = options_.contentDir;
-  if (!bot) config.world.settings = options_.settings;
+  if (!bot) {
+    config.world.settings = options_.settings;
+    if (options_.touch) config.world.settings[std::string(match::GameController::IS_MOBILE_SETTING)] = "1";
+  }
   if (options_.period) config.world.settings["match.levelDuration"] = std::to_string(*options_.period);
   if (loopback_) {
     config.transport = &loopback_->AddClient();
@@ -113,8 +126,16 @@ bool WindowedGame::Start(std::string& error) {
   engine::World& world = player.world();
   engine::GameObject& person = world.CreateObject("Player");
   world.DontDestroyOnLoad(person);
-  person.AddComponent<controls::FollowCamera>();
-  controls_ = &person.AddComponent<controls::DesktopControls>();
+  person.AddComponent<controls::FPSCamera>();
+  person.AddComponent<controls::TPSCamera>();
+  person.AddComponent<controls::KillerCamera>();
+  person.AddComponent<controls::CameraSwitcher>();
+  engine::GameObject& miniMap = world.CreateObject("MiniMap");
+  world.DontDestroyOnLoad(miniMap);
+  auto& miniMapView = miniMap.AddComponent<engine::Camera>();
+  miniMapView.viewportPosition = MINIMAP_POSITION;
+  miniMapView.viewportSize = MINIMAP_SIZE;
+  miniMap.AddComponent<controls::MiniMapCamera>();
   if (screenshotRun()) person.AddComponent<controls::BotTeamChooser>();
   tint_ = std::make_unique<TeamTint>(world);
   for (int i = 0; i < options_.bots; ++i) {
@@ -143,7 +164,8 @@ bool WindowedGame::Frame(double frameTime) {
     for (auto& bot : bots_) bot->QuickPlay();
   }
   for (auto& bot : bots_) bot->Step(frameTime);
-  window_->SetMouseCaptured(controls_->mouseCaptured());
+  const controls::GameInputController* input = controls();
+  window_->SetMouseCaptured(input && input->mouseCaptured());
   driver_->Draw();
   return true;
 }

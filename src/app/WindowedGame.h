@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/WindowedOptions.h"
+#include "engine/math/Vec2.h"
 
 namespace render {
 class FrameDriver;
@@ -18,7 +19,7 @@ class LoopbackNetwork;
 }  // namespace service
 
 namespace controls {
-class DesktopControls;
+class GameInputController;
 }
 
 namespace app {
@@ -31,8 +32,10 @@ class TeamTint;
 // Our client and the bot clients are game worlds of this process. They meet on the relay named by
 // --server, or else on a relay of this process: on UDP at 127.0.0.1 (a free port) while a person
 // plays, on a loopback network stepped with the worlds while a screenshot is taken. Our client goes
-// first, as the person at the keyboard (DesktopControls and FollowCamera on a "Player" object that
-// stays through the scenes, sound through SDL, characters tinted by team); every bot presses quick
+// first, as the person at the keyboard or the touch screen (the match scene's GameInputController;
+// the cameras and their CameraSwitcher on a "Player" object and the minimap in the top-left corner on
+// a "MiniMap" object, both staying through the scenes; sound
+// through SDL; characters tinted by team); every bot presses quick
 // play once our client is in a room, so they fill it.
 //
 // Each frame the relay of this process serves what reached it, the window's events go to our world's
@@ -44,6 +47,9 @@ class TeamTint;
 class WindowedGame {
  public:
   static constexpr double SCREENSHOT_FRAME = 1.0 / 60;
+  // The minimap's corner of the screen, in fractions of the screen from the bottom-left.
+  static constexpr engine::Vec2 MINIMAP_POSITION{0.01f, 0.68f};
+  static constexpr engine::Vec2 MINIMAP_SIZE{0.18f, 0.3f};
   // Seconds every client has to close its connection once the window is closed.
   static constexpr double LEAVE_TIMEOUT = 5;
 
@@ -67,7 +73,8 @@ class WindowedGame {
   size_t BotCount() const { return bots_.size(); }
   BotClient& Bot(size_t i) { return *bots_.at(i); }
   render::Window& window() { return *window_; }
-  controls::DesktopControls& controls() { return *controls_; }
+  // The match scene's input controller of our client, or null between scenes.
+  controls::GameInputController* controls();
 
  private:
   bool screenshotRun() const { return !options_.screenshot.empty(); }
@@ -83,7 +90,6 @@ class WindowedGame {
   std::vector<std::unique_ptr<BotClient>> bots_;
   bool botsJoined_ = false;
   std::unique_ptr<TeamTint> tint_;
-  controls::DesktopControls* controls_ = nullptr;
   std::unique_ptr<render::Window> window_;
   std::unique_ptr<render::FrameDriver> driver_;
   // The simulated clock of the loopback network.

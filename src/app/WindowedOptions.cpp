@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "app/CommandLine.h"
-#include "controls/DesktopControls.h"
+#include "controls/GameInputController.h"
 #include "hud/ChatKeyboard.h"
 
 namespace app {
@@ -28,6 +28,7 @@ CommandLine Table(WindowedOptions& o) {
                  return true;
                });
   table.Flag("--fullscreen", o.fullScreen, "the window fills the desktop");
+  table.Flag("--touch", o.touch, "the on-screen touch controls (the mouse works them)");
   table.Option("--screenshot", "FILE.png", "render off screen and write the last frame there", "a file name",
                [&o](const std::string& t) {
                  o.screenshot = t;
@@ -63,7 +64,7 @@ CommandLine Table(WindowedOptions& o) {
 
 // The keys of the desktop controls with their defaults; each is changed with --setting NAME=KEY.
 std::string ControlsHelp() {
-  const controls::DesktopControls::Keys keys;
+  const controls::GameInputController::Keys keys;
   const auto line = [](const std::string& what, const std::string& key, const std::string& setting) {
     std::string left = "  " + what;
     if (left.size() < 24) left.resize(24, ' ');
@@ -83,6 +84,10 @@ std::string ControlsHelp() {
          line("chat",
               std::string(hud::ChatKeyboard::DEFAULT_KEY) + " opens the message field, Return sends it",
               hud::ChatKeyboard::KEY_SETTING) +
+         line("zoom", keys.zoom + " (the right mouse button), with a sniper weapon", "keys.zoom") +
+         line("view", keys.camera + " first or third person, " + keys.cameraDistance + " its distance",
+              "keys.camera, keys.cameraDistance") +
+         line("players", keys.playersList, "keys.playersList") +
          line("pause", keys.pause + ", or a click on the view to resume", "keys.pause");
 }
 
@@ -97,7 +102,7 @@ std::string WindowedUsage() {
   WindowedOptions options;
   return Table(options).Usage(
              "rooster [--server HOST:PORT] [--bots N] [--mode MODE] [--map MAP] [--name NAME] "
-             "[--fullscreen]\n"
+             "[--fullscreen] [--touch]\n"
              "       rooster --screenshot FILE.png --frames N [--period S] [--ui-dump FILE.json] [--map MAP] "
              "[--mode MODE] [--bots N]") +
          ControlsHelp() + "The headless client: rooster --headless --help\n";

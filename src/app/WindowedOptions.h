@@ -26,6 +26,8 @@ struct WindowedOptions {
   data::MapID map = data::MapID::Dust2;
   std::string name = "Player";
   bool fullScreen = false;
+  // The on-screen touch controls instead of the keyboard and the mouse (the mouse works them).
+  bool touch = false;
   // A PNG file: the game runs off screen for `frames` frames and the last one is written there.
   std::string screenshot;
   int frames = 600;
@@ -34,7 +36,7 @@ struct WindowedOptions {
   // Seconds of one match period (the world setting "match.levelDuration"); the game's own when unset.
   std::optional<double> period;
   std::string contentDir;
-  // More settings of our client's world: the keys ("keys.jump" = "J", see DesktopControls), ...
+  // More settings of our client's world: the keys ("keys.jump" = "J", see GameInputController), ...
   std::map<std::string, std::string> settings;
   // Seeds our world; bot i gets seed + i.
   uint64_t seed = 1;

@@ -5,7 +5,7 @@
 
 #include "character/CharacterMotor.h"
 #include "character/JetPack.h"
-#include "controls/DesktopControls.h"
+#include "controls/GameInputController.h"
 #include "core/CameraMode.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -13,6 +13,9 @@
 #include "engine/math/Quat.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Ui.h"
+#include "hud/MyKillerWindow.h"
 #include "match/ArenaScript.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
@@ -101,8 +104,8 @@ Vec3 Turned(const Vec3& heading, float degrees) {
 void BotPlayer::Awake() {
   matchFinished_ = match::GameController::MatchFinidhed(world()).Subscribe([this] {
     playAgainAt_ = world().time().time + world().random().Range(minPlayAgainDelay, maxPlayAgainDelay);
-    // The end of the match closes an open death window, which continues.
-    if (respawnAt_) respawnAt_ = world().time().time;
+    // The end of the match closes an open death window, which respawns.
+    respawnAt_.reset();
   });
   ourPlayerKilled_ = match::GameController::OurPlayerKilled(world()).Subscribe([this] {
     const core::GameMode mode = net::MultiplayerController::gameType(world());
@@ -111,22 +114,26 @@ void BotPlayer::Awake() {
   });
 }
 
+GameInputController& BotPlayer::Buttons() const {
+  return *GameInputController::instance(world());
+}
+
 void BotPlayer::Update() {
   match::GameController* controller = match::GameController::instance(world());
   CharacterMotor* player = controller ? controller->OurPlayer.Get() : nullptr;
-  if (!player) {
+  if (!player || !GameInputController::instance(world())) {
     player_ = nullptr;
     return;
   }
   if (player_.Get() != player) Begin(*player);
   RespawnWhenDue(*player);
   if (player->isPaused) {
-    Release(*player);
+    Release();
     PlayAgainWhenDue(*controller);
     return;
   }
   if (!player->IsAlive()) {
-    Release(*player);
+    Release();
     return;
   }
 
@@ -169,7 +176,7 @@ void BotPlayer::Update() {
   }
   UpdateFire(*player, now < throwUntil_ ? nullptr : enemy);
 
-  player->moveNormalDir = steering.input;
+  Buttons().SetDelta(steering.input);
   const Vec3 eye = position + Vec3(0, EYE_HEIGHT, 0);
   Vec3 view = steering.lookAt - eye;
   if (view.SqrMagnitude() < 1e-6f) view = steering.heading;
@@ -192,12 +199,12 @@ void BotPlayer::Begin(CharacterMotor& player) {
   stuckInARow_ = 0;
 }
 
-void BotPlayer::Release(CharacterMotor& player) {
-  player.moveNormalDir = Vec2(0, 0);
-  ReleaseFire(player);
+void BotPlayer::Release() {
+  Buttons().SetDelta(Vec2(0, 0));
+  ReleaseFire();
   if (jumpHeldSince_) {
     jumpHeldSince_.reset();
-    if (flying_ && player.myJetPack) player.myJetPack->StopFlight();
+    Buttons().OnJumpBtnUp();
     flying_ = false;
   }
   DropPlans();
@@ -220,10 +227,13 @@ void BotPlayer::PlayAgainWhenDue(match::GameController& controller) {
 }
 
 void BotPlayer::RespawnWhenDue(CharacterMotor& player) {
-  if (!respawnAt_ || world().time().time < *respawnAt_) return;
+  if (!respawnAt_ || world().time().time < *respawnAt_ || player.IsAlive()) return;
+  const hud::MyKillerWindow* window = hud::MyKillerWindow::instance(world());
+  // Refused while the window's countdown runs: pressed again next frame.
+  if (!window || !window->continueBtn || !world().Get<engine::Ui>().Click(window->continueBtn->gameObject()))
+    return;
   respawnAt_.reset();
   ++stats_.respawns;
-  player.Respawn();
 }
 
 // ---- Enemies ----
@@ -560,8 +570,8 @@ void BotPlayer::UpdateGrenades(CharacterMotor& player, CharacterMotor* enemy) {
   }
   const std::optional<int> kind = ChooseGrenade(player);
   if (!kind) return;
-  ReleaseFire(player);
-  player.ThrowGrenade(*kind);
+  ReleaseFire();
+  Buttons().GrenadeThrowBtnClick(*kind);
   ++stats_.grenades;
   throwUntil_ = now + THROW_SECONDS;
   throwTarget_ = enemy;
@@ -571,9 +581,9 @@ std::optional<int> BotPlayer::ChooseGrenade(const CharacterMotor& player) {
   auto* manager = player.GetComponent<weapons::PlayerWeaponManager>();
   if (!manager) return std::nullopt;
   const float roll = world().random().Value();
-  const int kind = roll < molotovShare                ? DesktopControls::MOLOTOV_GRENADE
-                   : roll < molotovShare + smokeShare ? DesktopControls::SMOKE_GRENADE
-                                                      : DesktopControls::HAND_GRENADE;
+  const int kind = roll < molotovShare                ? GameInputController::MOLOTOV_GRENADE
+                   : roll < molotovShare + smokeShare ? GameInputController::SMOKE_GRENADE
+                                                      : GameInputController::HAND_GRENADE;
   const int* stock = manager->GrenadeStock(static_cast<uint8_t>(kind));
   if (!stock || *stock <= 0) return std::nullopt;
   return kind;
@@ -585,27 +595,27 @@ void BotPlayer::UpdateFire(CharacterMotor& player, const CharacterMotor* enemy) 
   const bool inRange =
       enemy && Vec3::Distance(player.transform().position(), enemy->transform().position()) < fireDistance;
   if (!inRange) {
-    ReleaseFire(player);
+    ReleaseFire();
     return;
   }
   const double now = world().time().time;
   if (now < fireToggleAt_) return;
   engine::Random& random = world().random();
   if (firing_) {
-    ReleaseFire(player);
+    ReleaseFire();
     fireToggleAt_ = now + random.Range(minFirePause, maxFirePause);
     return;
   }
   firing_ = true;
   ++stats_.bursts;
-  player.StartShoot(0);
+  Buttons().ShootBtnDown();
   fireToggleAt_ = now + random.Range(minBurst, maxBurst);
 }
 
-void BotPlayer::ReleaseFire(CharacterMotor& player) {
+void BotPlayer::ReleaseFire() {
   if (!firing_) return;
   firing_ = false;
-  player.StopShooting();
+  Buttons().ShootBtnUp();
 }
 
 // ---- The jump button ----
@@ -615,7 +625,8 @@ void BotPlayer::PressJump(CharacterMotor& player) {
   if (now < nextJumpAt_ || jumpHeldSince_ || !player.IsGrounded()) return;
   nextJumpAt_ = now + JUMP_INTERVAL;
   ++stats_.jumps;
-  player.Jump();
+  Buttons().OnJumpBtn();
+  Buttons().OnJumpBtnUp();
 }
 
 bool BotPlayer::CanTakeOff(const CharacterMotor& player) const {
@@ -630,7 +641,7 @@ void BotPlayer::HoldJump(CharacterMotor& player, float seconds) {
   if (jumpHeldSince_) return;
   const double now = world().time().time;
   ++stats_.jumps;
-  player.Jump();
+  Buttons().OnJumpBtn();
   // Already falling for a while: the jetpack starts at once.
   jumpHeldSince_ = player.timeInAir > AIRBORNE_FOR_JETPACK ? now - JETPACK_HOLD : now;
   jumpReleaseAt_ = *jumpHeldSince_ + JETPACK_HOLD + seconds;
@@ -640,13 +651,13 @@ void BotPlayer::HoldJump(CharacterMotor& player, float seconds) {
 void BotPlayer::UpdateJumpHold(CharacterMotor& player) {
   if (!jumpHeldSince_) return;
   const double now = world().time().time;
-  if (!flying_ && now - *jumpHeldSince_ > JETPACK_HOLD && player.myJetPack) {
+  // The held button starts the jetpack.
+  if (!flying_ && player.isJetFlying) {
     flying_ = true;
     ++stats_.jetpackFlights;
-    player.myJetPack->StartFlight();
   }
   if (now < jumpReleaseAt_) return;
-  if (flying_ && player.myJetPack) player.myJetPack->StopFlight();
+  Buttons().OnJumpBtnUp();
   jumpHeldSince_.reset();
   flying_ = false;
   nextJumpAt_ = now + JUMP_INTERVAL;

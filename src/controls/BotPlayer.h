@@ -20,9 +20,12 @@ class GameController;
 
 namespace controls {
 
-// Plays the local character of the world's match as a person at the keyboard would, through what the
-// on-screen controls call on it and nothing else: the movement input (keyboard range: each axis -1, 0
-// or 1, so a diagonal is not normalised), jump presses, a held jump that starts the jetpack, and the
+class GameInputController;
+
+// Plays the local character of the world's match as a person would, through the operations of the
+// match's GameInputController and nothing else: the joystick's output (keyboard range: each axis -1,
+// 0 or 1, so a diagonal is not normalised), the fire button, jump presses, a held jump that starts the
+// jetpack, the grenade buttons and the death window's Continue; and, standing in for the camera, the
 // aim point 10 units ahead along its view, every frame.
 //
 // It roams between random points of the arena (along the navigation mesh's paths where the arena has
@@ -130,8 +133,10 @@ class BotPlayer : public engine::Component {
     engine::Vec3 lookAt;
   };
 
+  // The match scene's on-screen controls, through which it plays.
+  GameInputController& Buttons() const;
   void Begin(character::CharacterMotor& player);
-  void Release(character::CharacterMotor& player);
+  void Release();
   // Forgets the enemy, throw, pickup and way it was after.
   void DropPlans();
   void PlayAgainWhenDue(match::GameController& controller);
@@ -139,7 +144,7 @@ class BotPlayer : public engine::Component {
   void RespawnWhenDue(character::CharacterMotor& player);
   // The fire button, held in bursts while the enemy aimed at is in range.
   void UpdateFire(character::CharacterMotor& player, const character::CharacterMotor* enemy);
-  void ReleaseFire(character::CharacterMotor& player);
+  void ReleaseFire();
   void UpdateTarget(match::GameController& controller, character::CharacterMotor& player);
   bool CanSee(const character::CharacterMotor& player, const engine::Vec3& point) const;
   // Now and then a grenade at the enemy aimed at; standing and looking at it while the throw lasts.

@@ -31,6 +31,11 @@ class IGameWindow {
   virtual void ShowCrosshair(bool show) = 0;
   // The chat panel's lines, oldest first; an empty line leaves its slot hidden.
   virtual void SetChatText(const std::vector<std::string>& lines) = 0;
+  // An enemy is under the crosshair, or no longer.
+  virtual void HighlightAim() = 0;
+  virtual void DeHighlightAim() = 0;
+  // The sniper zoom began or ended: its aim panel instead of the crosshair.
+  virtual void OnEnterSniperMode(bool enter) = 0;
 };
 
 }  // namespace core

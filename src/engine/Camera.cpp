@@ -9,9 +9,14 @@ Camera* Camera::Main(const World& world) {
   for (Camera* camera : world.FindObjectsOfType<Camera>()) {
     if (!camera->enabled()) continue;
     if (camera->gameObject().CompareTag("MainCamera")) return camera;
-    if (!first) first = camera;
+    if (!first && camera->FillsScreen()) first = camera;
   }
   return first;
+}
+
+bool Camera::FillsScreen() const {
+  return viewportPosition.x <= 0 && viewportPosition.y <= 0 && viewportPosition.x + viewportSize.x >= 1 &&
+         viewportPosition.y + viewportSize.y >= 1;
 }
 
 Mat4 Camera::ViewMatrix() const {

@@ -14,7 +14,8 @@ namespace engine {
 class World;
 
 // A view into the world: the renderer draws from the main camera (the enabled camera tagged
-// "MainCamera", else the first enabled one). Screen points are in pixels, origin bottom-left.
+// "MainCamera", else the first enabled one that fills the screen). Screen points are in pixels, origin
+// bottom-left.
 class Camera : public Component {
  public:
   float fieldOfView = 60;  // vertical, degrees
@@ -23,8 +24,15 @@ class Camera : public Component {
   bool orthographic = false;
   float orthographicSize = 5;  // half the view height in units
   Color backgroundColor = Color(0.5f, 0.7f, 0.9f, 1);
+  // The part of the screen it draws into, in fractions of the screen from its bottom-left corner. A
+  // camera other than the main one that does not fill the screen (a minimap) is drawn over the main
+  // camera's picture, into its own part; the screen-point conversions below take the whole screen.
+  Vec2 viewportPosition{0, 0};
+  Vec2 viewportSize{1, 1};
 
   static Camera* Main(const World& world);
+
+  bool FillsScreen() const;
 
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix(float aspect) const;

@@ -209,6 +209,19 @@ void GameWindow::SetChatText(const std::vector<std::string>& lines) {
   }
 }
 
+void GameWindow::HighlightAim() {
+  if (AimSprite) AimSprite->color = AIM_HIGHLIGHT_COLOR;
+}
+
+void GameWindow::DeHighlightAim() {
+  if (AimSprite) AimSprite->color = AIM_COLOR;
+}
+
+void GameWindow::OnEnterSniperMode(bool enter) {
+  SetActive(sniperAimPanel, enter);
+  if (AimSprite) AimSprite->gameObject().SetActive(!enter);
+}
+
 void GameWindow::FillFinalTable(engine::GameObject& table) {
   const match::GameController* controller = match::GameController::instance(world());
   engine::Transform* listObject = table.transform().Find("PlayersList");

@@ -6,6 +6,7 @@
 #include "core/IGameWindow.h"
 #include "engine/Component.h"
 #include "engine/World.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 class GameObject;
@@ -28,6 +29,8 @@ class TeamSelectionPanel;
 // the players list and the counters of ammunition and grenades are its panels too.
 class GameWindow : public engine::Component, public core::IGameWindow {
  public:
+  static constexpr engine::Color AIM_COLOR{1, 1, 1, 0.9f};
+  static constexpr engine::Color AIM_HIGHLIGHT_COLOR{1, 0.2f, 0.2f, 1};
   // The window of the world's match scene, or null.
   static GameWindow* instance(engine::World& world = engine::World::Current());
 
@@ -59,6 +62,10 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   // The chat panel and its line slots, each shown with its parent only while it holds a line.
   engine::GameObject* ChatWidget = nullptr;
   std::vector<engine::Text*> chatLines;
+  // The crosshair at the screen's centre, tinted while an enemy is under it.
+  engine::Image* AimSprite = nullptr;
+  // The sniper zoom's view, shown instead of the crosshair.
+  engine::GameObject* sniperAimPanel = nullptr;
 
   void Awake() override;
   void Start() override;
@@ -88,6 +95,9 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   // Opens the players list, or closes it when it is open.
   void TogglePlayersList();
   void SetChatText(const std::vector<std::string>& lines) override;
+  void HighlightAim() override;
+  void DeHighlightAim() override;
+  void OnEnterSniperMode(bool enter) override;
 
  private:
   void FillFinalTable(engine::GameObject& table);

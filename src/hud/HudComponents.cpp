@@ -27,6 +27,7 @@
 #include "hud/KickOutWindow.h"
 #include "hud/KillEventsWidget.h"
 #include "hud/LogListener.h"
+#include "hud/MyKillerWindow.h"
 #include "hud/PauseWindow.h"
 #include "hud/PlayerUIHUD.h"
 #include "hud/PlayersListWidget.h"
@@ -68,7 +69,9 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("crosshair", &GameWindow::crosshair)
       .Field("playersListWidget", &GameWindow::playersListWidget)
       .Field("ChatWidget", &GameWindow::ChatWidget)
-      .Field("chatLines", &GameWindow::chatLines);
+      .Field("chatLines", &GameWindow::chatLines)
+      .Field("AimSprite", &GameWindow::AimSprite)
+      .Field("sniperAimPanel", &GameWindow::sniperAimPanel);
 
   registry.Register<PlayersListWidget>("PlayersListWidget")
       .Field("totalListContainer", &PlayersListWidget::totalListContainer)
@@ -144,6 +147,11 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("fpsLabel", &FPSLogger::fpsLabel)
       .Field("pingLabel", &FPSLogger::pingLabel);
   registry.Register<LogListener>("LogListener").Field("log", &LogListener::log);
+  registry.Register<MyKillerWindow>("MyKillerWindow")
+      .Field("myWindow", &MyKillerWindow::myWindow)
+      .Field("killerName", &MyKillerWindow::killerName)
+      .Field("continueBtn", &MyKillerWindow::continueBtn)
+      .Field("counterText", &MyKillerWindow::counterText);
   registry.Register<TeamJoiningPlayerRow>("TeamJoiningPlayerRow")
       .Field("nameText", &TeamJoiningPlayerRow::nameText)
       .Field("fragsText", &TeamJoiningPlayerRow::fragsText);

@@ -128,7 +128,7 @@ void GameController::Awake() {
     world().logger().Write(engine::LogLevel::Warning, "GameController on \"" + gameObject().name() +
                                                           "\": another controller is live in this world");
   }
-  State(world()).isMobile = data::DataModel::isAndroid(world()) || data::DataModel::isIOS(world());
+  State(world()).isMobile = world().Setting(IS_MOBILE_SETTING) == "1";
   view_ = GetComponent<service::NetViewComponent>();
   if (view_) {
     view_->On("SyncTeamScoreR", core::RpcFrom::Anybody,

@@ -43,12 +43,14 @@ using MatchTimeEnded = core::Event<>;
 // itself before the match scene is loaded and stays through the next one. The characters and the
 // weapons reach the controller through the interfaces it implements.
 //
-// World setting "match.levelDuration": seconds of one period (220 unless set).
+// World settings: "match.levelDuration", seconds of one period (220 unless set); "match.isMobile".
 class GameController : public engine::Component, public character::IMatch, public weapons::IWeaponsMatch {
  public:
   static constexpr int KillScoreReward = 10;
   static constexpr int KillAssistScoreReward = 3;
   static constexpr std::string_view LEVEL_DURATION_SETTING = "match.levelDuration";
+  // "1": the on-screen touch controls rather than the keyboard and the mouse.
+  static constexpr std::string_view IS_MOBILE_SETTING = "match.isMobile";
   static constexpr std::string_view OUR_PLAYER_OBJECT_NAME = "------OUR_PLAYER------";
   // Seconds from a period's end to the reset of the characters (and, in team fight, of the scores).
   static constexpr double MATCH_FINISHED_DELAY = 0.82;
@@ -60,7 +62,7 @@ class GameController : public engine::Component, public character::IMatch, publi
   static GameConfigData& gameConfigData(engine::World& world = engine::World::Current());
   // Uniform scale every character applies to itself on creation (1).
   static float& globalScaleKoeff(engine::World& world = engine::World::Current());
-  // Touch controls rather than the mouse: the catalogue says the platform is Android or iPhone.
+  // Touch controls rather than the keyboard and the mouse: the world setting IS_MOBILE_SETTING.
   static bool isMobile(engine::World& world = engine::World::Current());
 
   // Events of the world's matches.

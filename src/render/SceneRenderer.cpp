@@ -216,18 +216,40 @@ void SceneRenderer::Draw(Batch& batch, std::vector<Instance>& instances) {
 
 void SceneRenderer::Render(const engine::World& world, int width, int height) {
   stats_ = {};
-  const engine::Camera* camera = engine::Camera::Main(world);
-  const engine::Color sky = camera ? camera->backgroundColor : engine::Color::Black();
+  const engine::Camera* main = engine::Camera::Main(world);
+  const engine::Color sky = main ? main->backgroundColor : engine::Color::Black();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!camera || width <= 0 || height <= 0) return;
+  if (!main || width <= 0 || height <= 0) return;
+  DrawView(world, *main, static_cast<float>(width) / static_cast<float>(height));
 
-  const Mat4 viewProjection =
-      camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->ViewMatrix();
+  // Cameras that draw into a part of the screen, over the main picture.
+  for (const engine::Camera* camera : world.FindObjectsOfType<engine::Camera>()) {
+    if (camera == main || !camera->enabled() || camera->FillsScreen()) continue;
+    const int x = static_cast<int>(std::lround(camera->viewportPosition.x * static_cast<float>(width)));
+    const int y = static_cast<int>(std::lround(camera->viewportPosition.y * static_cast<float>(height)));
+    const int w = static_cast<int>(std::lround(camera->viewportSize.x * static_cast<float>(width)));
+    const int h = static_cast<int>(std::lround(camera->viewportSize.y * static_cast<float>(height)));
+    if (w <= 0 || h <= 0) continue;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    const engine::Color& background = camera->backgroundColor;
+    glClearColor(background.r, background.g, background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawView(world, *camera, static_cast<float>(w) / static_cast<float>(h));
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glViewport(0, 0, width, height);
+}
+
+void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& camera, float aspect) {
+  const Mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
   Gather(world, viewProjection);
 
   glUseProgram(program_);

@@ -11,13 +11,16 @@
 #include "render/ShapeGeometry.h"
 
 namespace engine {
+class Camera;
 class World;
-}
+}  // namespace engine
 
 namespace render {
 
 // Draws the world's shapes (every enabled ShapeRenderer on an active object) from its main camera,
-// lit by one directional light and an ambient term, over the camera's background colour.
+// lit by one directional light and an ambient term, over the camera's background colour; then, over
+// that picture, the view of every other enabled camera that draws into a part of the screen only (a
+// minimap), each into its part, cleared to its own background.
 //
 // Each shape has one unit mesh on the GPU; every frame the shapes inside the camera's view are
 // gathered per shape and drawn with one instanced call each (model matrix and colour per instance).
@@ -68,6 +71,8 @@ class SceneRenderer {
   };
 
   SceneRenderer() = default;
+  // The shapes seen by one camera into the current viewport of this aspect.
+  void DrawView(const engine::World& world, const engine::Camera& camera, float aspect);
   void Gather(const engine::World& world, const engine::Mat4& viewProjection);
   void Draw(Batch& batch, std::vector<Instance>& instances);
 

@@ -131,7 +131,7 @@ TEST(LoopbackMatch, TwoHeadlessClientsOnARelayReportTheSameRoom) {
 
 // rooster takes a screenshot of a PvP match 10 s into a 30 s period, and lists the widgets of that
 // frame: the clock shows the time left in the period and the ammunition counter our rounds, where the
-// picture has them. Bad values of the
+// picture has them, beside the crosshair and our health bar. Bad values of the
 // screenshot's options end the program with code 2 and say why.
 TEST(ScreenshotProgram, ListsTheWidgetsOfAFrameMidPeriod) {
   const std::string bin = ROOSTER_BIN_DIR;
@@ -140,7 +140,8 @@ TEST(ScreenshotProgram, ListsTheWidgetsOfAFrameMidPeriod) {
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(120);
 
   Process shot(bin + "/rooster",
-               {"--screenshot", dir + "/shot.png", "--frames", "600", "--period", "30", "--bots", "2",
+               // Alone in the room, so that nobody kills us before that frame.
+               {"--screenshot", dir + "/shot.png", "--frames", "600", "--period", "30", "--bots", "0",
                 "--ui-dump", dir + "/widgets.json"},
                dir + "/shot.txt");
   const std::optional<int> code = shot.Wait(deadline);
@@ -168,6 +169,12 @@ TEST(ScreenshotProgram, ListsTheWidgetsOfAFrameMidPeriod) {
   ASSERT_NE(ammo, widgets.end()) << widgets.dump(1);
   EXPECT_TRUE(std::regex_match(std::string((*ammo)["text"]), std::regex("[0-9]+"))) << (*ammo)["text"];
   EXPECT_GT((*ammo)["rect"]["x"].get<double>(), 1000);
+  for (const char* shown :
+       {"MatchSystems/GameWindow/MainUI/Crosshair", "MatchSystems/GameWindow/MainUI/HUD/HealthBar"}) {
+    EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(), [&](const nlohmann::json& w) {
+      return w["path"] == shown;
+    })) << shown;
+  }
 
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"--screenshot", dir + "/bad.png", "--period", "0"},

@@ -36,17 +36,10 @@ class KeptEnvironment {
 
 TEST(WindowedOptions, ReadsAPlayAndAScreenshot) {
   std::string error;
-  const std::vector<std::string> play = {"--server",
-                                         "relay.local:5055",
-                                         "--bots=3",
-                                         "--mode",
-                                         "TeamFight",
-                                         "--name",
-                                         "Ann",
-                                         "--fullscreen",
-                                         "--setting",
-                                         "keys.jump=J",
-                                         "--setting=audio.backend=silent"};
+  const std::vector<std::string> play = {"--server",  "relay.local:5055", "--bots=3",
+                                         "--mode",    "TeamFight",        "--name",
+                                         "Ann",       "--fullscreen",     "--touch",
+                                         "--setting", "keys.jump=J",      "--setting=audio.backend=silent"};
   const auto options = app::ParseWindowedOptions(play, error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->server, "relay.local:5055");
@@ -54,6 +47,7 @@ TEST(WindowedOptions, ReadsAPlayAndAScreenshot) {
   EXPECT_EQ(options->mode, core::GameMode::TeamFight);
   EXPECT_EQ(options->name, "Ann");
   EXPECT_TRUE(options->fullScreen);
+  EXPECT_TRUE(options->touch);
   EXPECT_TRUE(options->screenshot.empty());
   EXPECT_EQ(options->settings,
             (std::map<std::string, std::string>{{"audio.backend", "silent"}, {"keys.jump", "J"}}));
@@ -66,6 +60,7 @@ TEST(WindowedOptions, ReadsAPlayAndAScreenshot) {
   EXPECT_EQ(screenshot->frames, 90);
   EXPECT_EQ(screenshot->map, data::MapID::Lava);
   EXPECT_EQ(screenshot->bots, 5);
+  EXPECT_FALSE(screenshot->touch);
   EXPECT_TRUE(screenshot->server.empty());
   EXPECT_EQ(screenshot->period, 30.5);
   EXPECT_EQ(screenshot->uiDump, "ui.json");

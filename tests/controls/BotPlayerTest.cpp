@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "controls/BotRoom.h"
-#include "controls/DesktopControls.h"
+#include "controls/GameInputController.h"
 #include "data/MapID.h"
 #include "hud/TeamSelectionPanel.h"
 #include "weapons/ArmGrenade.h"
@@ -98,17 +98,17 @@ TEST(BotPlayer, ShootsAnEnemyInRangeUntilItFalls) {
 // choose flies at the enemy within a few seconds, which the enemy's client sees, and the stock drops by
 // one; a kind out of stock is not thrown.
 TEST(BotPlayer, ThrowsAGrenadeOfAKindInStockAtAnEnemyInRange) {
-  using controls::DesktopControls;
+  using controls::GameInputController;
   struct Case {
     float molotovShare, smokeShare;
     int stock;
     int kind;
   };
   const Case cases[] = {
-      {0, 0, 3, DesktopControls::HAND_GRENADE},
-      {1, 0, 2, DesktopControls::MOLOTOV_GRENADE},
-      {0, 1, 2, DesktopControls::SMOKE_GRENADE},
-      {1, 0, 0, DesktopControls::MOLOTOV_GRENADE},
+      {0, 0, 3, GameInputController::HAND_GRENADE},
+      {1, 0, 2, GameInputController::MOLOTOV_GRENADE},
+      {0, 1, 2, GameInputController::SMOKE_GRENADE},
+      {1, 0, 0, GameInputController::MOLOTOV_GRENADE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("kind " + std::to_string(c.kind) + ", stock " + std::to_string(c.stock));

@@ -149,6 +149,28 @@ TEST_F(SceneTest, BlobShadowDarkensTheFloorItLiesOn) {
   EXPECT_NEAR(shadow.r, floor.r * 0.5f, 0.02f);
 }
 
+// A second camera drawing into the bottom-left quarter (a minimap) shows its own view there, over its own
+// background, and leaves the rest of the main picture alone; it is never the main camera.
+TEST_F(SceneTest, ACornerCameraDrawsItsViewIntoItsCorner) {
+  camera->transform().SetPosition(Vec3(0, 1, -5));
+  const Color ground(0.6f, 0.6f, 0.3f);
+  Camera& corner = world.CreateObject("MiniMap").AddComponent<Camera>();
+  corner.viewportSize = Vec2(0.5f, 0.5f);
+  corner.backgroundColor = ground;
+  corner.transform().SetPosition(Vec3(0, 50, -3));
+  // Out of the main camera's sight, straight ahead of the corner one.
+  AddShape(Shape::Box, Vec3(0, 50, 0), Vec3(0.5f, 0.5f, 0.5f), Color::Red());
+  EXPECT_EQ(Camera::Main(world), camera);
+
+  const render::Screenshot shot = Frame();
+  ExpectColor(shot.PixelAt(5, 5), ground, "the corner's background");
+  const Color box = shot.PixelAt(WIDTH / 4, HEIGHT / 4);
+  EXPECT_GT(box.r, 0.8f);
+  EXPECT_LT(box.g, 0.05f);
+  ExpectColor(shot.PixelAt(WIDTH * 3 / 4, HEIGHT / 4), SKY, "right of the corner");
+  ExpectColor(shot.PixelAt(WIDTH / 4, HEIGHT * 3 / 4), SKY, "above the corner");
+}
+
 TEST_F(SceneTest, WithoutACameraTheScreenIsBlack) {
   world.Destroy(camera->gameObject());
   world.Step(0);

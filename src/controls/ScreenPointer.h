@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/math/Vec2.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+class Input;
+}
+
+namespace controls {
+
+// A finger on the screen, or the mouse standing in for one (its left button held).
+struct ScreenPointer {
+  static constexpr int MOUSE = -1;
+
+  int id = MOUSE;
+
+  // The pointer that went down this frame inside the area: the last finger that began there, else the
+  // mouse when its button went down there.
+  static std::optional<ScreenPointer> PressedIn(const engine::Input& input, const engine::Rect& area);
+
+  // Still on the screen: the finger has not lifted, the mouse button is held.
+  bool Held(const engine::Input& input) const;
+  engine::Vec2 Position(const engine::Input& input) const;
+};
+
+}  // namespace controls
