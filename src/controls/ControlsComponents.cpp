@@ -4,6 +4,8 @@
 #include "controls/BotTeamChooser.h"
 #include "controls/GameInputController.h"
 #include "controls/JoystickController.h"
+#include "controls/LongTapBtnUISlider.h"
+#include "controls/LongTapButton.h"
 #include "controls/MiniMapCamera.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Toggle.h"
@@ -49,6 +51,8 @@ void RegisterControlsComponents(engine::ComponentRegistry& registry) {
       .Field("joystickPoint", &JoystickController::joystickPoint)
       .Field("joystickRect", &JoystickController::joystickRect);
   registry.Register<MiniMapCamera>("MiniMapCamera").Field("height", &MiniMapCamera::height);
+  registry.Register<LongTapButton>("LongTapButton").Field("PeriodTime", &LongTapButton::PeriodTime);
+  registry.Register<LongTapBtnUISlider>("LongTapBtnUISlider");
 }
 
 }  // namespace controls
