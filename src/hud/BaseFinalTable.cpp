@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "character/CharacterMotor.h"
 #include "data/LocalStore.h"
 #include "data/StatisticsManager.h"
 #include "data/StorageController.h"
@@ -69,6 +70,19 @@ void BaseFinalTable::Grant(const Reward& reward) {
 engine::Routine BaseFinalTable::UnlockLater() {
   co_await engine::Seconds(unlockDelay);
   if (lockPanel) lockPanel->SetActive(false);
+}
+
+bool BaseFinalTable::ShowTeamOutcome(core::TeamID winner, const character::CharacterMotor* our,
+                                     engine::GameObject* winLabel, engine::GameObject* defeatLabel) {
+  const bool won = our && winner != core::TeamID::None && our->myTeam == winner;
+  if (winLabel) winLabel->SetActive(won);
+  if (defeatLabel) defeatLabel->SetActive(!won);
+  if (winnerText) {
+    winnerText->text = winner == core::TeamID::TeamA   ? "Team A wins"
+                       : winner == core::TeamID::TeamB ? "Team B wins"
+                                                       : "";
+  }
+  return won;
 }
 
 }  // namespace hud

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Event.h"
+#include "core/TeamID.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 
@@ -9,6 +10,10 @@ class Button;
 class GameObject;
 class Text;
 }  // namespace engine
+
+namespace character {
+class CharacterMotor;
+}
 
 namespace hud {
 
@@ -52,6 +57,10 @@ class BaseFinalTable : public engine::Component {
   };
   // Fills the table from the match and says what the local player earned.
   virtual Reward Build() = 0;
+  // A team mode's outcome for the local player `our` (none: a defeat): its win or defeat label, and the
+  // winning team named on winnerText (nobody when `winner` is None). True when its team won.
+  bool ShowTeamOutcome(core::TeamID winner, const character::CharacterMotor* our,
+                       engine::GameObject* winLabel, engine::GameObject* defeatLabel);
 
   float unlockDelay = UNLOCK_DELAY;
 

@@ -21,16 +21,9 @@ BaseFinalTable::Reward CaptureFlagFinalTable::Build() {
   }
   const character::CharacterMotor* our = controller->OurPlayer.Get();
   const bool ourTeamA = our && our->myTeam == core::TeamID::TeamA;
-  const bool won = our && winnerTeam != core::TeamID::None && our->myTeam == winnerTeam;
   if (teamAScoreText) teamAScoreText->text = std::to_string(ourTeamA ? teamAScore : teamBScore);
   if (teamBScoreText) teamBScoreText->text = std::to_string(ourTeamA ? teamBScore : teamAScore);
-  if (winLabel) winLabel->SetActive(won);
-  if (defeatLabel) defeatLabel->SetActive(!won);
-  if (winnerText) {
-    winnerText->text = winnerTeam == core::TeamID::TeamA   ? "Team A wins"
-                       : winnerTeam == core::TeamID::TeamB ? "Team B wins"
-                                                           : "";
-  }
+  const bool won = ShowTeamOutcome(winnerTeam, our, winLabel, defeatLabel);
   window->UpdateCaptuedFlagsCount(0, 0);
   return won ? Reward{WIN_COINS, WIN_EXP, false} : Reward{COINS, EXP, false};
 }

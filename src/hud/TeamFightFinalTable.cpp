@@ -20,14 +20,7 @@ BaseFinalTable::Reward TeamFightFinalTable::Build() {
     winnerTeam = scores.TeamAScore > scores.TeamBScore ? core::TeamID::TeamA : core::TeamID::TeamB;
   }
   const character::CharacterMotor* our = controller->OurPlayer.Get();
-  const bool won = our && winnerTeam != core::TeamID::None && our->myTeam == winnerTeam;
-  if (winLabel) winLabel->SetActive(won);
-  if (defeatLabel) defeatLabel->SetActive(!won);
-  if (winnerText) {
-    winnerText->text = winnerTeam == core::TeamID::TeamA   ? "Team A wins"
-                       : winnerTeam == core::TeamID::TeamB ? "Team B wins"
-                                                           : "";
-  }
+  const bool won = ShowTeamOutcome(winnerTeam, our, winLabel, defeatLabel);
   if (teamAScoreText) teamAScoreText->text = std::to_string(scores.TeamAScore);
   if (teamBScoreText) teamBScoreText->text = std::to_string(scores.TeamBScore);
 
