@@ -46,10 +46,11 @@ TEST(HudDamageMarker, SixQuickHitsLeaveTheLatestFive) {
   HudRoom room({.teams = {TeamID::None, TeamID::None}});
   hud::DamageFXWidget& widget = Widget(room);
   for (int i = 0; i < 5; ++i) widget.PlayerDamaged(room.Own(0), room.viewIds[1]);
-  engine::GameObject* first = widget.FXList.front().object.Get();
+  const engine::Ref<engine::GameObject> first = widget.FXList.front().object;
   widget.PlayerDamaged(room.Own(0), room.viewIds[1]);
   EXPECT_EQ(widget.FXList.size(), hud::DamageFXWidget::MAX_MARKERS);
-  EXPECT_TRUE(first->IsBeingDestroyed());
+  room.sim.Step();
+  EXPECT_FALSE(first) << "the oldest marker is gone";
 }
 
 TEST(HudDamageFlash, AHitWithoutAnAttackerFlashesTheScreen) {

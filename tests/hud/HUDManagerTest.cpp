@@ -76,11 +76,11 @@ TEST(HudPlates, OfCharactersBehindTheCameraWaitOffScreen) {
 TEST(HudPlates, GoWithTheirCharacter) {
   HudRoom room({.teams = {TeamID::None, TeamID::None}});
   ASSERT_EQ(room.Manager().huds.size(), 1u);
-  engine::GameObject& plate = room.Manager().huds[0]->gameObject();
+  const engine::Ref<engine::GameObject> plate = &room.Manager().huds[0]->gameObject();
   room.Screen().Destroy(room.Copy(0, 1).gameObject());
   room.Settle();
   EXPECT_TRUE(room.Manager().huds.empty());
-  EXPECT_TRUE(plate.IsBeingDestroyed());
+  EXPECT_FALSE(plate) << "the plate is gone with its character";
 }
 
 TEST(HudDamageNumbers, RiseWhereOurHitLandedAndGo) {
