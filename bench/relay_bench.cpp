@@ -24,6 +24,7 @@
 
 #include "service/EnetClientTransport.h"
 #include "service/EnetRelayHost.h"
+#include "service/RelayOptions.h"
 #include "service/Framing.h"
 #include "service/LoopbackNetwork.h"
 #include "service/Protocol.h"
@@ -428,7 +429,8 @@ void RelayAgainstEchoOverEnet(benchmark::State& state) {
   for (auto _ : state) {
     // Every client of the run comes from this one address, at once.
     EnetRelayHost host(RelaySettings{.maxPeersPerAddress = EnetRelayHost::MAX_PEERS,
-                                     .maxConnectsPerAddressPerSecond = 1'000'000});
+                                     .maxConnectsPerAddressPerSecond = 1'000'000,
+                                     .flushDelay = RelayOptions::DEFAULT_FLUSH_DELAY});
     EchoServer server(count);
     if (!host.Start(0, "127.0.0.1") || !server.Ok()) {
       state.SkipWithError("cannot open the servers");

@@ -1,6 +1,8 @@
 #include "service/EnetRelayHost.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <span>
@@ -148,7 +150,12 @@ void EnetRelayHost::Service(int maxWaitMs) {
   enet.now = Now();
   std::erase_if(enet.requests, [&](const auto& entry) { return enet.now - entry.second.since >= 1; });
   Enet::servicing = &enet;
-  ForEachEnetEvent(enet.host, maxWaitMs, [&](const ENetEvent& event) {
+  // Datagrams waiting for company leave when their delay is over, whatever else comes.
+  int waitMs = maxWaitMs;
+  if (const std::optional<double> due = core_.NextFlushIn()) {
+    waitMs = std::min(waitMs, static_cast<int>(std::ceil(*due * 1000)));
+  }
+  ForEachEnetEvent(enet.host, waitMs, [&](const ENetEvent& event) {
     PeerId id = Enet::IdOf(event.peer);
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:

@@ -1,5 +1,8 @@
 #include "service/PeerOutput.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "service/Framing.h"
 
 namespace service {
@@ -21,16 +24,38 @@ void PeerOutput::SendEncoded(PeerId peer, Channel channel, std::span<const uint8
   ++messagesOut_;
 }
 
-std::vector<Datagram> PeerOutput::Take() {
+std::vector<Datagram> PeerOutput::Take(double now, double delay, std::span<const PeerId> urgent) {
   std::vector<Datagram> out;
-  for (auto& [peer, queues] : queues_) {
-    for (auto& bytes : queues.reliable) out.push_back({peer, Channel::Reliable, std::move(bytes)});
-    for (auto& bytes : queues.unreliable) out.push_back({peer, Channel::Unreliable, std::move(bytes)});
+  for (auto it = queues_.begin(); it != queues_.end();) {
+    const PeerId peer = it->first;
+    Queues& queues = it->second;
+    if (!queues.since) queues.since = now;
+    // A nanosecond's leeway: clock readings that are sums of steps land a hair short of the delay.
+    const bool all = delay <= 0 || now - *queues.since + 1e-9 >= delay ||
+                     std::find(urgent.begin(), urgent.end(), peer) != urgent.end();
+    Move(peer, Channel::Reliable, queues.reliable, all, out);
+    Move(peer, Channel::Unreliable, queues.unreliable, all, out);
+    it = all ? queues_.erase(it) : std::next(it);
   }
-  queues_.clear();
   for (const Datagram& d : out) bytesOut_ += d.bytes.size();
   datagramsOut_ += out.size();
   return out;
+}
+
+void PeerOutput::Move(PeerId peer, Channel channel, std::vector<std::vector<uint8_t>>& datagrams, bool all,
+                      std::vector<Datagram>& out) {
+  const size_t count = all || datagrams.empty() ? datagrams.size() : datagrams.size() - 1;
+  for (size_t i = 0; i < count; ++i) out.push_back({peer, channel, std::move(datagrams[i])});
+  datagrams.erase(datagrams.begin(), datagrams.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+std::optional<double> PeerOutput::NextDue(double now, double delay) const {
+  std::optional<double> next;
+  for (const auto& [peer, queues] : queues_) {
+    const double due = queues.since ? std::max(0.0, *queues.since + delay - now) : delay;
+    if (!next || due < *next) next = due;
+  }
+  return next;
 }
 
 void PeerOutput::Discard(PeerId peer) {

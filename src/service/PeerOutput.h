@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -10,8 +11,10 @@
 
 namespace service {
 
-// What the relay sends during one frame, batched per peer and channel into datagrams of about
-// `datagramBudget` bytes (a single larger message gets a datagram of its own).
+// What the relay sends, batched per peer and channel into datagrams of about `datagramBudget` bytes (a
+// single larger message gets a datagram of its own). A peer's messages may wait a short delay for more
+// to share their datagram: under load one datagram then carries many, at low load they leave at once
+// the delay is over. A full datagram leaves at once.
 class PeerOutput {
  public:
   explicit PeerOutput(size_t datagramBudget) : budget_(datagramBudget) {}
@@ -19,8 +22,12 @@ class PeerOutput {
   void Send(PeerId peer, const Message& message);
   // A message encoded once and sent to many peers.
   void SendEncoded(PeerId peer, Channel channel, std::span<const uint8_t> message);
-  // The datagrams of this frame, by peer, reliable first; the queue is empty afterwards.
-  std::vector<Datagram> Take();
+  // The datagrams that are due at `now`, by peer, reliable first: every full one, and the rest of a
+  // peer's once its oldest waited `delay` seconds since a Take first saw it, or at once for a peer of
+  // `urgent` (one about to be disconnected). A delay of 0 takes everything.
+  std::vector<Datagram> Take(double now = 0, double delay = 0, std::span<const PeerId> urgent = {});
+  // Seconds until the next peer's datagrams are due, when some wait.
+  std::optional<double> NextDue(double now, double delay) const;
   void Discard(PeerId peer);
 
   uint64_t MessagesOut() const { return messagesOut_; }
@@ -31,7 +38,12 @@ class PeerOutput {
   struct Queues {
     std::vector<std::vector<uint8_t>> reliable;
     std::vector<std::vector<uint8_t>> unreliable;
+    // When a Take first saw the oldest of them.
+    std::optional<double> since;
   };
+  // Moves the datagrams of one channel out: all of them, or all but the last (still filling).
+  void Move(PeerId peer, Channel channel, std::vector<std::vector<uint8_t>>& datagrams, bool all,
+            std::vector<Datagram>& out);
 
   size_t budget_;
   std::map<PeerId, Queues> queues_;

@@ -34,7 +34,10 @@ class RelayCore {
   // Times out silent new peers and sends this frame's room list updates.
   void Tick(double now);
 
-  std::vector<Datagram> TakeOutgoing() { return out_.Take(); }
+  // The datagrams due now (see RelaySettings::flushDelay); every one of a peer about to be disconnected.
+  std::vector<Datagram> TakeOutgoing() { return out_.Take(now_, settings_.flushDelay, disconnects_); }
+  // Seconds until more datagrams are due, when some wait.
+  std::optional<double> NextFlushIn() const { return out_.NextDue(now_, settings_.flushDelay); }
   std::vector<PeerId> TakeDisconnects();
 
   RelayStats Stats() const;

@@ -28,6 +28,10 @@ std::string RelayUsage() {
          "(default " +
          std::to_string(s.maxMessagesPerSecond) +
          ")\n"
+         "  --flush-ms N          milliseconds a client's messages may wait to share a datagram, 0 to 50 "
+         "(default " +
+         std::to_string(static_cast<int>(s.flushDelay * 1000 + 0.5)) +
+         ")\n"
          "  --stats-interval S    seconds between stats lines (default " +
          std::to_string(static_cast<int>(defaults.statsInterval)) +
          ")\n"
@@ -67,7 +71,8 @@ std::optional<RelayOptions> ParseRelayOptions(std::span<const std::string> args,
       return std::nullopt;
     };
     const bool known = name == "--port" || name == "--app-version" || name == "--max-peers" ||
-                       name == "--max-rooms" || name == "--rate" || name == "--stats-interval";
+                       name == "--max-rooms" || name == "--rate" || name == "--flush-ms" ||
+                       name == "--stats-interval";
     if (!known) {
       error = "unknown option \"" + args[i] + "\"";
       return std::nullopt;
@@ -95,6 +100,10 @@ std::optional<RelayOptions> ParseRelayOptions(std::span<const std::string> args,
       if (!ReadNumber<int>(*text, 1, 1'000'000, s.maxMessagesPerSecond)) {
         return bad(*text, "a number from 1 to 1000000");
       }
+    } else if (name == "--flush-ms") {
+      int ms = 0;
+      if (!ReadNumber<int>(*text, 0, 50, ms)) return bad(*text, "a number from 0 to 50");
+      s.flushDelay = ms / 1000.0;
     } else if (!ReadNumber<double>(*text, 0.1, 86400, options.statsInterval)) {
       return bad(*text, "a number of seconds from 0.1 to 86400");
     }

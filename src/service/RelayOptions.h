@@ -11,8 +11,12 @@ namespace service {
 
 // What rooster-relay is asked to do.
 struct RelayOptions {
+  // The program lets each peer's messages wait this long for company (the library's default sends at
+  // once).
+  static constexpr double DEFAULT_FLUSH_DELAY = 0.004;
+
   uint16_t port = 5055;
-  RelaySettings settings{};
+  RelaySettings settings{.flushDelay = DEFAULT_FLUSH_DELAY};
   // Seconds between two stats lines.
   double statsInterval = 10;
   bool help = false;

@@ -31,6 +31,9 @@ struct RelaySettings {
   // Bytes a peer may leave unacknowledged in the relay's send queues; a peer that stops reading is cut
   // off there rather than make the relay hold all that it is sent.
   size_t maxQueuedBytesPerPeer = 1024 * 1024;
+  // Seconds a peer's outgoing messages may wait for more to share their datagram (a full one leaves at
+  // once); 0 sends what each frame made at its end.
+  double flushDelay = 0;
   // Bytes the relay puts in one datagram before it starts another.
   size_t datagramBudget = 1200;
   OwnershipPolicy ownershipPolicy = DefaultOwnershipPolicy;

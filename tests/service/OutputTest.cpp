@@ -33,6 +33,42 @@ TEST_F(Batching, WhatAPeerGetsInOneFrameComesInOneDatagramPerChannel) {
   EXPECT_EQ(bob.Count<Streamed>(), 5u);
 }
 
+// A relay whose peers' messages wait 4 ms: what Ann sends in a burst reaches Bob in one datagram once the
+// wait is over, in the order she sent it.
+TEST(WaitingRelay, ABurstOfStatesLeavesInOneDatagramOnceTheWaitIsOver) {
+  FakeRelay relay(RelaySettings{.flushDelay = 0.004});
+  auto enter = [&](const std::string& name, const Message& roomRequest) -> FakeClient& {
+    FakeClient& client = relay.Open();
+    client.Send(Connect{.protocolVersion = PROTOCOL_VERSION, .appVersion = "v1", .nickname = name});
+    client.Send(roomRequest);
+    relay.Pump();
+    EXPECT_EQ(client.Count<Joined>(), 0u) << "waiting for company";
+    relay.Advance(0.004);
+    relay.Pump();
+    EXPECT_EQ(client.Count<Joined>(), 1u);
+    return client;
+  };
+  FakeClient& ann = enter("Ann", CreateRoom{.name = "Game1", .maxPlayers = 4, .visible = true, .open = true});
+  FakeClient& bob = enter("Bob", JoinRoom{.name = "Game1"});
+  ann.Send(Spawn{.viewId = 1000, .templateName = "Player"});
+  relay.Advance(0.004);
+  relay.Pump();
+  relay.Advance(0.004);
+  relay.Pump();
+  ASSERT_EQ(bob.Count<Spawned>(), 1u);
+
+  for (uint32_t i = 1; i <= 6; ++i) ann.Send(Stream{.viewId = 1000, .sequence = i, .data = Bytes(14, 1)});
+  const size_t from = relay.Wire().size();
+  relay.Pump();
+  EXPECT_EQ(bob.Count<Streamed>(), 0u);
+  relay.Advance(0.004);
+  relay.Pump();
+  EXPECT_EQ(To(relay.Wire(), from, bob.Peer()).size(), 1u);
+  std::vector<uint32_t> sequences;
+  for (const Streamed& streamed : bob.All<Streamed>()) sequences.push_back(streamed.sequence);
+  EXPECT_EQ(sequences, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
+}
+
 TEST(PeerOutput, SplitsBatchesAtTheBudgetAndKeepsOrder) {
   PeerOutput out(100);
   std::vector<uint8_t> small(30, 1), big(500, 2);
@@ -52,6 +88,39 @@ TEST(PeerOutput, SplitsBatchesAtTheBudgetAndKeepsOrder) {
   EXPECT_EQ(out.DatagramsOut(), 5u);
   EXPECT_EQ(out.BytesOut(), 93u + 31 + 502 + 31 + 31);
   EXPECT_TRUE(out.Take().empty());
+}
+
+// With a delay, a peer's messages wait for company from the first Take that saw them: a full datagram
+// leaves at once, the rest once the delay is over, at once for a peer about to be disconnected, and in
+// the order they were sent.
+TEST(PeerOutput, AWaitingPeerGetsItsMessagesTogetherOnceTheDelayIsOver) {
+  constexpr double DELAY = 0.004;
+  PeerOutput out(100);
+  const std::vector<uint8_t> small(30, 1);
+  for (uint8_t i = 0; i < 4; ++i) out.SendEncoded(7, Channel::Reliable, std::vector<uint8_t>(30, i));
+  out.SendEncoded(9, Channel::Unreliable, small);
+  out.SendEncoded(5, Channel::Reliable, small);
+  const PeerId leaving[] = {5};
+
+  std::vector<Datagram> now = out.Take(10.0, DELAY, leaving);
+  ASSERT_EQ(now.size(), 2u) << "the leaving peer's, and peer 7's full datagram";
+  EXPECT_EQ(now[0].peer, 5u);
+  EXPECT_EQ(now[1].peer, 7u);
+  EXPECT_EQ(now[1].bytes.size(), 93u);
+  EXPECT_EQ(now[1].bytes[1], 0) << "the first message first";
+  EXPECT_TRUE(out.Take(10.003, DELAY).empty());
+  ASSERT_TRUE(out.NextDue(10.003, DELAY).has_value());
+  EXPECT_NEAR(*out.NextDue(10.003, DELAY), 0.001, 1e-9);
+
+  // A message sent meanwhile joins the waiting datagram.
+  out.SendEncoded(9, Channel::Unreliable, small);
+  std::vector<Datagram> later = out.Take(10.004, DELAY);
+  ASSERT_EQ(later.size(), 2u);
+  EXPECT_EQ(later[0].peer, 7u);
+  EXPECT_EQ(later[0].bytes[1], 3);
+  EXPECT_EQ(later[1].peer, 9u);
+  EXPECT_EQ(later[1].bytes.size(), 62u) << "both messages in one datagram";
+  EXPECT_FALSE(out.NextDue(10.004, DELAY).has_value());
 }
 
 TEST(PeerOutput, DiscardForgetsAPeersPendingDatagrams) {
