@@ -24,10 +24,10 @@
 
 #include "service/EnetClientTransport.h"
 #include "service/EnetRelayHost.h"
-#include "service/RelayOptions.h"
 #include "service/Framing.h"
 #include "service/LoopbackNetwork.h"
 #include "service/Protocol.h"
+#include "service/RelayOptions.h"
 
 namespace {
 
