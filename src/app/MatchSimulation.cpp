@@ -14,7 +14,7 @@ MatchSimulation::MatchSimulation(const SimOptions& options) : options_(options),
     config.nickname = "Bot" + std::to_string(i + 1);
     config.mode = options_.mode;
     config.map = options_.map;
-    config.transport = &network_.AddClient();
+    config.transport = &network_.AddClient(options_.link);
     config.world.name = "client" + std::to_string(i + 1);
     config.world.seed = options_.seed + static_cast<uint64_t>(i);
     config.world.contentDir = options_.contentDir;
