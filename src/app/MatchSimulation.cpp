@@ -1,12 +1,28 @@
 #include "app/MatchSimulation.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 
 #include "match/GameController.h"
 
 namespace app {
+
+namespace {
+
+// What the kernel says this process holds in memory now (the second figure of /proc/self/statm,
+// in pages); 0 where it does not say.
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  double size = 0, resident = 0;
+  if (!(statm >> size >> resident)) return 0;
+  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+}  // namespace
 
 MatchSimulation::MatchSimulation(const SimOptions& options) : options_(options), network_(options.seed) {
   for (int i = 0; i < options_.players; ++i) {
@@ -28,6 +44,8 @@ MatchSimulation::MatchSimulation(const SimOptions& options) : options_(options),
 MatchSimulation::~MatchSimulation() = default;
 
 void MatchSimulation::Step() {
+  if (now_ >= MEMORY_SAMPLE_INTERVAL * static_cast<double>(residentMegabytes_.size()))
+    residentMegabytes_.push_back(ResidentMegabytes());
   now_ += FRAME_TIME;
   network_.Advance(now_);
   for (size_t i = 0; i < clients_.size(); ++i) {
@@ -109,6 +127,7 @@ SimReport MatchSimulation::Run() {
   report.simulatedSeconds = now_ - from;
   report.wallSeconds = wall.count();
   report.speed = report.wallSeconds > 0 ? report.simulatedSeconds / report.wallSeconds : 0;
+  report.residentMegabytes = residentMegabytes_;
   return report;
 }
 
