@@ -31,6 +31,7 @@ CommandLine Table(ClientOptions& o) {
                });
   AddContentOption(table, o.contentDir);
   AddSeedOption(table, o.seed, "seed of the bot's random choices (default: from the name)");
+  AddLinkOptions(table, o.link);
   table.Flag("--help", o.help, "this text");
   return table;
 }
@@ -41,7 +42,7 @@ std::string ClientUsage() {
   ClientOptions options;
   return Table(options).Usage(
       "rooster --headless --server HOST:PORT [--mode MODE] [--map MAP] [--name NAME] [--bot] [--seconds S] "
-      "[--report FILE]");
+      "[--latency MS] [--jitter MS] [--loss PCT] [--duplicate PCT] [--reorder PCT] [--report FILE]");
 }
 
 std::optional<ClientOptions> ParseClientOptions(std::span<const std::string> args, std::string& error) {

@@ -128,7 +128,8 @@ std::string ReportJson(const SimReport& report) {
   const nlohmann::ordered_json json = {{"clients", std::move(clients)},
                                        {"simulatedSeconds", report.simulatedSeconds},
                                        {"wallSeconds", report.wallSeconds},
-                                       {"speed", report.speed}};
+                                       {"speed", report.speed},
+                                       {"residentMegabytes", report.residentMegabytes}};
   return json.dump(2) + "\n";
 }
 

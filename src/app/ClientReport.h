@@ -75,6 +75,8 @@ struct SimReport {
   double wallSeconds = 0;
   // Simulated seconds per wall-clock second.
   double speed = 0;
+  // The process's resident memory, taken at the start of every simulated minute.
+  std::vector<double> residentMegabytes;
 };
 
 std::string ReportJson(const SimReport& report);

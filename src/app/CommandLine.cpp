@@ -11,6 +11,7 @@ namespace app {
 namespace {
 
 constexpr const char* SEED_VALUES = "a whole number from 0 to 18446744073709551615";
+constexpr double MAX_DELAY_MS = 10000;
 
 template <class T>
 bool ReadNumber(const std::string& text, T& out) {
@@ -31,6 +32,24 @@ bool ReadMapID(const std::string& text, data::MapID& out) {
   const std::optional<data::MapID> map = data::MapIDFromName(text);
   if (map) out = *map;
   return map.has_value();
+}
+
+// A number from 0 to `high` in the option's unit, stored as `scale` times it.
+bool ReadScaled(const std::string& text, double high, double scale, double& out) {
+  double value = 0;
+  if (!ReadNumber(text, value) || !std::isfinite(value) || value < 0 || value > high) return false;
+  out = value * scale;
+  return true;
+}
+
+void AddDelayOption(CommandLine& table, std::string name, std::string help, double& seconds) {
+  table.Option(std::move(name), "MS", std::move(help), "a number of milliseconds from 0 to 10000",
+               [&seconds](const std::string& t) { return ReadScaled(t, MAX_DELAY_MS, 0.001, seconds); });
+}
+
+void AddPercentOption(CommandLine& table, std::string name, std::string help, double& probability) {
+  table.Option(std::move(name), "PCT", std::move(help), "a percentage from 0 to 100",
+               [&probability](const std::string& t) { return ReadScaled(t, 100, 0.01, probability); });
 }
 
 std::string GameModeNameList() {
@@ -150,6 +169,19 @@ void AddContentOption(CommandLine& table, std::string& contentDir) {
                  contentDir = t;
                  return !t.empty();
                });
+}
+
+void AddLinkOptions(CommandLine& table, service::LinkConditions& link) {
+  AddDelayOption(table, "--latency", "milliseconds every datagram takes, each way (default 0)", link.latency);
+  AddDelayOption(table, "--jitter", "up to this many milliseconds more, drawn per datagram (default 0)",
+                 link.jitter);
+  AddPercentOption(table, "--loss",
+                   "percent of datagrams lost; a reliable one arrives after a retransmission (default 0)",
+                   link.loss);
+  AddPercentOption(table, "--duplicate", "percent of unreliable datagrams that arrive twice (default 0)",
+                   link.duplicate);
+  AddPercentOption(table, "--reorder",
+                   "percent of unreliable datagrams held back behind the next one (default 0)", link.reorder);
 }
 
 bool ReadServer(const std::string& text, std::string& out) {

@@ -10,6 +10,7 @@
 
 #include "core/GameMode.h"
 #include "data/MapID.h"
+#include "service/LoopbackLink.h"
 
 namespace app {
 
@@ -51,6 +52,9 @@ void AddMapOption(CommandLine& table, data::MapID& map, const std::string& purpo
 void AddSeedOption(CommandLine& table, uint64_t& seed, std::string help);
 void AddSeedOption(CommandLine& table, std::optional<uint64_t>& seed, std::string help);
 void AddContentOption(CommandLine& table, std::string& contentDir);
+// --latency and --jitter in milliseconds, --loss, --duplicate and --reorder in percent, each way of
+// every connection the program opens.
+void AddLinkOptions(CommandLine& table, service::LinkConditions& link);
 
 // Readers for option values; each leaves `out` alone when it refuses the text.
 // "HOST:PORT" with a host and a port from 1 to 65535.

@@ -1,6 +1,9 @@
 #include "app/MatchSimulation.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -8,13 +11,26 @@
 
 namespace app {
 
+namespace {
+
+// What the kernel says this process holds in memory now (the second figure of /proc/self/statm,
+// in pages); 0 where it does not say.
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  double size = 0, resident = 0;
+  if (!(statm >> size >> resident)) return 0;
+  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+}  // namespace
+
 MatchSimulation::MatchSimulation(const SimOptions& options) : options_(options), network_(options.seed) {
   for (int i = 0; i < options_.players; ++i) {
     BotClientConfig config;
     config.nickname = "Bot" + std::to_string(i + 1);
     config.mode = options_.mode;
     config.map = options_.map;
-    config.transport = &network_.AddClient();
+    config.transport = &network_.AddClient(options_.link);
     config.world.name = "client" + std::to_string(i + 1);
     config.world.seed = options_.seed + static_cast<uint64_t>(i);
     config.world.contentDir = options_.contentDir;
@@ -28,6 +44,8 @@ MatchSimulation::MatchSimulation(const SimOptions& options) : options_(options),
 MatchSimulation::~MatchSimulation() = default;
 
 void MatchSimulation::Step() {
+  if (now_ >= MEMORY_SAMPLE_INTERVAL * static_cast<double>(residentMegabytes_.size()))
+    residentMegabytes_.push_back(ResidentMegabytes());
   now_ += FRAME_TIME;
   network_.Advance(now_);
   for (size_t i = 0; i < clients_.size(); ++i) {
@@ -109,6 +127,7 @@ SimReport MatchSimulation::Run() {
   report.simulatedSeconds = now_ - from;
   report.wallSeconds = wall.count();
   report.speed = report.wallSeconds > 0 ? report.simulatedSeconds / report.wallSeconds : 0;
+  report.residentMegabytes = residentMegabytes_;
   return report;
 }
 

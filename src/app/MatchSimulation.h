@@ -55,11 +55,15 @@ class MatchSimulation {
  private:
   void Settle();
 
+  // One reading of the process's resident memory a simulated minute.
+  static constexpr double MEMORY_SAMPLE_INTERVAL = 60;
+
   SimOptions options_;
   service::LoopbackNetwork network_;
   std::vector<std::unique_ptr<BotClient>> clients_;
   std::vector<bool> pressed_;
   double now_ = 0;
+  std::vector<double> residentMegabytes_;
 };
 
 }  // namespace app

@@ -19,6 +19,7 @@ CommandLine Table(SimOptions& o) {
   table.Option("--period", "P", "seconds of one match period (default 220)", seconds,
                [&o](const std::string& t) { return ReadSeconds(t, SimOptions::MAX_SECONDS, o.period); });
   AddSeedOption(table, o.seed, "seed of the network and of every bot (default 1)");
+  AddLinkOptions(table, o.link);
   table.Option("--report", "FILE", "write the JSON report there", "a file name", [&o](const std::string& t) {
     o.report = t;
     return !t.empty();
@@ -34,7 +35,7 @@ std::string SimUsage() {
   SimOptions options;
   return Table(options).Usage(
       "rooster-sim [--mode MODE] [--map MAP] [--players N] [--seconds S] [--period P] [--seed K] "
-      "[--report FILE]");
+      "[--latency MS] [--jitter MS] [--loss PCT] [--duplicate PCT] [--reorder PCT] [--report FILE]");
 }
 
 std::optional<SimOptions> ParseSimOptions(std::span<const std::string> args, std::string& error) {

@@ -7,6 +7,7 @@
 
 #include "core/GameMode.h"
 #include "data/MapID.h"
+#include "service/LoopbackLink.h"
 
 namespace app {
 
@@ -26,6 +27,8 @@ struct SimOptions {
   // Seconds of one match period (the world setting "match.levelDuration").
   double period = 220;
   uint64_t seed = 1;
+  // Each way of every client's connection to the relay.
+  service::LinkConditions link{};
   std::string report;
   std::string contentDir;
 };

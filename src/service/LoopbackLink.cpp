@@ -4,11 +4,17 @@
 
 namespace service {
 
+double LinkConditions::RetransmitDelay() const {
+  return std::max(2 * latency, MIN_RETRANSMIT_DELAY);
+}
+
 void LoopbackLink::Send(LoopbackPacket packet, double now, LinkRandom& random) {
   const LinkConditions& c = conditions;
   double due = now + c.latency + c.jitter * random.Uniform();
   bool ordered = packet.kind != LoopbackPacket::Kind::Data || packet.channel == Channel::Reliable;
   if (ordered) {
+    bool reliableData = packet.kind == LoopbackPacket::Kind::Data;
+    if (reliableData && LinkRandom::Uniform(random.reliableLosses) < c.loss) due += c.RetransmitDelay();
     orderedDue_ = std::max(due, orderedDue_);
     Queue(std::move(packet), orderedDue_, random);
     return;

@@ -6,7 +6,8 @@
 namespace service {
 
 LoopbackNetwork::LoopbackNetwork(uint64_t seed, RelaySettings settings)
-    : core_(std::move(settings)), random_{.generator = std::mt19937_64(seed)} {}
+    : core_(std::move(settings)),
+      random_{.generator = std::mt19937_64(seed), .reliableLosses = std::mt19937_64(~seed)} {}
 
 LoopbackNetwork::~LoopbackNetwork() = default;
 

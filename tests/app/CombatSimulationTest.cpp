@@ -19,16 +19,28 @@ const PlayerView* Find(const ClientReport& client, const std::string& name) {
   return nullptr;
 }
 
-// Eight bots fight 300 simulated seconds in a mode (about 15 s of wall time each): most of them
-// kill, no death is credited to more than one killer, and once the last messages are in every
-// client shows the same counters for every player, and the same team scores.
-class CombatSimulation : public ::testing::TestWithParam<core::GameMode> {};
+struct Fight {
+  std::string name;
+  core::GameMode mode;
+  service::LinkConditions link{};
+};
+
+void PrintTo(const Fight& fight, std::ostream* out) {
+  *out << fight.name;
+}
+
+// Eight bots fight 300 simulated seconds in a mode (about 15 s of wall time each), on a clean
+// network or a bad one: most of them kill, no death is credited to more than one killer, every
+// period ends on every client together, and once the last messages are in every client shows the
+// same counters for every player, and the same team scores.
+class CombatSimulation : public ::testing::TestWithParam<Fight> {};
 
 TEST_P(CombatSimulation, EveryClientAgreesOnEveryPlayersCountersAndEveryDeathHasAtMostOneKiller) {
   app::SimOptions options;
-  options.mode = GetParam();
+  options.mode = GetParam().mode;
   options.players = 8;
   options.seconds = 300;
+  options.link = GetParam().link;
   MatchSimulation simulation(options);
   const app::SimReport report = simulation.Run();
   ASSERT_EQ(report.clients.size(), 8u);
@@ -46,6 +58,14 @@ TEST_P(CombatSimulation, EveryClientAgreesOnEveryPlayersCountersAndEveryDeathHas
     deaths += client.own.deaths;
     EXPECT_EQ(client.teamAScore, first.teamAScore);
     EXPECT_EQ(client.teamBScore, first.teamBScore);
+    // A period ends on every client within a round trip and a retransmission of the first.
+    ASSERT_EQ(client.periodEnds.size(), first.periodEnds.size());
+    const service::LinkConditions& link = options.link;
+    for (size_t k = 0; k < client.periodEnds.size(); ++k) {
+      EXPECT_NEAR(
+          client.periodEnds[k], first.periodEnds[k],
+          2 * (link.latency + link.jitter) + link.RetransmitDelay() + 2 * MatchSimulation::FRAME_TIME);
+    }
     for (const PlayerView& player : client.players) {
       SCOPED_TRACE(player.name);
       const PlayerView* seen = Find(first, player.name);
@@ -63,16 +83,17 @@ TEST_P(CombatSimulation, EveryClientAgreesOnEveryPlayersCountersAndEveryDeathHas
   EXPECT_GT(killers, 4) << "kills on most clients";
   EXPECT_GT(deaths, 0);
   EXPECT_LE(kills, deaths) << "no death credited to more than one killer";
-  if (GetParam() == core::GameMode::TeamFight) {
+  if (options.mode == core::GameMode::TeamFight) {
     EXPECT_GT(first.teamAScore + first.teamBScore, 0);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, CombatSimulation,
-                         ::testing::Values(core::GameMode::PvP, core::GameMode::TeamFight),
-                         [](const ::testing::TestParamInfo<core::GameMode>& info) {
-                           return info.param == core::GameMode::PvP ? std::string("PvP")
-                                                                    : std::string("TeamFight");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CombatSimulation,
+    ::testing::Values(Fight{"PvP", core::GameMode::PvP}, Fight{"TeamFight", core::GameMode::TeamFight},
+                      Fight{"LossyTeamFight",
+                            core::GameMode::TeamFight,
+                            {.latency = 0.15, .jitter = 0.03, .loss = 0.2, .duplicate = 0.2}}),
+    [](const ::testing::TestParamInfo<Fight>& info) { return info.param.name; });
 
 }  // namespace

@@ -86,6 +86,10 @@ TEST(MatchSimulation, EightBotsEndTwoPeriodsTogetherAndSeeEachOther) {
   EXPECT_EQ(json["clients"][3]["players"].size(), 8u);
   EXPECT_EQ(json["clients"][3]["players"][0]["position"].size(), 3u);
   EXPECT_GT(json["speed"].get<double>(), 0);
+  // The process's resident memory, once a simulated minute from the start.
+  EXPECT_NEAR(static_cast<double>(report.residentMegabytes.size()), report.simulatedSeconds / 60, 1);
+  for (double megabytes : report.residentMegabytes) EXPECT_GT(megabytes, 0);
+  EXPECT_EQ(json["residentMegabytes"].size(), report.residentMegabytes.size());
   RecordProperty("speed", std::to_string(report.speed));
   std::printf("rooster-sim run: %.0f simulated s in %.1f wall s (%.1f x real time)\n",
               report.simulatedSeconds, report.wallSeconds, report.speed);

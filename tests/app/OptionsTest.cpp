@@ -125,6 +125,38 @@ TEST(SimOptions, RefusesBadValuesWithAClearMessage) {
   }
 }
 
+// Both programs that play bots read the same network options, in milliseconds and percent.
+TEST(LinkOptions, ReadBothProgramsNetworkAndRefuseBadValues) {
+  std::string error;
+  const std::vector<std::string> link = {"--latency", "150",           "--jitter",  "30", "--loss",
+                                         "20",        "--duplicate=5", "--reorder", "0"};
+  const auto sim = app::ParseSimOptions(link, error);
+  ASSERT_TRUE(sim) << error;
+  EXPECT_DOUBLE_EQ(sim->link.latency, 0.15);
+  EXPECT_DOUBLE_EQ(sim->link.jitter, 0.03);
+  EXPECT_DOUBLE_EQ(sim->link.loss, 0.2);
+  EXPECT_DOUBLE_EQ(sim->link.duplicate, 0.05);
+  EXPECT_DOUBLE_EQ(sim->link.reorder, 0);
+  std::vector<std::string> client = {"--headless", "--server", "127.0.0.1:5055"};
+  client.insert(client.end(), link.begin(), link.end());
+  const auto headless = app::ParseClientOptions(client, error);
+  ASSERT_TRUE(headless) << error;
+  EXPECT_DOUBLE_EQ(headless->link.latency, 0.15);
+  EXPECT_DOUBLE_EQ(headless->link.loss, 0.2);
+
+  const BadCase cases[] = {
+      {{"--latency", "-1"}, "--latency: \"-1\" is not a number of milliseconds from 0 to 10000"},
+      {{"--jitter", "20000"}, "from 0 to 10000"},
+      {{"--loss", "101"}, "--loss: \"101\" is not a percentage from 0 to 100"},
+      {{"--duplicate", "nan"}, "is not a percentage"},
+      {{"--reorder"}, "--reorder needs a value"},
+  };
+  for (const BadCase& c : cases) {
+    EXPECT_FALSE(app::ParseSimOptions(c.args, error)) << c.says;
+    EXPECT_NE(error.find(c.says), std::string::npos) << "message: " << error << "\nexpected: " << c.says;
+  }
+}
+
 TEST(MapModeProblem, OnlyTheCatalogueModesOfAMapArePlayedOnIt) {
   struct Case {
     MapID map;

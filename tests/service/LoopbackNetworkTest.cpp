@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "service/LoopbackNetwork.h"
@@ -128,6 +130,39 @@ TEST(LoopbackNetwork, TheReliableChannelKeepsOrderAndLosesNothingUnderJitter) {
   for (int i = 0; i < 200; ++i) expected.push_back(i);
   EXPECT_EQ(times, expected);
   EXPECT_EQ(sim.peers[0].Count<Welcome>(), 1u);
+}
+
+TEST(LoopbackNetwork, ALostReliableDatagramArrivesLateAndTheNextOnesWaitBehindIt) {
+  const LinkConditions link{.latency = 0.05, .loss = 0.3, .duplicate = 0.3};
+  Sim sim(5, 1, link);
+  sim.clients[0]->Connect();
+  sim.Steps(60);
+  ASSERT_TRUE(sim.peers[0].Connected());
+  sim.peers[0].Send(Connect{.protocolVersion = PROTOCOL_VERSION, .appVersion = "v1", .nickname = "Ann"});
+  sim.Steps(60);
+  for (int i = 0; i < 100; ++i) {
+    sim.peers[0].Send(Ping{.clientTime = sim.now});
+    sim.Step();
+  }
+  sim.Steps(60);
+  // Every pong once and in order; some a retransmission late, and none of them sooner than the one
+  // before.
+  std::vector<double> sent, arrived;
+  for (const Arrival& a : sim.peers[0].Inbox()) {
+    if (const auto* pong = std::get_if<Pong>(&a.message)) {
+      sent.push_back(pong->clientTime);
+      arrived.push_back(a.time);
+    }
+  }
+  ASSERT_EQ(sent.size(), 100u);
+  EXPECT_TRUE(std::is_sorted(sent.begin(), sent.end()));
+  EXPECT_TRUE(std::is_sorted(arrived.begin(), arrived.end()));
+  int late = 0;
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_GE(arrived[i] - sent[i], 2 * link.latency - STEP / 2);
+    if (arrived[i] - sent[i] >= 2 * link.latency + link.RetransmitDelay() - STEP / 2) ++late;
+  }
+  EXPECT_GT(late, 10);
 }
 
 TEST(LoopbackNetwork, TheUnreliableChannelLosesRepeatsAndReordersAtItsRates) {
