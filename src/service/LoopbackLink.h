@@ -26,6 +26,8 @@ struct LinkConditions {
   // Probability that an unreliable datagram is held back and arrives just after the next unreliable
   // datagram on the link (it waits for one).
   double reorder = 0;
+
+  bool operator==(const LinkConditions&) const = default;
 };
 
 struct LoopbackPacket {
@@ -55,6 +57,9 @@ struct LinkRandom {
 class LoopbackLink {
  public:
   LinkConditions conditions{};
+  // Unreliable datagrams lost, and extra copies made, since the link was made.
+  uint64_t lost = 0;
+  uint64_t duplicated = 0;
 
   void Send(LoopbackPacket packet, double now, LinkRandom& random);
   // The packets due by `now`, in arrival order.
