@@ -7,6 +7,7 @@
 
 #include "core/GameMode.h"
 #include "data/MapID.h"
+#include "service/LoopbackLink.h"
 
 namespace app {
 
@@ -32,6 +33,7 @@ struct ClientOptions {
   std::string contentDir;
   // Seeds the world's random generator; a hash of the name unless given.
   std::optional<uint64_t> seed;
+  service::LinkConditions link;
 };
 
 std::string ClientUsage();
