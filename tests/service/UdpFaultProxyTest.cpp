@@ -1,7 +1,12 @@
 #include "service/UdpFaultProxy.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -91,6 +96,89 @@ class ProxiedRoom {
   std::deque<TransportPeer> peers;
   Clock::time_point start = Clock::now();
 };
+
+// A plain UDP socket on 127.0.0.1 (a free port), closed with it.
+class Socket {
+ public:
+  Socket() : fd_(::socket(AF_INET, SOCK_DGRAM, 0)) {
+    sockaddr_in local = Address(0);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof(local));
+    socklen_t length = sizeof(local);
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length);
+    port_ = ntohs(local.sin_port);
+  }
+  ~Socket() { ::close(fd_); }
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+
+  uint16_t Port() const { return port_; }
+  void SendTo(uint16_t port, uint8_t byte) {
+    const sockaddr_in to = Address(port);
+    ::sendto(fd_, &byte, 1, 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+  }
+  // The bytes of every one-byte datagram waiting, and the port of the last sender.
+  std::vector<uint8_t> ReceiveAll(uint16_t* from = nullptr) {
+    std::vector<uint8_t> bytes;
+    uint8_t byte = 0;
+    sockaddr_in sender{};
+    socklen_t length = sizeof(sender);
+    while (::recvfrom(fd_, &byte, 1, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sender), &length) == 1) {
+      bytes.push_back(byte);
+      if (from) *from = ntohs(sender.sin_port);
+    }
+    return bytes;
+  }
+
+ private:
+  static sockaddr_in Address(uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    return address;
+  }
+
+  int fd_;
+  uint16_t port_ = 0;
+};
+
+TEST(UdpFaultProxy, DuplicatesBothWaysAndIgnoresStrangers) {
+  Socket client, target, stranger;
+  UdpFaultProxy proxy({.duplicate = 1}, 3);
+  ASSERT_TRUE(proxy.Start("127.0.0.1", target.Port())) << proxy.Error();
+  client.SendTo(proxy.Port(), 1);
+  client.SendTo(proxy.Port(), 2);
+  proxy.Pump(0);
+  stranger.SendTo(proxy.Port(), 9);
+  uint16_t from = 0;
+  std::vector<uint8_t> atTarget = target.ReceiveAll(&from);
+  std::sort(atTarget.begin(), atTarget.end());
+  EXPECT_EQ(atTarget, (std::vector<uint8_t>{1, 1, 2, 2}));
+  target.SendTo(from, 5);
+  proxy.Pump(0);
+  EXPECT_EQ(client.ReceiveAll(), (std::vector<uint8_t>{5, 5}));
+  EXPECT_EQ(target.ReceiveAll(), std::vector<uint8_t>{});
+  EXPECT_EQ(proxy.Counters().forwarded, 6u);
+  EXPECT_EQ(proxy.Counters().duplicated, 3u);
+  EXPECT_EQ(proxy.Counters().dropped, 1u);
+}
+
+TEST(UdpFaultProxy, HoldsAtMostItsLimitAndDropsTheRest) {
+  Socket client, target;
+  UdpFaultProxy proxy({.latency = 1000, .duplicate = 1}, 3);
+  ASSERT_TRUE(proxy.Start("127.0.0.1", target.Port())) << proxy.Error();
+  // Each datagram is held twice: half the limit fits.
+  const size_t sent = UdpFaultProxy::MAX_QUEUED_DATAGRAMS / 2 + 20;
+  for (size_t i = 0; i < sent; ++i) {
+    client.SendTo(proxy.Port(), 1);
+    // Often enough that the socket's own buffer never fills.
+    if (i % 50 == 0) proxy.Pump(0);
+  }
+  proxy.Pump(0);
+  EXPECT_EQ(proxy.Counters().duplicated, UdpFaultProxy::MAX_QUEUED_DATAGRAMS / 2);
+  EXPECT_EQ(proxy.Counters().dropped, 20u);
+  EXPECT_EQ(proxy.Counters().forwarded, 0u);
+}
 
 std::vector<int32_t> Numbers() {
   std::vector<int32_t> numbers;
