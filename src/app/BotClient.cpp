@@ -7,6 +7,8 @@
 #include "engine/GameObject.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
+#include "service/EnetClientTransport.h"
+#include "service/UdpFaultProxy.h"
 #include "service/client/NetworkClient.h"
 
 namespace app {
@@ -17,6 +19,7 @@ BotClient::BotClient(const BotClientConfig& config) : config_(config), world_(Cr
     failure_ = "the content folder " + world.Setting("content.dir") + " has no menu scene";
   }
   if (config_.transport) net::MultiplayerController::UseTransport(world, *config_.transport);
+  if (!config_.transport && config_.link != service::LinkConditions{}) StartFaultProxy();
   engine::GameObject& bot = world.CreateObject("Bot");
   world.DontDestroyOnLoad(bot);
   if (config_.bot) {
@@ -31,6 +34,20 @@ BotClient::BotClient(const BotClientConfig& config) : config_(config), world_(Cr
 }
 
 BotClient::~BotClient() = default;
+
+void BotClient::StartFaultProxy() {
+  const std::string_view key = net::MultiplayerController::SERVER_SETTING;
+  // A relay address that is not one is for the connection to report.
+  const auto relay = service::EnetClientSettings::FromAddress(world_->Setting(key));
+  if (!relay) return;
+  proxy_ = std::make_unique<service::UdpFaultProxy>(config_.link, config_.world.seed);
+  if (!proxy_->Start(relay->host, relay->port)) {
+    failure_ = "no fault proxy in front of the relay: " + proxy_->Error();
+    proxy_.reset();
+    return;
+  }
+  world_->SetSetting(std::string(key), "127.0.0.1:" + std::to_string(proxy_->Port()));
+}
 
 void BotClient::QuickPlay() {
   engine::World& world = *world_;
@@ -59,6 +76,7 @@ void BotClient::QuickPlay() {
 
 void BotClient::Step(double frameTime) {
   world_->Step(frameTime);
+  if (proxy_) proxy_->Pump(world_->time().time);
   if (!retryAt_ || world_->time().time < *retryAt_) return;
   retryAt_.reset();
   if (net::MultiplayerController* connection = net::MultiplayerController::instance(*world_)) {

@@ -10,6 +10,7 @@
 #include "core/Event.h"
 #include "core/GameMode.h"
 #include "data/MapID.h"
+#include "service/LoopbackLink.h"
 
 namespace character {
 class CharacterMotor;
@@ -17,7 +18,8 @@ class CharacterMotor;
 
 namespace service {
 class ClientTransport;
-}
+class UdpFaultProxy;
+}  // namespace service
 
 namespace app {
 
@@ -31,6 +33,9 @@ struct BotClientConfig {
   bool bot = true;
   // The relay is reached through this (which must outlive the client) rather than "net.server".
   service::ClientTransport* transport = nullptr;
+  // Anything but a perfect link puts a UdpFaultProxy with these conditions between the client and the
+  // relay of "net.server", pumped every frame on the world's clock.
+  service::LinkConditions link;
   GameWorldConfig world;
 };
 
@@ -50,6 +55,8 @@ class BotClient {
 
   engine::World& world() { return *world_; }
   const BotClientConfig& config() const { return config_; }
+  // The proxy in front of the relay when the link is not perfect; null otherwise.
+  const service::UdpFaultProxy* faultProxy() const { return proxy_.get(); }
 
   // What the menu's quick-play button does.
   void QuickPlay();
@@ -71,8 +78,12 @@ class BotClient {
   ClientReport Report() const;
 
  private:
+  // Points "net.server" at a new fault proxy in front of the relay it named.
+  void StartFaultProxy();
+
   BotClientConfig config_;
   std::unique_ptr<engine::World> world_;
+  std::unique_ptr<service::UdpFaultProxy> proxy_;
   std::vector<double> periodEnds_;
   std::vector<std::vector<PlayerView>> periodTables_;
   std::optional<ClientReport> leftReport_;

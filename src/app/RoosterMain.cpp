@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
   config.mode = options->mode;
   config.map = options->map;
   config.bot = options->bot;
+  config.link = options->link;
   config.world.name = options->name;
   config.world.seed = options->seed.value_or(SeedOf(options->name));
   config.world.contentDir = options->contentDir;

@@ -19,12 +19,18 @@ void LoopbackLink::Send(LoopbackPacket packet, double now, LinkRandom& random) {
     Queue(std::move(packet), orderedDue_, random);
     return;
   }
-  bool lost = random.Uniform() < c.loss;
+  bool dropped = random.Uniform() < c.loss;
   bool twice = random.Uniform() < c.duplicate;
   bool holdBack = random.Uniform() < c.reorder;
-  if (lost) return;
+  if (dropped) {
+    ++lost;
+    return;
+  }
   std::vector<std::pair<double, LoopbackPacket>> copies;
-  if (twice) copies.emplace_back(now + c.latency + c.jitter * random.Uniform(), packet);
+  if (twice) {
+    ++duplicated;
+    copies.emplace_back(now + c.latency + c.jitter * random.Uniform(), packet);
+  }
   copies.emplace_back(due, std::move(packet));
   for (auto& [copyDue, copy] : copies) {
     if (holdBack) {

@@ -35,6 +35,7 @@ struct LinkConditions {
   // How much later a lost reliable datagram arrives: the sender's wait for an acknowledgement that
   // does not come, a round trip at the latency, at least MIN_RETRANSMIT_DELAY.
   double RetransmitDelay() const;
+  bool operator==(const LinkConditions&) const = default;
 };
 
 struct LoopbackPacket {
@@ -67,6 +68,9 @@ struct LinkRandom {
 class LoopbackLink {
  public:
   LinkConditions conditions{};
+  // Unreliable datagrams lost, and extra copies made, since the link was made.
+  uint64_t lost = 0;
+  uint64_t duplicated = 0;
 
   void Send(LoopbackPacket packet, double now, LinkRandom& random);
   // The packets due by `now`, in arrival order.
