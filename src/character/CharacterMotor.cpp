@@ -246,7 +246,9 @@ void CharacterMotor::MarkEnemies() {
   const engine::Physics& physics = world().Get<engine::Physics>();
   const Vec3 position = transform().position();
   const float now = static_cast<float>(world().time().time);
-  for (CharacterMotor* other : match->AllPlayers()) {
+  for (const engine::Ref<CharacterMotor>& entry : match->Characters()) {
+    CharacterMotor* other = entry.Get();
+    if (!other) continue;
     if (teamFight && match->IsTeamMate(other->myTeam)) {
       other->lastAtGunPointTime = now;
       continue;

@@ -4,6 +4,7 @@
 
 #include "core/CameraMode.h"
 #include "core/TeamID.h"
+#include "engine/Object.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -33,8 +34,8 @@ class IMatch {
   // Points just added to a character of `team`.
   virtual void AddTeamScore(int score, core::TeamID team) = 0;
 
-  // The characters present (the local one may be listed twice).
-  virtual std::vector<CharacterMotor*> AllPlayers() const = 0;
+  // The characters that announced themselves, in announcement order; one that has gone reads null.
+  virtual const std::vector<engine::Ref<CharacterMotor>>& Characters() const = 0;
   // The local character exists and `team` is its team.
   virtual bool IsTeamMate(core::TeamID team) const = 0;
   // The view mode in force.

@@ -146,8 +146,7 @@ void GameInputController::Update() {
 
 std::optional<ScreenPointer> GameInputController::FingerOn(const engine::Widget* widget) const {
   if (!widget) return std::nullopt;
-  const engine::Ui& ui = world().Get<engine::Ui>();
-  return ScreenPointer::PressedIn(world().Get<engine::Input>(), ui.ScreenRect(*widget, ui.screenSize()));
+  return ScreenPointer::PressedOn(world().Get<engine::Input>(), world().Get<engine::Ui>(), *widget);
 }
 
 std::optional<Vec2> GameInputController::LookPointerPosition() const {

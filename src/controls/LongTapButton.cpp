@@ -25,8 +25,7 @@ void LongTapButton::Update() {
   }
   const engine::Widget* widget = GetComponent<engine::Widget>();
   if (!widget || !widget->isActiveAndEnabled()) return;
-  const engine::Ui& ui = world().Get<engine::Ui>();
-  finger_ = ScreenPointer::PressedIn(input, ui.ScreenRect(*widget, ui.screenSize()));
+  finger_ = ScreenPointer::PressedOn(input, world().Get<engine::Ui>(), *widget);
   if (finger_) OnTouchDown();
 }
 

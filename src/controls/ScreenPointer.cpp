@@ -1,6 +1,7 @@
 #include "controls/ScreenPointer.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/Ui.h"
 
 namespace controls {
 
@@ -14,6 +15,11 @@ std::optional<ScreenPointer> ScreenPointer::PressedIn(const engine::Input& input
   if (!pressed && input.GetMouseButtonDown(0) && area.Contains(input.mousePosition()))
     pressed = ScreenPointer{};
   return pressed;
+}
+
+std::optional<ScreenPointer> ScreenPointer::PressedOn(const engine::Input& input, const engine::Ui& ui,
+                                                      const engine::Widget& widget) {
+  return PressedIn(input, ui.ScreenRect(widget, ui.screenSize()));
 }
 
 bool ScreenPointer::Held(const engine::Input& input) const {

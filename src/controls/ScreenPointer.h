@@ -7,7 +7,9 @@
 
 namespace engine {
 class Input;
-}
+class Ui;
+class Widget;
+}  // namespace engine
 
 namespace controls {
 
@@ -20,6 +22,9 @@ struct ScreenPointer {
   // The pointer that went down this frame inside the area: the last finger that began there, else the
   // mouse when its button went down there.
   static std::optional<ScreenPointer> PressedIn(const engine::Input& input, const engine::Rect& area);
+  // The same on a widget's rectangle on the screen.
+  static std::optional<ScreenPointer> PressedOn(const engine::Input& input, const engine::Ui& ui,
+                                                const engine::Widget& widget);
 
   // Still on the screen: the finger has not lifted, the mouse button is held.
   bool Held(const engine::Input& input) const;

@@ -134,7 +134,7 @@ class GameController : public engine::Component, public character::IMatch, publi
 
   // Players followed by OurPlayer (so the local character is listed twice once it has announced
   // itself); characters that are gone are left out.
-  std::vector<character::CharacterMotor*> AllPlayers() const override;
+  std::vector<character::CharacterMotor*> AllPlayers() const;
   // The characters of AllPlayers() with a view and an owning player, the first one of each owner only.
   std::vector<character::CharacterMotor*> AllPlayersNotDublicated() const;
   // White in Sandbox; otherwise the own-team colour for the local player's selected team, else the
@@ -143,6 +143,7 @@ class GameController : public engine::Component, public character::IMatch, publi
   // The local character exists and `team` is its team (never for None).
   bool IsTeamMate(core::TeamID team) const override;
 
+  const std::vector<engine::Ref<character::CharacterMotor>>& Characters() const override { return Players; }
   core::CameraMode CurrentCameraMode() const override { return cameraMode; }
   float GlobalScale() const override;
   // The arena's points: its hidden point, team A's for TeamA and team B's otherwise, and after a death
