@@ -121,6 +121,14 @@ std::vector<TransportEvent> EnetClientTransport::Poll(double) {
   return std::exchange(pending_, {});
 }
 
+uint64_t EnetClientTransport::ReceivedBytes() const {
+  return enet_ ? enet_->host->totalReceivedData : 0;
+}
+
+uint64_t EnetClientTransport::ReceivedDatagrams() const {
+  return enet_ ? enet_->host->totalReceivedPackets : 0;
+}
+
 void EnetClientTransport::Disconnect() {
   if (state_ == TransportState::Connecting) {
     enet_peer_disconnect_now(enet_->peer, 0);

@@ -38,6 +38,10 @@ class EnetClientTransport final : public ClientTransport {
   void Disconnect() override;
   TransportState State() const override { return state_; }
 
+  // UDP payloads, and their datagrams, received since Connect (ENet's own traffic included).
+  uint64_t ReceivedBytes() const;
+  uint64_t ReceivedDatagrams() const;
+
  private:
   struct Enet;
 

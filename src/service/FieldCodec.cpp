@@ -46,6 +46,15 @@ void Write(WireWriter& w, const Quaternion& v) {
   w.F32(v.w);
 }
 
+void Write(WireWriter& w, VarUint v) {
+  w.Length(v.value);
+}
+
+void Write(WireWriter& w, VarInt v) {
+  const auto bits = static_cast<uint32_t>(v.value);
+  w.Length((bits << 1) ^ (v.value < 0 ? 0xFFFFFFFFu : 0u));
+}
+
 void Write(WireWriter& w, const Bytes& v) {
   w.Length(v.size());
   w.Raw(v);
@@ -128,6 +137,21 @@ bool Read(WireReader& r, Quaternion& v) {
 
 bool Read(WireReader& r, std::string& v, size_t limit) {
   return r.Text(v, limit);
+}
+
+bool Read(WireReader& r, VarUint& v) {
+  size_t n;
+  if (!r.Length(n, UINT32_MAX, 0)) return false;
+  v.value = static_cast<uint32_t>(n);
+  return true;
+}
+
+bool Read(WireReader& r, VarInt& v) {
+  size_t n;
+  if (!r.Length(n, UINT32_MAX, 0)) return false;
+  const auto bits = static_cast<uint32_t>(n);
+  v.value = static_cast<int32_t>((bits >> 1) ^ (0u - (bits & 1u)));
+  return true;
 }
 
 bool Read(WireReader& r, Bytes& v, size_t limit) {

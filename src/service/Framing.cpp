@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "service/WireReader.h"
 #include "service/WireWriter.h"
 
 namespace service {
@@ -15,16 +14,10 @@ void AppendFrame(std::vector<uint8_t>& datagram, std::span<const uint8_t> messag
 
 Frames SplitFrames(std::span<const uint8_t> datagram) {
   Frames frames;
-  WireReader r(datagram);
-  while (r.Remaining() > 0) {
-    size_t n;
-    if (!r.Length(n, SIZE_MAX, 1)) {
-      frames.error = "frame " + std::to_string(frames.messages.size() + 1) + ": " + r.Error();
-      break;
-    }
-    frames.messages.push_back(datagram.subspan(datagram.size() - r.Remaining(), n));
-    r.Skip(n);
-  }
+  frames.error = ForEachFrame(datagram, [&](std::span<const uint8_t> frame) {
+    frames.messages.push_back(frame);
+    return true;
+  });
   return frames;
 }
 

@@ -15,27 +15,55 @@ void PeerOutput::Send(PeerId peer, const Message& message) {
 
 void PeerOutput::SendEncoded(PeerId peer, Channel channel, std::span<const uint8_t> message) {
   Queues& queues = queues_[peer];
-  auto& datagrams = channel == Channel::Reliable ? queues.reliable : queues.unreliable;
-  // A frame adds at most 3 length bytes to a message of up to 2 MB.
-  if (datagrams.empty() || datagrams.back().size() + message.size() + 3 > budget_) {
+  Append(channel == Channel::Reliable ? queues.reliable : queues.unreliable, message);
+  ++messagesOut_;
+}
+
+// A frame adds at most 3 length bytes to a message of up to 2 MB, a batch's header 1 kind byte and at
+// most 2 count bytes.
+static constexpr size_t FRAME_OVERHEAD = 3;
+static constexpr size_t BATCH_OVERHEAD = FRAME_OVERHEAD + 3;
+
+void PeerOutput::Append(std::vector<std::vector<uint8_t>>& datagrams, std::span<const uint8_t> message) {
+  if (datagrams.empty() || datagrams.back().size() + message.size() + FRAME_OVERHEAD > budget_) {
     datagrams.emplace_back();
   }
   AppendFrame(datagrams.back(), message);
+}
+
+void PeerOutput::SendState(PeerId peer, std::span<const uint8_t> state) {
+  Queues& queues = queues_[peer];
+  if (queues.batchCount > 0 && (queues.batch.size() + state.size() + BATCH_OVERHEAD > budget_ ||
+                                queues.batchCount == MAX_BATCHED_STATES)) {
+    CloseBatch(queues);
+  }
+  queues.batch.insert(queues.batch.end(), state.begin(), state.end());
+  ++queues.batchCount;
   ++messagesOut_;
+}
+
+void PeerOutput::CloseBatch(Queues& queues) {
+  if (queues.batchCount == 0) return;
+  scratch_.clear();
+  StreamBatchHeader(queues.batchCount, scratch_);
+  scratch_.insert(scratch_.end(), queues.batch.begin(), queues.batch.end());
+  Append(queues.unreliable, scratch_);
+  queues.batch.clear();
+  queues.batchCount = 0;
 }
 
 std::vector<Datagram> PeerOutput::Take(double now, double delay, std::span<const PeerId> urgent) {
   std::vector<Datagram> out;
-  for (auto it = queues_.begin(); it != queues_.end();) {
-    const PeerId peer = it->first;
-    Queues& queues = it->second;
+  for (auto& [peer, queues] : queues_) {
+    if (!queues.Waiting()) continue;
     if (!queues.since) queues.since = now;
     // A nanosecond's leeway: clock readings that are sums of steps land a hair short of the delay.
     const bool all = delay <= 0 || now - *queues.since + 1e-9 >= delay ||
                      std::find(urgent.begin(), urgent.end(), peer) != urgent.end();
+    if (all) CloseBatch(queues);
     Move(peer, Channel::Reliable, queues.reliable, all, out);
     Move(peer, Channel::Unreliable, queues.unreliable, all, out);
-    it = all ? queues_.erase(it) : std::next(it);
+    if (all) queues.since.reset();
   }
   for (const Datagram& d : out) bytesOut_ += d.bytes.size();
   datagramsOut_ += out.size();
@@ -52,6 +80,7 @@ void PeerOutput::Move(PeerId peer, Channel channel, std::vector<std::vector<uint
 std::optional<double> PeerOutput::NextDue(double now, double delay) const {
   std::optional<double> next;
   for (const auto& [peer, queues] : queues_) {
+    if (!queues.Waiting()) continue;
     const double due = queues.since ? std::max(0.0, *queues.since + delay - now) : delay;
     if (!next || due < *next) next = due;
   }

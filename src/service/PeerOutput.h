@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "service/Datagram.h"
@@ -22,6 +22,9 @@ class PeerOutput {
   void Send(PeerId peer, const Message& message);
   // A message encoded once and sent to many peers.
   void SendEncoded(PeerId peer, Channel channel, std::span<const uint8_t> message);
+  // One encoded StreamState (EncodeStreamState), added to the peer's StreamBatch: the states a peer
+  // is sent share one message until it fills a datagram.
+  void SendState(PeerId peer, std::span<const uint8_t> state);
   // The datagrams that are due at `now`, by peer, reliable first: every full one, and the rest of a
   // peer's once its oldest waited `delay` seconds since a Take first saw it, or at once for a peer of
   // `urgent` (one about to be disconnected). A delay of 0 takes everything.
@@ -38,15 +41,24 @@ class PeerOutput {
   struct Queues {
     std::vector<std::vector<uint8_t>> reliable;
     std::vector<std::vector<uint8_t>> unreliable;
-    // When a Take first saw the oldest of them.
+    // The entries of the StreamBatch being filled, which goes last into the unreliable datagrams.
+    std::vector<uint8_t> batch;
+    size_t batchCount = 0;
+    // When a Take first saw the oldest of them; nothing waits without it.
     std::optional<double> since;
+    bool Waiting() const { return !reliable.empty() || !unreliable.empty() || batchCount > 0; }
   };
+  // Appends a frame to the last datagram of `datagrams` or, when it would not fit, to a new one.
+  void Append(std::vector<std::vector<uint8_t>>& datagrams, std::span<const uint8_t> message);
+  // The open StreamBatch into the unreliable datagrams.
+  void CloseBatch(Queues& queues);
   // Moves the datagrams of one channel out: all of them, or all but the last (still filling).
   void Move(PeerId peer, Channel channel, std::vector<std::vector<uint8_t>>& datagrams, bool all,
             std::vector<Datagram>& out);
 
   size_t budget_;
-  std::map<PeerId, Queues> queues_;
+  // A peer's entry stays until it is discarded, so that queueing does not allocate.
+  std::unordered_map<PeerId, Queues> queues_;
   std::vector<uint8_t> scratch_;
   uint64_t messagesOut_ = 0;
   uint64_t bytesOut_ = 0;

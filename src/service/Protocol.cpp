@@ -62,8 +62,8 @@ Direction DirectionOf(MessageKind kind) {
 }
 
 Channel ChannelOf(MessageKind kind) {
-  return kind == MessageKind::Stream || kind == MessageKind::Streamed ? Channel::Unreliable
-                                                                      : Channel::Reliable;
+  return kind == MessageKind::Stream || kind == MessageKind::StreamBatch ? Channel::Unreliable
+                                                                         : Channel::Reliable;
 }
 
 void EncodeTo(const Message& message, std::vector<uint8_t>& out) {
@@ -105,6 +105,45 @@ std::optional<Message> Decode(std::span<const uint8_t> bytes, Direction directio
     return std::nullopt;
   }
   return message;
+}
+
+bool DecodeStream(std::span<const uint8_t> bytes, Stream& out, std::string& error) {
+  WireReader r(bytes);
+  uint8_t kind;
+  if (!r.U8(kind) || kind != static_cast<uint8_t>(MessageKind::Stream)) {
+    error = "not a Stream";
+    return false;
+  }
+  if (!Read(r, out)) {
+    r.AddContext(KindName(MessageKind::Stream));
+    error = r.Error();
+    return false;
+  }
+  if (r.Remaining() != 0) {
+    error = "Stream: " + std::to_string(r.Remaining()) + " bytes after the last field";
+    return false;
+  }
+  return true;
+}
+
+void EncodeStreamState(const StreamState& state, std::vector<uint8_t>& out) {
+  WireWriter w(out);
+  Write(w, state);
+}
+
+void StreamBatchHeader(size_t count, std::vector<uint8_t>& out) {
+  WireWriter w(out);
+  w.U8(static_cast<uint8_t>(MessageKind::StreamBatch));
+  w.Length(count);
+}
+
+int32_t ViewIdOf(const StreamState& state) {
+  return static_cast<int32_t>(static_cast<int64_t>(state.sender.value) * VIEW_ID_BLOCK +
+                              state.viewOffset.value);
+}
+
+VarInt ViewOffsetOf(int32_t sender, int32_t viewId) {
+  return {static_cast<int32_t>(static_cast<int64_t>(viewId) - static_cast<int64_t>(sender) * VIEW_ID_BLOCK)};
 }
 
 }  // namespace service

@@ -14,8 +14,8 @@
 namespace service {
 
 // The protocol this build speaks, and the oldest one its relay still accepts.
-inline constexpr uint16_t PROTOCOL_VERSION = 1;
-inline constexpr uint16_t MIN_PROTOCOL_VERSION = 1;
+inline constexpr uint16_t PROTOCOL_VERSION = 2;
+inline constexpr uint16_t MIN_PROTOCOL_VERSION = 2;
 
 // Largest message a client may send, in bytes.
 inline constexpr size_t MAX_MESSAGE_SIZE = 4096;
@@ -31,12 +31,25 @@ inline constexpr size_t MAX_ROOM_PROPERTIES_SIZE = 2048;
 inline constexpr size_t MAX_ARGS = 32;
 inline constexpr size_t MAX_SPAWN_DATA = 1024;
 inline constexpr size_t MAX_STREAM_DATA = 1024;
+// States one StreamBatch carries at most (a batch fills one datagram).
+inline constexpr size_t MAX_BATCHED_STATES = 1024;
 // Tables inside tables inside a value go at most this deep.
 inline constexpr int MAX_VALUE_DEPTH = 4;
 // Actor n spawns view ids n * VIEW_ID_BLOCK to n * VIEW_ID_BLOCK + VIEW_ID_BLOCK - 1.
 inline constexpr int32_t VIEW_ID_BLOCK = 1000;
 
 enum class Direction : uint8_t { ToRelay, ToClient };
+
+// Numbers that are usually small, 7 bits a byte, low bits first; a signed one zigzagged first (0, -1, 1,
+// -2... as 0, 1, 2, 3...).
+struct VarUint {
+  uint32_t value = 0;
+  friend bool operator==(VarUint, VarUint) = default;
+};
+struct VarInt {
+  int32_t value = 0;
+  friend bool operator==(VarInt, VarInt) = default;
+};
 
 // State stream samples travel unreliable and sequenced (a late sample is dropped); everything else
 // reliable and ordered.
@@ -181,5 +194,17 @@ void EncodeTo(const Message& message, std::vector<uint8_t>& out);
 // `error` to the reason (truncated, oversized list, unknown kind or value type, wrong direction, bad
 // text, trailing bytes...).
 std::optional<Message> Decode(std::span<const uint8_t> bytes, Direction direction, std::string& error);
+
+// The relay's path for the one message it gets most: a whole Stream read into `out`, whose storage is
+// reused. False, with the reason in `error`, when the bytes are not a valid Stream.
+bool DecodeStream(std::span<const uint8_t> bytes, Stream& out, std::string& error);
+
+// One StreamBatch entry, appended to `out`; a batch is the kind byte, the number of entries and the
+// entries (see StreamBatchHeader).
+void EncodeStreamState(const StreamState& state, std::vector<uint8_t>& out);
+void StreamBatchHeader(size_t count, std::vector<uint8_t>& out);
+// The view a StreamBatch entry is for, and the entry for a state of `viewId` streamed by `sender`.
+int32_t ViewIdOf(const StreamState& state);
+VarInt ViewOffsetOf(int32_t sender, int32_t viewId);
 
 }  // namespace service

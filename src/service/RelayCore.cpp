@@ -37,15 +37,15 @@ void RelayCore::OnReceive(PeerId peer, std::span<const uint8_t> datagram, double
   ++stats_.datagramsIn;
   stats_.bytesIn += datagram.size();
   if (!sessions_.contains(peer)) return;
-  Frames frames = SplitFrames(datagram);
-  for (std::span<const uint8_t> frame : frames.messages) {
+  // A frame may drop its sender: the session is looked up again for each.
+  const std::string error = ForEachFrame(datagram, [&](std::span<const uint8_t> frame) {
     auto it = sessions_.find(peer);
-    if (it == sessions_.end()) return;
+    if (it == sessions_.end()) return false;
     HandleFrame(it->second, frame);
-  }
+    return true;
+  });
   auto it = sessions_.find(peer);
-  if (!frames.error.empty() && it != sessions_.end())
-    CountMalformed(it->second, RefusalCode::Malformed, frames.error);
+  if (!error.empty() && it != sessions_.end()) CountMalformed(it->second, RefusalCode::Malformed, error);
 }
 
 void RelayCore::OnDisconnect(PeerId peer) {
@@ -98,6 +98,15 @@ void RelayCore::HandleFrame(Session& session, std::span<const uint8_t> frame) {
     return;
   }
   std::string error;
+  // States, most of what comes, are read into storage kept for them.
+  if (session.connected && !frame.empty() && frame[0] == static_cast<uint8_t>(MessageKind::Stream)) {
+    if (!DecodeStream(frame, stream_, error)) {
+      CountMalformed(session, RefusalCode::Malformed, error);
+      return;
+    }
+    Handle(session, stream_);
+    return;
+  }
   std::optional<Message> message = Decode(frame, Direction::ToRelay, error);
   if (!message) {
     CountMalformed(session, RefusalCode::Malformed, error);

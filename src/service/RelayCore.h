@@ -4,6 +4,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "service/Datagram.h"
@@ -92,7 +93,9 @@ class RelayCore {
 
   RelaySettings settings_;
   PeerOutput out_;
-  std::map<PeerId, Session> sessions_;
+  std::unordered_map<PeerId, Session> sessions_;
+  // The Stream being handled, its storage kept from one to the next.
+  Stream stream_;
   RoomMap rooms_;
   uint64_t nextRoomSerial_ = 0;
   Lobby lobby_;

@@ -28,6 +28,12 @@ std::string RelayUsage() {
          "(default " +
          std::to_string(s.maxMessagesPerSecond) +
          ")\n"
+         "  --peers-per-address N clients one IP address may have connected at once (default " +
+         std::to_string(s.maxPeersPerAddress) +
+         ")\n"
+         "  --connects-per-second N  connection requests one IP address may send a second (default " +
+         std::to_string(s.maxConnectsPerAddressPerSecond) +
+         ")\n"
          "  --flush-ms N          milliseconds a client's messages may wait to share a datagram, 0 to 50 "
          "(default " +
          std::to_string(static_cast<int>(s.flushDelay * 1000 + 0.5)) +
@@ -72,7 +78,8 @@ std::optional<RelayOptions> ParseRelayOptions(std::span<const std::string> args,
     };
     const bool known = name == "--port" || name == "--app-version" || name == "--max-peers" ||
                        name == "--max-rooms" || name == "--rate" || name == "--flush-ms" ||
-                       name == "--stats-interval";
+                       name == "--stats-interval" || name == "--peers-per-address" ||
+                       name == "--connects-per-second";
     if (!known) {
       error = "unknown option \"" + args[i] + "\"";
       return std::nullopt;
@@ -98,6 +105,14 @@ std::optional<RelayOptions> ParseRelayOptions(std::span<const std::string> args,
         return bad(*text, "a number from 1 to 1000000");
     } else if (name == "--rate") {
       if (!ReadNumber<int>(*text, 1, 1'000'000, s.maxMessagesPerSecond)) {
+        return bad(*text, "a number from 1 to 1000000");
+      }
+    } else if (name == "--peers-per-address") {
+      if (!ReadNumber<size_t>(*text, 1, EnetRelayHost::MAX_PEERS, s.maxPeersPerAddress)) {
+        return bad(*text, "a number from 1 to " + std::to_string(EnetRelayHost::MAX_PEERS));
+      }
+    } else if (name == "--connects-per-second") {
+      if (!ReadNumber<int>(*text, 1, 1'000'000, s.maxConnectsPerAddressPerSecond)) {
         return bad(*text, "a number from 1 to 1000000");
       }
     } else if (name == "--flush-ms") {

@@ -336,9 +336,16 @@ Outcome Room::OnStream(int32_t actor, const Stream& request) {
     ++stats_.staleSamples;
     return std::nullopt;
   }
-  std::vector<uint8_t> encoded = Encode(Streamed{
-      .sender = actor, .viewId = request.viewId, .sequence = request.sequence, .data = request.data});
-  Broadcast(encoded, Channel::Unreliable, actor);
+  // Encoded once into storage kept for it, then queued in each member's batch.
+  state_.sender = {static_cast<uint32_t>(actor)};
+  state_.viewOffset = ViewOffsetOf(actor, request.viewId);
+  state_.tag = static_cast<uint8_t>(request.sequence);
+  state_.data.assign(request.data.begin(), request.data.end());
+  encodedState_.clear();
+  EncodeStreamState(state_, encodedState_);
+  for (const auto& [member, info] : members_) {
+    if (member != actor) out_.SendState(info.peer, encodedState_);
+  }
   return std::nullopt;
 }
 

@@ -234,7 +234,8 @@ void PlayerWeaponManager::ApplyMeleeAttack() {
 }
 
 void PlayerWeaponManager::ReloadR() {
-  if (!CurrentWeapon) return;
+  // A reload its owner started just before it died arrives after the death here: the gun is put away.
+  if (!CurrentWeapon || !CurrentWeapon->gameObject().activeInHierarchy()) return;
   engine::Animator* animator = CharacterAnimator(*this);
   if (animator && animator->GetBool(ATTACK_PARAMETER)) {
     animator->SetBool(ATTACK_PARAMETER, CurrentWeapon->continueSootAfterReload);

@@ -114,13 +114,20 @@ TEST_F(Calls, ADestroyedObjectTakesItsBufferedCallsAlong) {
 
 using Streams = Calls;
 
+// A state as the relay passes it on.
+StreamState Relayed(int32_t sender, int32_t viewId, uint32_t sequence, Bytes data) {
+  return {.sender = {static_cast<uint32_t>(sender)},
+          .viewOffset = ViewOffsetOf(sender, viewId),
+          .tag = static_cast<uint8_t>(sequence),
+          .data = std::move(data)};
+}
+
 TEST_F(Streams, TheOwnersSamplesReachTheOthersUnreliably) {
   Run(ann, Stream{.viewId = 1000, .sequence = 1, .data = Bytes(14, 7)});
   for (FakeClient* client : {&bob, &cid}) {
     ASSERT_EQ(client->Inbox().size(), 1u);
     EXPECT_EQ(client->Inbox()[0].channel, Channel::Unreliable);
-    EXPECT_EQ(client->Last<Streamed>(),
-              (Streamed{.sender = 1, .viewId = 1000, .sequence = 1, .data = Bytes(14, 7)}));
+    EXPECT_EQ(client->States(), (std::vector{Relayed(1, 1000, 1, Bytes(14, 7))}));
   }
   EXPECT_TRUE(ann.Inbox().empty());
 }
@@ -131,7 +138,7 @@ TEST_F(Streams, SamplesNotNewerThanTheLastAreDropped) {
   }
   relay.Pump();
   std::vector<uint32_t> forwarded;
-  for (const Streamed& s : bob.All<Streamed>()) forwarded.push_back(s.sequence);
+  for (const StreamState& s : bob.States()) forwarded.push_back(s.tag);
   EXPECT_EQ(forwarded, (std::vector<uint32_t>{5, 6, 9}));
   EXPECT_EQ(relay.Core().Stats().staleSamples, 3u);
   EXPECT_EQ(ann.Count<Refused>(), 0u);
@@ -154,8 +161,7 @@ TEST_F(Streams, ANewOwnerStartsItsOwnSequence) {
   Run(ann, Stream{.viewId = 1001, .sequence = 501, .data = {1}});
   Run(bob, Stream{.viewId = 1001, .sequence = 1, .data = {2}});
   EXPECT_EQ(ann.Last<Refused>().code, RefusalCode::NotOwner);
-  EXPECT_EQ(cid.All<Streamed>(),
-            (std::vector{Streamed{.sender = 2, .viewId = 1001, .sequence = 1, .data = {2}}}));
+  EXPECT_EQ(cid.States(), (std::vector{Relayed(2, 1001, 1, {2})}));
 }
 
 }  // namespace

@@ -80,13 +80,16 @@ TEST_F(EnetRoom, ThreeClientsConnectMeetInARoomAndStream) {
   uint32_t sequence = 0;
   ASSERT_TRUE(PumpUntil([&] {
     peers[0].Send(Stream{.viewId = VIEW_ID_BLOCK + 1, .sequence = ++sequence, .data = Bytes(14, 7)});
-    return peers[1].Count<Streamed>() > 0 && peers[2].Count<Streamed>() > 0;
+    return !peers[1].States().empty() && !peers[2].States().empty();
   }));
   for (const Arrival& a : peers[1].Inbox()) {
-    if (const Streamed* s = std::get_if<Streamed>(&a.message)) {
+    if (const StreamBatch* batch = std::get_if<StreamBatch>(&a.message)) {
       EXPECT_EQ(a.channel, Channel::Unreliable);
-      EXPECT_EQ(s->sender, 1);
-      EXPECT_EQ(s->data, Bytes(14, 7));
+      for (const StreamState& s : batch->states) {
+        EXPECT_EQ(s.sender.value, 1u);
+        EXPECT_EQ(ViewIdOf(s), VIEW_ID_BLOCK + 1);
+        EXPECT_EQ(s.data, Bytes(14, 7));
+      }
     }
   }
 
@@ -175,12 +178,13 @@ TEST(EnetRelayHost, AnOversizedMessageFromARawClientIsRefusedAsTooLarge) {
 
 // A player that stops reading (its client no longer answers) while another keeps sending it calls: the
 // relay cuts it off once it holds more than its limit unacknowledged for it, and the room hears it left.
-TEST(EnetRelayHost, APeerThatStopsReadingIsCutOffAtItsQueueLimit) {
+// Bob stops reading: he is cut off near his queue limit, and Cid, who reads, gets everything meanwhile.
+TEST(EnetRelayHost, APeerThatStopsReadingIsCutOffAtItsQueueLimitWithoutHoldingUpTheOthers) {
   EnetRelayHost relay(RelaySettings{.maxQueuedBytesPerPeer = 32 * 1024});
   ASSERT_TRUE(relay.Start(0, "127.0.0.1")) << relay.Error();
   std::vector<std::unique_ptr<EnetClientTransport>> transports;
   std::deque<TransportPeer> peers;
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 3; ++i) {
     transports.push_back(std::make_unique<EnetClientTransport>(
         EnetClientSettings{.host = "127.0.0.1", .port = relay.Port(), .connectTimeout = 2}));
     peers.emplace_back(*transports.back());
@@ -193,21 +197,25 @@ TEST(EnetRelayHost, APeerThatStopsReadingIsCutOffAtItsQueueLimit) {
       relay.Service(1);
       peers[0].Poll(0);
       if (!readerStops) peers[1].Poll(0);
+      peers[2].Poll(0);
       if (done()) return true;
     }
     return false;
   };
-  ASSERT_TRUE(pumpUntil([&] { return peers[0].Connected() && peers[1].Connected(); }));
-  for (const char* name : {"Ann", "Bob"}) {
-    peers[name[0] == 'A' ? 0 : 1].Send(
-        Connect{.protocolVersion = PROTOCOL_VERSION, .appVersion = "v1", .nickname = name});
+  ASSERT_TRUE(
+      pumpUntil([&] { return peers[0].Connected() && peers[1].Connected() && peers[2].Connected(); }));
+  const char* names[] = {"Ann", "Bob", "Cid"};
+  for (int i = 0; i < 3; ++i) {
+    peers[i].Send(Connect{.protocolVersion = PROTOCOL_VERSION, .appVersion = "v1", .nickname = names[i]});
   }
-  ASSERT_TRUE(pumpUntil([&] { return peers[0].Count<Welcome>() && peers[1].Count<Welcome>(); }));
+  ASSERT_TRUE(pumpUntil(
+      [&] { return peers[0].Count<Welcome>() && peers[1].Count<Welcome>() && peers[2].Count<Welcome>(); }));
   peers[0].Send(CreateRoom{.name = "Arena", .maxPlayers = 4, .visible = true, .open = true});
   ASSERT_TRUE(pumpUntil([&] { return peers[0].Count<Joined>() == 1; }));
   peers[1].Send(JoinRoom{.name = "Arena"});
+  peers[2].Send(JoinRoom{.name = "Arena"});
   peers[0].Send(Spawn{.viewId = VIEW_ID_BLOCK + 1, .templateName = "Player"});
-  ASSERT_TRUE(pumpUntil([&] { return peers[1].Count<Joined>() == 1 && peers[1].Count<Spawned>() == 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return peers[1].Count<Spawned>() == 1 && peers[2].Count<Spawned>() == 1; }));
 
   readerStops = true;
   int sent = 0;
@@ -223,9 +231,10 @@ TEST(EnetRelayHost, APeerThatStopsReadingIsCutOffAtItsQueueLimit) {
     return peers[0].Count<PlayerLeft>() == 1;
   })) << sent
       << " calls sent";
+  ASSERT_TRUE(pumpUntil([&] { return peers[2].Count<Called>() == static_cast<size_t>(sent); }));
   EXPECT_EQ(relay.Wire().peersStalled, 1u);
   EXPECT_LT(sent, 100) << "cut off near 32 KiB, not after everything was queued";
-  EXPECT_EQ(relay.Core().Stats().peers, 1u);
+  EXPECT_EQ(relay.Core().Stats().peers, 2u);
 }
 
 // One host opens connection after connection: it gets its share of the relay and no more, while a

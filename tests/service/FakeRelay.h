@@ -61,6 +61,13 @@ class FakeClient {
   size_t Count() const {
     return All<T>().size();
   }
+  // The states of every StreamBatch received, in order.
+  std::vector<StreamState> States() const {
+    std::vector<StreamState> out;
+    for (const StreamBatch& batch : All<StreamBatch>())
+      out.insert(out.end(), batch.states.begin(), batch.states.end());
+    return out;
+  }
   // A copy of the last message of that kind; fails the test when there is none.
   template <class T>
   T Last() const {

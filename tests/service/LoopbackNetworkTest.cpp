@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <algorithm>
 #include <deque>
@@ -95,7 +96,7 @@ std::string ScriptedRun(uint64_t seed, int& streamed) {
       log += "\n";
     }
   }
-  streamed = static_cast<int>(sim.peers[1].Count<Streamed>());
+  streamed = static_cast<int>(sim.peers[1].States().size());
   return log;
 }
 
@@ -188,11 +189,13 @@ TEST(LoopbackNetwork, TheUnreliableChannelLosesRepeatsAndReordersAtItsRates) {
     }
     sim.Steps(30);
     int received = 0, late = 0;
-    uint32_t newest = 0;
-    for (const Streamed& s : sim.peers[1].All<Streamed>()) {
+    // Tags wrap at 256; the samples a reordering overtakes are never that far behind.
+    std::optional<uint8_t> newest;
+    for (const StreamState& s : sim.peers[1].States()) {
       ++received;
-      if (s.sequence < newest) ++late;
-      newest = std::max(newest, s.sequence);
+      const auto ahead = static_cast<int8_t>(s.tag - newest.value_or(s.tag));
+      if (ahead < 0) ++late;
+      if (!newest || ahead > 0) newest = s.tag;
     }
     EXPECT_NEAR(received / double(samples), c.received, 0.04) << c.toBob.loss << " " << c.toBob.duplicate;
     EXPECT_NEAR(late / double(samples), c.late, 0.03) << c.toBob.reorder;

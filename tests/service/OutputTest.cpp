@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "service/Framing.h"
 #include "service/PeerOutput.h"
 #include "service/RoomOfThree.h"
 
@@ -12,6 +15,13 @@ std::vector<Datagram> To(const std::vector<Datagram>& wire, size_t from, PeerId 
     if (wire[i].peer == peer) out.push_back(wire[i]);
   }
   return out;
+}
+
+// Peers come in no particular order; each peer's datagrams in theirs.
+std::vector<Datagram> ByPeer(std::vector<Datagram> datagrams) {
+  std::stable_sort(datagrams.begin(), datagrams.end(),
+                   [](const Datagram& a, const Datagram& b) { return a.peer < b.peer; });
+  return datagrams;
 }
 
 using Batching = RoomOfThree;
@@ -30,7 +40,8 @@ TEST_F(Batching, WhatAPeerGetsInOneFrameComesInOneDatagramPerChannel) {
   EXPECT_EQ(toBob[0].channel, Channel::Reliable);
   EXPECT_EQ(toBob[1].channel, Channel::Unreliable);
   EXPECT_EQ(bob.Count<Called>(), 5u);
-  EXPECT_EQ(bob.Count<Streamed>(), 5u);
+  EXPECT_EQ(bob.Count<StreamBatch>(), 1u);
+  EXPECT_EQ(bob.States().size(), 5u);
 }
 
 // A relay whose peers' messages wait 4 ms: what Ann sends in a burst reaches Bob in one datagram once the
@@ -60,12 +71,12 @@ TEST(WaitingRelay, ABurstOfStatesLeavesInOneDatagramOnceTheWaitIsOver) {
   for (uint32_t i = 1; i <= 6; ++i) ann.Send(Stream{.viewId = 1000, .sequence = i, .data = Bytes(14, 1)});
   const size_t from = relay.Wire().size();
   relay.Pump();
-  EXPECT_EQ(bob.Count<Streamed>(), 0u);
+  EXPECT_EQ(bob.States().size(), 0u);
   relay.Advance(0.004);
   relay.Pump();
   EXPECT_EQ(To(relay.Wire(), from, bob.Peer()).size(), 1u);
   std::vector<uint32_t> sequences;
-  for (const Streamed& streamed : bob.All<Streamed>()) sequences.push_back(streamed.sequence);
+  for (const StreamState& state : bob.States()) sequences.push_back(state.tag);
   EXPECT_EQ(sequences, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
 }
 
@@ -76,7 +87,7 @@ TEST(PeerOutput, SplitsBatchesAtTheBudgetAndKeepsOrder) {
   out.SendEncoded(7, Channel::Reliable, big);
   out.SendEncoded(7, Channel::Unreliable, small);
   out.SendEncoded(3, Channel::Reliable, small);
-  std::vector<Datagram> datagrams = out.Take();
+  std::vector<Datagram> datagrams = ByPeer(out.Take());
 
   ASSERT_EQ(datagrams.size(), 5u);
   EXPECT_EQ(datagrams[0].peer, 3u);
@@ -102,7 +113,7 @@ TEST(PeerOutput, AWaitingPeerGetsItsMessagesTogetherOnceTheDelayIsOver) {
   out.SendEncoded(5, Channel::Reliable, small);
   const PeerId leaving[] = {5};
 
-  std::vector<Datagram> now = out.Take(10.0, DELAY, leaving);
+  std::vector<Datagram> now = ByPeer(out.Take(10.0, DELAY, leaving));
   ASSERT_EQ(now.size(), 2u) << "the leaving peer's, and peer 7's full datagram";
   EXPECT_EQ(now[0].peer, 5u);
   EXPECT_EQ(now[1].peer, 7u);
@@ -114,13 +125,43 @@ TEST(PeerOutput, AWaitingPeerGetsItsMessagesTogetherOnceTheDelayIsOver) {
 
   // A message sent meanwhile joins the waiting datagram.
   out.SendEncoded(9, Channel::Unreliable, small);
-  std::vector<Datagram> later = out.Take(10.004, DELAY);
+  std::vector<Datagram> later = ByPeer(out.Take(10.004, DELAY));
   ASSERT_EQ(later.size(), 2u);
   EXPECT_EQ(later[0].peer, 7u);
   EXPECT_EQ(later[0].bytes[1], 3);
   EXPECT_EQ(later[1].peer, 9u);
   EXPECT_EQ(later[1].bytes.size(), 62u) << "both messages in one datagram";
   EXPECT_FALSE(out.NextDue(10.004, DELAY).has_value());
+}
+
+// 300 states for one peer, of several sizes: batches of many states, never larger than the budget (so
+// one ENet datagram each), in the order they were sent.
+TEST(PeerOutput, StatesShareBatchesWithinTheBudgetInTheirOrder) {
+  PeerOutput out(1200);
+  std::vector<uint8_t> encoded;
+  for (int i = 0; i < 300; ++i) {
+    encoded.clear();
+    EncodeStreamState({.sender = {2}, .viewOffset = {1}, .tag = uint8_t(i), .data = Bytes(14 + i % 7, 1)},
+                      encoded);
+    out.SendState(5, encoded);
+  }
+  std::vector<Datagram> datagrams = out.Take();
+  std::vector<uint8_t> tags;
+  for (const Datagram& d : datagrams) {
+    EXPECT_LE(d.bytes.size(), 1200u);
+    EXPECT_EQ(d.channel, Channel::Unreliable);
+    for (std::span<const uint8_t> frame : SplitFrames(d.bytes).messages) {
+      std::string error;
+      std::optional<Message> message = Decode(frame, Direction::ToClient, error);
+      ASSERT_TRUE(message) << error;
+      for (const StreamState& s : std::get<StreamBatch>(*message).states) tags.push_back(s.tag);
+    }
+  }
+  std::vector<uint8_t> sent;
+  for (int i = 0; i < 300; ++i) sent.push_back(uint8_t(i));
+  EXPECT_EQ(tags, sent);
+  EXPECT_EQ(datagrams.size(), 6u) << "about 21 bytes a state, 57 states a datagram";
+  EXPECT_EQ(out.MessagesOut(), 300u);
 }
 
 TEST(PeerOutput, DiscardForgetsAPeersPendingDatagrams) {

@@ -69,6 +69,13 @@ class TransportPeer {
   size_t Count() const {
     return All<T>().size();
   }
+  // The states of every StreamBatch received, in order.
+  std::vector<StreamState> States() const {
+    std::vector<StreamState> out;
+    for (const StreamBatch& batch : All<StreamBatch>())
+      out.insert(out.end(), batch.states.begin(), batch.states.end());
+    return out;
+  }
 
  private:
   ClientTransport& transport_;

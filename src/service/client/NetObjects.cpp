@@ -256,7 +256,7 @@ void NetObjects::OnOwnerChanged(const OwnerChanged& m) {
   NetViewComponent* view = Find(m.viewId);
   if (!view) return;
   view->owner_ = m.owner;
-  view->readSequence_.reset();
+  view->readTag_.reset();
   view->OwnershipChanged.Invoke(m.owner, m.previousOwner);
 }
 
@@ -278,21 +278,36 @@ void NetObjects::OnCalled(const Called& m) {
   view->Run(m.method, *args, m.sender, client_.Time());
 }
 
-void NetObjects::OnStreamed(const Streamed& m) {
+void NetObjects::OnStreamBatch(const StreamBatch& m) {
+  for (const StreamState& state : m.states) OnState(state);
+}
+
+// A state overtaken on the way is at most this late; after a longer silence the next state is taken
+// whatever its tag, so that a long loss cannot make a wrapped tag look old.
+static constexpr double TAG_WINDOW = 0.5;
+
+void NetObjects::OnState(const StreamState& state) {
   engine::Logger& log = world_.logger();
-  NetViewComponent* view = Find(m.viewId);
+  const int32_t viewId = ViewIdOf(state);
+  NetViewComponent* view = Find(viewId);
   if (!view) {
-    log.Write(engine::LogLevel::Debug, "stream sample for unknown " + ViewName(m.viewId) + " dropped");
+    log.Write(engine::LogLevel::Debug, "stream sample for unknown " + ViewName(viewId) + " dropped");
     return;
   }
-  // Samples of a previous owner still on the way, and older ones, are dropped.
-  if (m.sender != view->OwnerActor() || (view->readSequence_ && m.sequence <= *view->readSequence_)) return;
-  view->readSequence_ = m.sequence;
+  // States of a previous owner still on the way, repeated ones and older ones are dropped.
+  if (static_cast<int64_t>(state.sender.value) != view->OwnerActor()) return;
+  const double now = client_.LocalTime();
+  if (view->readTag_ && now - view->readTagTime_ < TAG_WINDOW &&
+      static_cast<int8_t>(state.tag - *view->readTag_) <= 0) {
+    return;
+  }
+  view->readTag_ = state.tag;
+  view->readTagTime_ = now;
   if (!view->streamRead_) return;
   std::string error;
-  std::optional<std::vector<core::NetValue>> values = DecodeSample(m.data, error);
+  std::optional<std::vector<core::NetValue>> values = DecodeSample(state.data, error);
   if (!values) {
-    log.Write(engine::LogLevel::Warning, "stream sample for " + ViewName(m.viewId) + " dropped: " + error);
+    log.Write(engine::LogLevel::Warning, "stream sample for " + ViewName(viewId) + " dropped: " + error);
     return;
   }
   SampleReader reader(*values);
@@ -365,7 +380,7 @@ void NetObjects::EndRoom() {
       continue;
     }
     view->owner_ = 0;
-    view->readSequence_.reset();
+    view->readTag_.reset();
     views_.emplace(viewId, ref);
   }
   placedOwners_.clear();

@@ -53,7 +53,7 @@ class NetObjects {
   void OnDestroyed(const Destroyed& m);
   void OnOwnerChanged(const OwnerChanged& m);
   void OnCalled(const Called& m);
-  void OnStreamed(const Streamed& m);
+  void OnStreamBatch(const StreamBatch& m);
   void OnSpawnRefused(const Refused& m);
 
   // Every owned view with a stream writer writes one sample (at the send rate).
@@ -65,6 +65,7 @@ class NetObjects {
   void EndRoom();
 
  private:
+  void OnState(const StreamState& state);
   void Announce(NetViewComponent& view);
   int32_t FreeViewId(bool sceneObject);
   // Builds the template with a NetView on its root, registered under `viewId`; inside a spawn batch, so

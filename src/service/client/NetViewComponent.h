@@ -93,7 +93,9 @@ class NetViewComponent : public engine::Component, public core::NetView {
   std::function<void(core::StreamWriter&)> streamWrite_;
   std::function<void(core::StreamReader&)> streamRead_;
   uint32_t sentSequence_ = 0;
-  std::optional<uint32_t> readSequence_;
+  // The tag of the last state read, and when (the client's local clock).
+  std::optional<uint8_t> readTag_;
+  double readTagTime_ = 0;
 };
 
 }  // namespace service

@@ -28,7 +28,7 @@ bool IsRoomMessage(MessageKind kind) {
     case MessageKind::Destroyed:
     case MessageKind::OwnerChanged:
     case MessageKind::Called:
-    case MessageKind::Streamed:
+    case MessageKind::StreamBatch:
       return true;
     default:
       return false;

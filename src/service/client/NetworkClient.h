@@ -218,7 +218,7 @@ class NetworkClient : public engine::WorldSystem {
   void Handle(const Destroyed& m) { objects_.OnDestroyed(m); }
   void Handle(const OwnerChanged& m) { objects_.OnOwnerChanged(m); }
   void Handle(const Called& m) { objects_.OnCalled(m); }
-  void Handle(const Streamed& m) { objects_.OnStreamed(m); }
+  void Handle(const StreamBatch& m) { objects_.OnStreamBatch(m); }
 
   engine::World& world_;
   std::unique_ptr<ClientTransport> ownedTransport_;

@@ -133,7 +133,8 @@ TEST_F(ClientInput, NothingARelaySendsCanBreakTheClient) {
       {"unknown view", Framed(Encode(Called{.sender = 1, .viewId = 7777, .method = "Note"})),
        "call Note for unknown view 7777 dropped"},
       {"unreadable sample",
-       Framed(Encode(Streamed{.sender = 1, .viewId = 1001, .sequence = 1, .data = {9, 9, 9}})),
+       Framed(
+           Encode(StreamBatch{.states = {{.sender = {1}, .viewOffset = {1}, .tag = 1, .data = {9, 9, 9}}}})),
        "stream sample for view 1001 dropped"},
       {"unknown template",
        Framed(Encode(Spawned{.sender = 1, .viewId = 1002, .owner = 1, .templateName = "Nope"})),
