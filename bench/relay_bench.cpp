@@ -20,19 +20,44 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "service/EnetRelayHost.h"
+#include "service/Framing.h"
 #include "service/LoadPlayer.h"
 #include "service/LoopbackNetwork.h"
 #include "service/RelayLoad.h"
 #include "service/RelayOptions.h"
+
+namespace {
+
+// Every allocation of the process, so that a benchmark can count those of its loop.
+std::atomic<uint64_t> allocations{0};
+
+}  // namespace
+
+// The replacements pair malloc with free, as they must; GCC sees only the new and the free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -221,6 +246,60 @@ void RelayOverLoopback(benchmark::State& state) {
   }
 }
 BENCHMARK(RelayOverLoopback)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The relay core alone on the hot path: a room of 16 whose players each send a state, one datagram each,
+// and the core's output taken every 16 states (a relay pass). Counts the allocations of the loop per
+// state delivered: the datagrams that leave allocate, the states in them do not.
+void RelayCoreStreamPath(benchmark::State& state) {
+  RelayCore core(RelaySettings{.maxMessagesPerSecond = 1'000'000'000});
+  auto send = [&](PeerId peer, const Message& message) {
+    std::vector<uint8_t> datagram;
+    AppendFrame(datagram, Encode(message));
+    core.OnReceive(peer, datagram, 0);
+  };
+  for (PeerId peer = 1; peer <= ROOM_SIZE; ++peer) {
+    core.OnConnect(peer, 0);
+    send(peer, Connect{.protocolVersion = PROTOCOL_VERSION, .appVersion = "v1", .nickname = "Load"});
+    if (peer == 1) {
+      send(peer, CreateRoom{.name = "Load", .maxPlayers = ROOM_SIZE, .visible = true, .open = true});
+    } else {
+      send(peer, JoinRoom{.name = "Load"});
+    }
+    send(peer, Spawn{.viewId = static_cast<int32_t>(peer) * VIEW_ID_BLOCK + 1, .templateName = "Player"});
+  }
+  core.TakeOutgoing();
+  // Each player's next state, encoded ahead.
+  std::vector<std::vector<uint8_t>> datagrams(ROOM_SIZE);
+  uint32_t sequence = 0;
+  auto encode = [&] {
+    ++sequence;
+    for (PeerId peer = 1; peer <= ROOM_SIZE; ++peer) {
+      datagrams[peer - 1].clear();
+      AppendFrame(datagrams[peer - 1], Encode(Stream{.viewId = static_cast<int32_t>(peer) * VIEW_ID_BLOCK + 1,
+                                                     .sequence = sequence,
+                                                     .data = Bytes(STATE_BYTES, 7)}));
+    }
+  };
+  uint64_t delivered = 0, allocated = 0, datagramsOut = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    encode();
+    const uint64_t before = allocations.load();
+    state.ResumeTiming();
+    for (PeerId peer = 1; peer <= ROOM_SIZE; ++peer) core.OnReceive(peer, datagrams[peer - 1], 0);
+    const std::vector<Datagram> out = core.TakeOutgoing();
+    state.PauseTiming();
+    allocated += allocations.load() - before;
+    datagramsOut += out.size();
+    delivered += ROOM_SIZE * (ROOM_SIZE - 1);
+    state.ResumeTiming();
+  }
+  state.counters["states/s"] =
+      benchmark::Counter(static_cast<double>(delivered), benchmark::Counter::kIsRate);
+  state.counters["allocs/state"] = static_cast<double>(allocated) / static_cast<double>(delivered);
+  state.counters["allocs/datagram"] = static_cast<double>(allocated) / static_cast<double>(datagramsOut);
+}
+BENCHMARK(RelayCoreStreamPath);
 
 // Both servers under the same load, one after the other: 16 rooms, and 56, where the plain relay stops
 // keeping up on a typical machine.

@@ -26,7 +26,8 @@ static constexpr size_t BATCH_OVERHEAD = FRAME_OVERHEAD + 3;
 
 void PeerOutput::Append(std::vector<std::vector<uint8_t>>& datagrams, std::span<const uint8_t> message) {
   if (datagrams.empty() || datagrams.back().size() + message.size() + FRAME_OVERHEAD > budget_) {
-    datagrams.emplace_back();
+    // One allocation a datagram: it grows no further than the budget unless one message is larger.
+    datagrams.emplace_back().reserve(std::max(budget_, message.size() + FRAME_OVERHEAD));
   }
   AppendFrame(datagrams.back(), message);
 }
