@@ -28,7 +28,8 @@ static_assert(ConnectCookie::ANSWER_SIZE < sizeof(ENetProtocolConnect),
               "the answer is smaller than a request");
 static_assert((ConnectCookie::MAGIC[0] << 8 | ConnectCookie::MAGIC[1]) ==
                   (int{ENET_PROTOCOL_HEADER_SESSION_MASK} | int{ENET_PROTOCOL_MAXIMUM_PEER_ID}),
-              "a connection request's peer id with session bits, which ENet never sends");
+              "the cookie's magic reads as a connection request's peer id with session bits, which ENet "
+              "never sends together");
 
 static bool IsPending(ENetPeerState state) {
   return state >= ENET_PEER_STATE_CONNECTING && state <= ENET_PEER_STATE_CONNECTION_SUCCEEDED;
