@@ -55,11 +55,8 @@ int main(int argc, char** argv) {
     double now = host.Now();
     if (now - lastStats >= options->statsInterval) {
       service::RelayStats stats = host.Core().Stats();
-      const service::WireCounters wire = host.Wire();
-      log.Write(engine::LogLevel::Info, service::StatsLine(stats, before, now - lastStats) + " pending " +
-                                            std::to_string(host.PendingConnections()) + " connects refused " +
-                                            std::to_string(wire.connectsRefused) + " stalled " +
-                                            std::to_string(wire.peersStalled));
+      log.Write(engine::LogLevel::Info, service::StatsLine(stats, before, now - lastStats) + " " +
+                                            service::ConnectionsLine(host.Wire(), host.PendingConnections()));
       before = stats;
       lastStats = now;
     }

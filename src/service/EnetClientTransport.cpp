@@ -1,8 +1,11 @@
 #include "service/EnetClientTransport.h"
 
 #include <charconv>
+#include <chrono>
+#include <optional>
 #include <utility>
 
+#include "service/ConnectCookie.h"
 #include "service/EnetWire.h"
 
 namespace service {
@@ -25,11 +28,47 @@ std::optional<EnetClientSettings> EnetClientSettings::FromAddress(std::string_vi
 struct EnetClientTransport::Enet {
   ENetHost* host = nullptr;
   ENetPeer* peer = nullptr;
+  ENetAddress relay{};
+  // When the attempt to connect gives up, cookie rounds included.
+  std::chrono::steady_clock::time_point deadline;
+  // The cookie the relay answered the pending request with; the next request carries it.
+  std::optional<enet_uint32> cookie;
 
   ~Enet() {
     if (host) enet_host_destroy(host);
   }
+
+  // Asks the relay for a connection, with the time left of the attempt as ENet's timeout. False when
+  // ENet cannot start it.
+  bool Ask(enet_uint32 withCookie, std::chrono::milliseconds left) {
+    peer = enet_host_connect(host, &relay, ENET_CHANNEL_COUNT, withCookie);
+    if (!peer) return false;
+    auto timeoutMs = static_cast<enet_uint32>(left.count());
+    enet_peer_timeout(peer, 0, timeoutMs, timeoutMs);
+    enet_host_flush(host);
+    return true;
+  }
+
+  // ENet's first look at each datagram: the relay's answer to the pending request with a cookie is
+  // taken, and consumed whoever sent it. A relay that asks for no cookie never sends one.
+  static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
+    Enet* enet = polling;
+    const std::optional<ConnectCookie::Answer> answer =
+        ConnectCookie::Decode({host->receivedData, host->receivedDataLength});
+    if (!enet || !answer) return 0;
+    const ENetAddress& from = host->receivedAddress;
+    if (enet->peer->state == ENET_PEER_STATE_CONNECTING && from.host == enet->relay.host &&
+        from.port == enet->relay.port && answer->connectId == ENET_NET_TO_HOST_32(enet->peer->connectID)) {
+      enet->cookie = answer->cookie;
+    }
+    return 1;
+  }
+
+  // The transport being polled on this thread: ENet's intercept hook carries no pointer of ours.
+  static thread_local Enet* polling;
 };
+
+thread_local EnetClientTransport::Enet* EnetClientTransport::Enet::polling = nullptr;
 
 EnetClientTransport::EnetClientTransport(EnetClientSettings settings) : settings_(std::move(settings)) {
   enet_initialize();
@@ -61,16 +100,28 @@ void EnetClientTransport::Connect() {
     return;
   }
   LimitEnetHost(enet->host);
-  enet->peer = enet_host_connect(enet->host, &address, ENET_CHANNEL_COUNT, 0);
-  if (!enet->peer) {
+  enet->host->intercept = &Enet::Intercept;
+  enet->relay = address;
+  const auto timeout = std::chrono::milliseconds(static_cast<int64_t>(settings_.connectTimeout * 1000));
+  enet->deadline = std::chrono::steady_clock::now() + timeout;
+  if (!enet->Ask(0, timeout)) {
     End(DisconnectCause::ConnectFailed, "cannot start connecting to " + Address());
     return;
   }
-  auto timeoutMs = static_cast<enet_uint32>(settings_.connectTimeout * 1000);
-  enet_peer_timeout(enet->peer, 0, timeoutMs, timeoutMs);
-  enet_host_flush(enet->host);
   enet_ = std::move(enet);
   state_ = TransportState::Connecting;
+}
+
+void EnetClientTransport::AskAgainWithCookie() {
+  const enet_uint32 cookie = *std::exchange(enet_->cookie, std::nullopt);
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(enet_->deadline -
+                                                                          std::chrono::steady_clock::now());
+  enet_peer_reset(enet_->peer);
+  if (left.count() <= 0) {
+    End(DisconnectCause::ConnectFailed, "no answer from " + Address());
+  } else if (!enet_->Ask(cookie, left)) {
+    End(DisconnectCause::ConnectFailed, "cannot start connecting to " + Address());
+  }
 }
 
 bool EnetClientTransport::Send(Channel channel, std::span<const uint8_t> datagram) {
@@ -82,6 +133,7 @@ bool EnetClientTransport::Send(Channel channel, std::span<const uint8_t> datagra
 
 std::vector<TransportEvent> EnetClientTransport::Poll(double) {
   if (enet_) {
+    Enet::polling = enet_.get();
     ForEachEnetEvent(enet_->host, 0, [&](const ENetEvent& event) {
       switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
@@ -115,6 +167,8 @@ std::vector<TransportEvent> EnetClientTransport::Poll(double) {
           break;
       }
     });
+    Enet::polling = nullptr;
+    if (state_ == TransportState::Connecting && enet_->cookie) AskAgainWithCookie();
     // The host goes once the round over it is finished.
     if (state_ == TransportState::Disconnected) enet_.reset();
   }

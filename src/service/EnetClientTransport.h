@@ -25,6 +25,8 @@ struct EnetClientSettings {
 
 // A ClientTransport over UDP with ENet: the reliable channel is an ENet reliable ordered channel, the
 // unreliable one an ENet unreliable sequenced channel. Poll's clock is not used: ENet keeps its own.
+// When the relay answers the connection request with a ConnectCookie, the transport asks again with
+// the cookie, within the same connect timeout; a server that sends no cookie is connected to at once.
 class EnetClientTransport final : public ClientTransport {
  public:
   explicit EnetClientTransport(EnetClientSettings settings);
@@ -45,6 +47,8 @@ class EnetClientTransport final : public ClientTransport {
  private:
   struct Enet;
 
+  // Replaces the pending connection request with one that carries the relay's cookie.
+  void AskAgainWithCookie();
   // Reports the end of the connection or of the attempt to make one.
   void End(DisconnectCause cause, std::string reason);
   std::string Address() const;

@@ -1,13 +1,17 @@
 #include "service/EnetRelayHost.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <span>
 #include <utility>
+#include <vector>
 
+#include "service/ConnectCookie.h"
 #include "service/EnetWire.h"
 
 namespace service {
@@ -17,40 +21,98 @@ namespace service {
 static constexpr size_t SPARE_PEERS = 16;
 static_assert(EnetRelayHost::MAX_PEERS + SPARE_PEERS <= ENET_PROTOCOL_MAXIMUM_PEER_ID);
 
+// Seconds between two walks over the peers for half-open ones.
+static constexpr double HALF_OPEN_WALK = 0.25;
+
+static_assert(ConnectCookie::ANSWER_SIZE < sizeof(ENetProtocolConnect),
+              "the answer is smaller than a request");
+static_assert((ConnectCookie::MAGIC[0] << 8 | ConnectCookie::MAGIC[1]) ==
+                  (int{ENET_PROTOCOL_HEADER_SESSION_MASK} | int{ENET_PROTOCOL_MAXIMUM_PEER_ID}),
+              "the cookie's magic reads as a connection request's peer id with session bits, which ENet "
+              "never sends together");
+
+static bool IsPending(ENetPeerState state) {
+  return state >= ENET_PEER_STATE_CONNECTING && state <= ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+}
+
 struct EnetRelayHost::Enet {
   ENetHost* host = nullptr;
   PeerId nextPeer = 1;
   std::map<PeerId, ENetPeer*> peers;
-  // Connection requests of the current second, by address.
+  // Connection requests of the current second with a good cookie, by address.
   struct Requests {
     double since = 0;
     int count = 0;
   };
   std::map<enet_uint32, Requests> requests;
+  // Since when each peer slot has held its pending connection, by slot.
+  struct HalfOpen {
+    enet_uint32 connectId = 0;
+    double since = -1;
+  };
+  std::vector<HalfOpen> halfOpen;
+  double nextWalk = 0;
+  ConnectCookie cookies;
   const RelaySettings* settings = nullptr;
   double now = 0;
-  uint64_t* refused = nullptr;
+  WireCounters* wire = nullptr;
 
-  // ENet's first look at each datagram: a connection request is dropped before ENet gives it a peer
-  // when its address has its share of peers, or has asked too often this second.
+  // ENet's first look at each datagram, before ENet gives a connection request a peer. A request without
+  // a good cookie is answered with one and dropped; so is one from an address that has its share of
+  // peers, or has asked too often this second.
   static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
     Enet* enet = servicing;
-    if (!enet || !IsConnectionRequest(host->receivedData, host->receivedDataLength)) return 0;
-    const enet_uint32 address = host->receivedAddress.host;
-    Requests& asked = enet->requests[address];
+    if (!enet) return 0;
+    const std::optional<ENetProtocolConnect> request =
+        ConnectionRequest(host->receivedData, host->receivedDataLength);
+    if (!request) return 0;
+    const ENetAddress& from = host->receivedAddress;
+    if (!enet->cookies.Accepts(ENET_NET_TO_HOST_32(request->data), from.host, from.port, enet->now)) {
+      enet->SendCookie(*host, ENET_NET_TO_HOST_32(request->connectID));
+      ++enet->wire->connectsWithoutCookie;
+      return 1;
+    }
+    Requests& asked = enet->requests[from.host];
     if (enet->now - asked.since >= 1) asked = {enet->now, 0};
-    const bool tooOften = ++asked.count > enet->settings->maxConnectsPerAddressPerSecond;
-    if (!tooOften && PeersAt(*host, address) < enet->settings->maxPeersPerAddress) return 0;
-    ++*enet->refused;
-    return 1;
+    if (++asked.count > enet->settings->maxConnectsPerAddressPerSecond) {
+      ++enet->wire->connectsOverRate;
+      return 1;
+    }
+    if (PeersAt(*host, from.host) >= enet->settings->maxPeersPerAddress) {
+      ++enet->wire->connectsOverShare;
+      return 1;
+    }
+    return 0;
   }
 
-  static bool IsConnectionRequest(const enet_uint8* data, size_t length) {
-    if (length < 3) return false;
+  // The connect command of a datagram that asks for a connection: ENet's header with the peer id of no
+  // peer yet, then the command.
+  static std::optional<ENetProtocolConnect> ConnectionRequest(const enet_uint8* data, size_t length) {
+    if (length < 2) return std::nullopt;
     const enet_uint16 header = static_cast<enet_uint16>(data[0] << 8 | data[1]);
     const size_t commandAt = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
-    if (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED || length <= commandAt) return false;
-    return (data[commandAt] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
+    const int peerId = header & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    if (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED || peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID ||
+        length < commandAt + sizeof(ENetProtocolConnect) ||
+        (data[commandAt] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) {
+      return std::nullopt;
+    }
+    ENetProtocolConnect connect;
+    std::memcpy(&connect, data + commandAt, sizeof connect);
+    return connect;
+  }
+
+  // The cookie for the request just received, on the host's socket, counted with the host's traffic.
+  void SendCookie(ENetHost& on, enet_uint32 connectId) {
+    const ENetAddress& to = on.receivedAddress;
+    std::array<uint8_t, ConnectCookie::ANSWER_SIZE> answer =
+        ConnectCookie::Encode({.connectId = connectId, .cookie = cookies.Make(to.host, to.port, now)});
+    ENetBuffer buffer;
+    buffer.data = answer.data();
+    buffer.dataLength = answer.size();
+    if (enet_socket_send(on.socket, &to, &buffer, 1) <= 0) return;
+    on.totalSentData += static_cast<enet_uint32>(answer.size());
+    ++on.totalSentPackets;
   }
 
   static size_t PeersAt(const ENetHost& host, enet_uint32 address) {
@@ -60,6 +122,24 @@ struct EnetRelayHost::Enet {
       if (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.address.host == address) ++count;
     }
     return count;
+  }
+
+  // Resets the peers whose connection has been pending longer than the settings allow; a peer is seen
+  // pending at most HALF_OPEN_WALK after it got its slot.
+  void ResetHalfOpen() {
+    for (size_t i = 0; i < host->peerCount; ++i) {
+      ENetPeer& peer = host->peers[i];
+      HalfOpen& seen = halfOpen[i];
+      if (!IsPending(peer.state)) {
+        seen = {};
+      } else if (seen.since < 0 || seen.connectId != peer.connectID) {
+        seen = {peer.connectID, now};
+      } else if (now - seen.since >= settings->halfOpenTimeout) {
+        enet_peer_reset(&peer);
+        seen = {};
+        ++wire->halfOpenReset;
+      }
+    }
   }
 
   // The host being serviced on this thread: ENet's intercept hook carries no pointer of ours.
@@ -116,7 +196,8 @@ bool EnetRelayHost::Start(uint16_t port, const std::string& address) {
   LimitEnetHost(enet->host);
   enet->host->intercept = &Enet::Intercept;
   enet->settings = &core_.Settings();
-  enet->refused = &wire_.connectsRefused;
+  enet->wire = &wire_;
+  enet->halfOpen.resize(enet->host->peerCount);
   // A peer's packet of any size ENet lets it have waiting reaches the core, which refuses what is larger
   // than a message may be; a larger limit of ENet's own would drop it unanswered and stall the peer.
   enet->host->maximumPacketSize = ENET_MAXIMUM_WAITING_DATA;
@@ -134,8 +215,7 @@ size_t EnetRelayHost::PendingConnections() const {
   size_t pending = 0;
   const ENetHost& host = *enet_->host;
   for (size_t i = 0; i < host.peerCount; ++i) {
-    const ENetPeerState state = host.peers[i].state;
-    if (state >= ENET_PEER_STATE_CONNECTING && state <= ENET_PEER_STATE_CONNECTION_SUCCEEDED) ++pending;
+    if (IsPending(host.peers[i].state)) ++pending;
   }
   return pending;
 }
@@ -149,6 +229,10 @@ void EnetRelayHost::Service(int maxWaitMs) {
   Enet& enet = *enet_;
   enet.now = Now();
   std::erase_if(enet.requests, [&](const auto& entry) { return enet.now - entry.second.since >= 1; });
+  if (enet.now >= enet.nextWalk) {
+    enet.ResetHalfOpen();
+    enet.nextWalk = enet.now + HALF_OPEN_WALK;
+  }
   Enet::servicing = &enet;
   // Datagrams waiting for company leave when their delay is over, whatever else comes.
   int waitMs = maxWaitMs;

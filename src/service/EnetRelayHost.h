@@ -9,23 +9,15 @@
 #include "service/Datagram.h"
 #include "service/RelayCore.h"
 #include "service/RelaySettings.h"
+#include "service/RelayStats.h"
 
 namespace service {
 
-// UDP traffic of a host, ENet's headers and acknowledgements included.
-struct WireCounters {
-  uint64_t bytesSent = 0;
-  uint64_t datagramsSent = 0;
-  uint64_t bytesReceived = 0;
-  uint64_t datagramsReceived = 0;
-  // Peers cut off for leaving more than the relay's limit unacknowledged.
-  uint64_t peersStalled = 0;
-  // Connection requests dropped unanswered: their address had its share of peers or of requests.
-  uint64_t connectsRefused = 0;
-};
-
 // The relay on UDP: an ENet server host around one RelayCore. Peer handles are never reused. The relay's
-// clock is a monotonic clock in seconds since the host was made.
+// clock is a monotonic clock in seconds since the host was made. A connection request gets a peer only
+// when it carries the ConnectCookie the relay answered the address's earlier request with, and when its
+// address has neither its share of peers nor of requests; a peer that does not complete its connection
+// within RelaySettings::halfOpenTimeout is reset.
 class EnetRelayHost {
  public:
   // The most peers one host serves (ENet numbers at most 4095 per host).

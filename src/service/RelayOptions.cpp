@@ -38,6 +38,9 @@ std::string RelayUsage() {
          "(default " +
          std::to_string(static_cast<int>(s.flushDelay * 1000 + 0.5)) +
          ")\n"
+         "  --half-open-timeout S seconds a client has to complete its connection, 0.5 to 60 (default " +
+         std::to_string(static_cast<int>(s.halfOpenTimeout)) +
+         ")\n"
          "  --stats-interval S    seconds between stats lines (default " +
          std::to_string(static_cast<int>(defaults.statsInterval)) +
          ")\n"
@@ -79,7 +82,7 @@ std::optional<RelayOptions> ParseRelayOptions(std::span<const std::string> args,
     const bool known = name == "--port" || name == "--app-version" || name == "--max-peers" ||
                        name == "--max-rooms" || name == "--rate" || name == "--flush-ms" ||
                        name == "--stats-interval" || name == "--peers-per-address" ||
-                       name == "--connects-per-second";
+                       name == "--connects-per-second" || name == "--half-open-timeout";
     if (!known) {
       error = "unknown option \"" + args[i] + "\"";
       return std::nullopt;
@@ -119,6 +122,10 @@ std::optional<RelayOptions> ParseRelayOptions(std::span<const std::string> args,
       int ms = 0;
       if (!ReadNumber<int>(*text, 0, 50, ms)) return bad(*text, "a number from 0 to 50");
       s.flushDelay = ms / 1000.0;
+    } else if (name == "--half-open-timeout") {
+      if (!ReadNumber<double>(*text, 0.5, 60, s.halfOpenTimeout)) {
+        return bad(*text, "a number of seconds from 0.5 to 60");
+      }
     } else if (!ReadNumber<double>(*text, 0.1, 86400, options.statsInterval)) {
       return bad(*text, "a number of seconds from 0.1 to 86400");
     }

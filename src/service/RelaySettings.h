@@ -28,6 +28,9 @@ struct RelaySettings {
   // floods the relay with connections takes its own share of it, not everyone's.
   size_t maxPeersPerAddress = 32;
   int maxConnectsPerAddressPerSecond = 16;
+  // Seconds a peer has to complete its connection once the relay gave it a slot; a peer that does not
+  // (a client that never acknowledges the relay's answer) is reset, freeing the slot.
+  double halfOpenTimeout = 5;
   // Bytes a peer may leave unacknowledged in the relay's send queues; a peer that stops reading is cut
   // off there rather than make the relay hold all that it is sent.
   size_t maxQueuedBytesPerPeer = 1024 * 1024;

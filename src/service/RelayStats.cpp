@@ -15,4 +15,11 @@ std::string StatsLine(const RelayStats& now, const RelayStats& before, double se
          " refused " + std::to_string(now.refused) + " disconnected " + std::to_string(now.disconnected);
 }
 
+std::string ConnectionsLine(const WireCounters& wire, size_t pending) {
+  return "pending " + std::to_string(pending) + " connects refused cookie " +
+         std::to_string(wire.connectsWithoutCookie) + " share " + std::to_string(wire.connectsOverShare) +
+         " rate " + std::to_string(wire.connectsOverRate) + " half-open reset " +
+         std::to_string(wire.halfOpenReset) + " stalled " + std::to_string(wire.peersStalled);
+}
+
 }  // namespace service

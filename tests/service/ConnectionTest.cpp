@@ -238,5 +238,15 @@ TEST(Stats, CountTrafficAndFormatALine) {
                 std::to_string(now.refused) + " disconnected 0");
 }
 
+TEST(RelayStats, TheConnectionsLineShowsPendingAndRefusedConnections) {
+  const WireCounters wire{.peersStalled = 5,
+                          .connectsWithoutCookie = 40,
+                          .connectsOverShare = 3,
+                          .connectsOverRate = 12,
+                          .halfOpenReset = 1};
+  EXPECT_EQ(ConnectionsLine(wire, 2),
+            "pending 2 connects refused cookie 40 share 3 rate 12 half-open reset 1 stalled 5");
+}
+
 }  // namespace
 }  // namespace service

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "service/EchoCookies.h"
 #include "service/EnetClientTransport.h"
 #include "service/EnetRelayHost.h"
 #include "service/Framing.h"
@@ -134,6 +136,7 @@ TEST(EnetRelayHost, AnOversizedMessageFromARawClientIsRefusedAsTooLarge) {
   ASSERT_TRUE(relay.Start(0, "127.0.0.1")) << relay.Error();
   ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
   ASSERT_NE(raw, nullptr);
+  raw->intercept = &EchoCookies;
   ENetAddress address{};
   enet_address_set_host_ip(&address, "127.0.0.1");
   address.port = relay.Port();
@@ -247,11 +250,13 @@ TEST(EnetRelayHost, OneAddressFloodingConnectionsTakesOnlyItsShare) {
   address.port = relay.Port();
   ENetHost* flood = enet_host_create(nullptr, 40, 2, 0, 0);
   ASSERT_NE(flood, nullptr);
+  flood->intercept = &EchoCookies;
   for (int i = 0; i < 40; ++i) ASSERT_NE(enet_host_connect(flood, &address, 2, 0), nullptr);
   ENetAddress elsewhere{};
   enet_address_set_host_ip(&elsewhere, "127.0.0.2");
   ENetHost* player = enet_host_create(&elsewhere, 1, 2, 0, 0);
   ASSERT_NE(player, nullptr);
+  player->intercept = &EchoCookies;
   ENetPeer* playerPeer = nullptr;
   int flooded = 0;
   bool playerIn = false;
@@ -272,9 +277,167 @@ TEST(EnetRelayHost, OneAddressFloodingConnectionsTakesOnlyItsShare) {
   EXPECT_LE(flooded, 6);
   EXPECT_GT(flooded, 0);
   EXPECT_TRUE(playerIn) << "a player at another address gets in during the flood";
-  EXPECT_GE(relay.Wire().connectsRefused, 34u);
+  EXPECT_GE(relay.Wire().connectsOverShare + relay.Wire().connectsOverRate, 34u);
   enet_host_destroy(player);
   enet_host_destroy(flood);
+}
+
+ENetAddress RelayAddress(const EnetRelayHost& relay) {
+  ENetAddress address{};
+  enet_address_set_host_ip(&address, "127.0.0.1");
+  address.port = relay.Port();
+  return address;
+}
+
+// The last cookie answer a raw host heard, taken by its intercept hook.
+std::optional<ConnectCookie::Answer> heard;
+
+int ENET_CALLBACK Hear(ENetHost* host, ENetEvent*) {
+  heard = ConnectCookie::Decode({host->receivedData, host->receivedDataLength});
+  return heard ? 1 : 0;
+}
+
+// The transport connects to the relay through its cookie round, and to a plain ENet server, such as the
+// benchmark's echo server, that sends no cookie.
+TEST(EnetRelayHost, TheTransportTakesTheCookieRoundAndConnectsToAPlainServerToo) {
+  EnetRelayHost relay;
+  ASSERT_TRUE(relay.Start(0, "127.0.0.1")) << relay.Error();
+  ENetAddress local{};
+  enet_address_set_host_ip(&local, "127.0.0.1");
+  ENetHost* plain = enet_host_create(&local, 4, 2, 0, 0);
+  ASSERT_NE(plain, nullptr);
+  EnetClientTransport toRelay({.host = "127.0.0.1", .port = relay.Port(), .connectTimeout = 2});
+  EnetClientTransport toPlain({.host = "127.0.0.1", .port = plain->address.port, .connectTimeout = 2});
+  TransportPeer relayPeer(toRelay);
+  TransportPeer plainPeer(toPlain);
+  toRelay.Connect();
+  toPlain.Connect();
+  const auto deadline = Clock::now() + std::chrono::seconds(3);
+  auto done = [&] {
+    return relayPeer.Connected() && plainPeer.Connected() && relay.Core().Stats().peers == 1;
+  };
+  while (!done() && Clock::now() < deadline) {
+    relay.Service(1);
+    ENetEvent event;
+    while (enet_host_service(plain, &event, 0) > 0) {
+    }
+    relayPeer.Poll(0);
+    plainPeer.Poll(0);
+  }
+  EXPECT_TRUE(relayPeer.Connected());
+  EXPECT_TRUE(plainPeer.Connected());
+  EXPECT_EQ(relay.Wire().connectsWithoutCookie, 1u) << "the first request, answered with the cookie";
+  EXPECT_EQ(relay.Core().Stats().peers, 1u);
+  enet_host_destroy(plain);
+}
+
+// A host floods the relay with connection requests that never echo the cookie, as a sender of forged
+// addresses would: none gets a peer, the relay answers with fewer bytes than it is sent, and a player
+// at the flood's own address still gets in.
+TEST(EnetRelayHost, RequestsWithoutTheCookieGetNoPeer) {
+  EnetRelayHost relay;
+  ASSERT_TRUE(relay.Start(0, "127.0.0.1")) << relay.Error();
+  const ENetAddress address = RelayAddress(relay);
+  constexpr int FLOOD = 200;
+  ENetHost* flood = enet_host_create(nullptr, FLOOD, 2, 0, 0);
+  ASSERT_NE(flood, nullptr);
+  for (int i = 0; i < FLOOD; ++i) {
+    ASSERT_NE(enet_host_connect(flood, &address, 2, 0), nullptr);
+    if (i % 50 == 49) {
+      enet_host_flush(flood);
+      relay.Service(1);
+    }
+  }
+  EnetClientTransport transport({.host = "127.0.0.1", .port = relay.Port(), .connectTimeout = 2});
+  TransportPeer player(transport);
+  transport.Connect();
+  int flooded = 0;
+  const auto deadline = Clock::now() + std::chrono::seconds(3);
+  while (!(player.Connected() && relay.Core().Stats().peers == 1) && Clock::now() < deadline) {
+    relay.Service(1);
+    ENetEvent event;
+    while (enet_host_service(flood, &event, 0) > 0) {
+      if (event.type == ENET_EVENT_TYPE_CONNECT) ++flooded;
+    }
+    player.Poll(0);
+  }
+  EXPECT_TRUE(player.Connected());
+  EXPECT_EQ(flooded, 0);
+  EXPECT_EQ(relay.Core().Stats().peers, 1u);
+  EXPECT_EQ(relay.PendingConnections(), 0u);
+  const WireCounters wire = relay.Wire();
+  EXPECT_GE(wire.connectsWithoutCookie, FLOOD + 1u);
+  EXPECT_EQ(wire.connectsOverRate + wire.connectsOverShare, 0u);
+  EXPECT_LT(wire.bytesSent, wire.bytesReceived);
+  enet_host_destroy(flood);
+}
+
+// A cookie heard in the relay's answer to one port is answered with a new cookie, not a peer, when it
+// comes from another port; from its own port it lets the client in.
+TEST(EnetRelayHost, ACookieIsGoodOnlyFromThePortItWasGivenTo) {
+  EnetRelayHost relay;
+  ASSERT_TRUE(relay.Start(0, "127.0.0.1")) << relay.Error();
+  const ENetAddress address = RelayAddress(relay);
+  ENetHost* owner = enet_host_create(nullptr, 1, 2, 0, 0);
+  ENetHost* thief = enet_host_create(nullptr, 1, 2, 0, 0);
+  ASSERT_TRUE(owner && thief);
+  owner->intercept = &Hear;
+  thief->intercept = &Hear;
+  // Services the relay and `client` until `done`, or two seconds.
+  auto pump = [&](ENetHost* client, auto done) {
+    const auto deadline = Clock::now() + std::chrono::seconds(2);
+    while (!done() && Clock::now() < deadline) {
+      relay.Service(1);
+      ENetEvent event;
+      while (enet_host_service(client, &event, 0) > 0) {
+      }
+    }
+    return done();
+  };
+  heard.reset();
+  ENetPeer* ownerPeer = enet_host_connect(owner, &address, 2, 0);
+  ASSERT_TRUE(pump(owner, [] { return heard.has_value(); }));
+  const uint32_t cookie = heard->cookie;
+
+  heard.reset();
+  enet_host_connect(thief, &address, 2, cookie);
+  ASSERT_TRUE(pump(thief, [] { return heard.has_value(); }));
+  EXPECT_NE(heard->cookie, cookie);
+  EXPECT_EQ(relay.PendingConnections(), 0u);
+  EXPECT_EQ(relay.Wire().connectsWithoutCookie, 2u);
+
+  enet_peer_reset(ownerPeer);
+  ownerPeer = enet_host_connect(owner, &address, 2, cookie);
+  EXPECT_TRUE(pump(owner, [&] { return relay.Core().Stats().peers == 1; }));
+  EXPECT_EQ(ownerPeer->state, ENET_PEER_STATE_CONNECTED);
+  enet_host_destroy(thief);
+  enet_host_destroy(owner);
+}
+
+// A client that asks with its cookie and then never acknowledges the relay's answer holds its peer slot
+// for the half-open timeout only; ENet alone would keep it for half a minute.
+TEST(EnetRelayHost, AHalfOpenPeerIsResetAfterItsTimeout) {
+  EnetRelayHost relay(RelaySettings{.halfOpenTimeout = 0.5});
+  ASSERT_TRUE(relay.Start(0, "127.0.0.1")) << relay.Error();
+  const ENetAddress address = RelayAddress(relay);
+  ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
+  ASSERT_NE(raw, nullptr);
+  raw->intercept = &EchoCookies;
+  ASSERT_NE(enet_host_connect(raw, &address, 2, 0), nullptr);
+  auto deadline = Clock::now() + std::chrono::seconds(2);
+  while (relay.PendingConnections() == 0 && Clock::now() < deadline) {
+    ENetEvent event;
+    enet_host_service(raw, &event, 0);
+    relay.Service(1);
+  }
+  // The raw client is not serviced from here on, so it never acknowledges.
+  ASSERT_EQ(relay.PendingConnections(), 1u);
+  deadline = Clock::now() + std::chrono::seconds(3);
+  while (relay.PendingConnections() > 0 && Clock::now() < deadline) relay.Service(1);
+  EXPECT_EQ(relay.PendingConnections(), 0u);
+  EXPECT_EQ(relay.Wire().halfOpenReset, 1u);
+  EXPECT_EQ(relay.Core().Stats().peers, 0u);
+  enet_host_destroy(raw);
 }
 
 TEST(EnetRelayHost, RefusesWhatItCannotServe) {

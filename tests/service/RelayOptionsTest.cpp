@@ -23,15 +23,17 @@ TEST(RelayOptions, NoArgumentsGiveTheDefaults) {
 
 TEST(RelayOptions, EveryOptionIsRead) {
   std::string error;
-  std::optional<RelayOptions> options = Parse({"--port", "6000", "--app-version", "v7", "--max-peers=64",
-                                               "--max-rooms", "8", "--rate", "50", "--stats-interval", "2.5"},
-                                              error);
+  std::optional<RelayOptions> options =
+      Parse({"--port", "6000", "--app-version", "v7", "--max-peers=64", "--max-rooms", "8", "--rate", "50",
+             "--half-open-timeout", "1.5", "--stats-interval", "2.5"},
+            error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->port, 6000);
   EXPECT_EQ(options->settings.appVersion, "v7");
   EXPECT_EQ(options->settings.maxPeers, 64u);
   EXPECT_EQ(options->settings.maxRooms, 8u);
   EXPECT_EQ(options->settings.maxMessagesPerSecond, 50);
+  EXPECT_EQ(options->settings.halfOpenTimeout, 1.5);
   EXPECT_EQ(options->statsInterval, 2.5);
 
   std::optional<RelayOptions> help = Parse({"--port", "0", "-h"}, error);
@@ -56,6 +58,8 @@ TEST(RelayOptions, BadArgumentsAreRefusedWithTheirReason) {
       {{"--rate", "1.5"}, "--rate: \"1.5\" is not a number from 1 to 1000000"},
       {{"--stats-interval", "0"}, "--stats-interval: \"0\" is not a number of seconds from 0.1 to 86400"},
       {{"--stats-interval", "nan"}, "--stats-interval: \"nan\" is not a number of seconds from 0.1 to 86400"},
+      {{"--half-open-timeout", "0.1"},
+       "--half-open-timeout: \"0.1\" is not a number of seconds from 0.5 to 60"},
       {{"--app-version", ""}, "--app-version: \"\" is not a version of 1 to 32 characters"},
       {{"--verbose"}, "unknown option \"--verbose\""},
       {{"5055"}, "unknown option \"5055\""},
