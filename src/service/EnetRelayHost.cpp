@@ -56,6 +56,9 @@ struct EnetRelayHost::Enet {
   const RelaySettings* settings = nullptr;
   double now = 0;
   WireCounters* wire = nullptr;
+  // Peers that began sending a packet larger than ENet takes (it drops its fragments unanswered, and
+  // the sender's reliable channel would wait behind it for good), with the packet's size.
+  std::vector<std::pair<PeerId, size_t>> oversized;
 
   // ENet's first look at each datagram, before ENet gives a connection request a peer. A request without
   // a good cookie is answered with one and dropped; so is one from an address that has its share of
@@ -65,7 +68,10 @@ struct EnetRelayHost::Enet {
     if (!enet) return 0;
     const std::optional<ENetProtocolConnect> request =
         ConnectionRequest(host->receivedData, host->receivedDataLength);
-    if (!request) return 0;
+    if (!request) {
+      enet->NoteOversized(*host);
+      return 0;
+    }
     const ENetAddress& from = host->receivedAddress;
     if (!enet->cookies.Accepts(ENET_NET_TO_HOST_32(request->data), from.host, from.port, enet->now)) {
       enet->SendCookie(*host, ENET_NET_TO_HOST_32(request->connectID));
@@ -100,6 +106,52 @@ struct EnetRelayHost::Enet {
     ENetProtocolConnect connect;
     std::memcpy(&connect, data + commandAt, sizeof connect);
     return connect;
+  }
+
+  // Walks the commands of the datagram just received for the first fragment of a packet larger than
+  // the host takes. A datagram that does not parse is left to ENet, which drops it.
+  void NoteOversized(const ENetHost& on) {
+    const enet_uint8* data = on.receivedData;
+    const size_t length = on.receivedDataLength;
+    if (length < 2) return;
+    const enet_uint16 header = static_cast<enet_uint16>(data[0] << 8 | data[1]);
+    const size_t peerIndex = header & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    if (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED || peerIndex >= on.peerCount) return;
+    const PeerId peer = IdOf(&on.peers[peerIndex]);
+    if (peer == 0) return;
+    for (size_t at = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
+         at + sizeof(ENetProtocolCommandHeader) <= length;) {
+      const enet_uint8 command = data[at] & ENET_PROTOCOL_COMMAND_MASK;
+      if (command == ENET_PROTOCOL_COMMAND_NONE || command >= ENET_PROTOCOL_COMMAND_COUNT) return;
+      const size_t size = enet_protocol_command_size(command);
+      if (size == 0 || at + size > length) return;
+      ENetProtocol parsed;
+      std::memcpy(&parsed, data + at, size);
+      size_t payload = 0;
+      switch (command) {
+        case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+          payload = ENET_NET_TO_HOST_16(parsed.sendReliable.dataLength);
+          break;
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+          payload = ENET_NET_TO_HOST_16(parsed.sendUnreliable.dataLength);
+          break;
+        case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+          payload = ENET_NET_TO_HOST_16(parsed.sendUnsequenced.dataLength);
+          break;
+        case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT: {
+          payload = ENET_NET_TO_HOST_16(parsed.sendFragment.dataLength);
+          const size_t total = ENET_NET_TO_HOST_32(parsed.sendFragment.totalLength);
+          const bool noted =
+              std::any_of(oversized.begin(), oversized.end(), [&](const auto& o) { return o.first == peer; });
+          if (total > on.maximumPacketSize && !noted) oversized.emplace_back(peer, total);
+          break;
+        }
+        default:
+          break;
+      }
+      at += size + payload;
+    }
   }
 
   // The cookie for the request just received, on the host's socket, counted with the host's traffic.
@@ -266,6 +318,7 @@ void EnetRelayHost::Service(int maxWaitMs) {
   });
 
   Enet::servicing = nullptr;
+  for (const auto& [peer, bytes] : std::exchange(enet.oversized, {})) core_.OnOversized(peer, bytes);
   core_.Tick(Now());
   std::set<PeerId> sentTo;
   for (const Datagram& datagram : core_.TakeOutgoing()) {

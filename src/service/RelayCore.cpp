@@ -48,6 +48,14 @@ void RelayCore::OnReceive(PeerId peer, std::span<const uint8_t> datagram, double
   if (!error.empty() && it != sessions_.end()) CountMalformed(it->second, RefusalCode::Malformed, error);
 }
 
+void RelayCore::OnOversized(PeerId peer, size_t bytes) {
+  auto it = sessions_.find(peer);
+  if (it == sessions_.end()) return;
+  ++stats_.malformed;
+  Drop(it->second, RefusalCode::MessageTooLarge,
+       "message of " + std::to_string(bytes) + " bytes exceeds " + std::to_string(MAX_MESSAGE_SIZE));
+}
+
 void RelayCore::OnDisconnect(PeerId peer) {
   Forget(peer);
   out_.Discard(peer);

@@ -30,6 +30,9 @@ class RelayCore {
 
   void OnConnect(PeerId peer, double now);
   void OnReceive(PeerId peer, std::span<const uint8_t> datagram, double now);
+  // The peer began sending a packet of `bytes` that the transport will not take: its connection cannot
+  // carry anything after it, so the peer is told why and dropped.
+  void OnOversized(PeerId peer, size_t bytes);
   // The transport lost the peer (or finished disconnecting it).
   void OnDisconnect(PeerId peer);
   // Times out silent new peers and sends this frame's room list updates.

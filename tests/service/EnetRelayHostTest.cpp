@@ -130,7 +130,7 @@ TEST_F(EnetRoom, ConnectingWithoutARelayFailsAfterTheTimeout) {
 
 // A raw ENet client, not bound by our transport's limits, sends one message larger than a client may:
 // however large, up to what ENet lets a peer have waiting, the relay answers that it is too large and
-// the connection keeps working.
+// the connection keeps working; beyond that the connection ends with the same answer.
 TEST(EnetRelayHost, AnOversizedMessageFromARawClientIsRefusedAsTooLarge) {
   EnetRelayHost relay;
   ASSERT_TRUE(relay.Start(0, "127.0.0.1")) << relay.Error();
@@ -176,6 +176,24 @@ TEST(EnetRelayHost, AnOversizedMessageFromARawClientIsRefusedAsTooLarge) {
     ASSERT_NE(dropped, nullptr) << size << " bytes";
     EXPECT_EQ(dropped->code, RefusalCode::MessageTooLarge) << size << " bytes";
   }
+  // Larger than ENet takes, on a new connection: nothing after it could arrive, so the relay says why and
+  // ends the connection at once.
+  enet_host_destroy(raw);
+  raw = enet_host_create(nullptr, 1, 2, 0, 0);
+  ASSERT_NE(raw, nullptr);
+  raw->intercept = &EchoCookies;
+  peer = enet_host_connect(raw, &address, 2, 0);
+  exchange();
+  ASSERT_EQ(peer->state, ENET_PEER_STATE_CONNECTED);
+  std::vector<uint8_t> huge(100 * 1024, 7);
+  enet_peer_send(peer, 0, enet_packet_create(huge.data(), huge.size(), ENET_PACKET_FLAG_RELIABLE));
+  const std::vector<Message> answer = exchange();
+  ASSERT_EQ(answer.size(), 1u);
+  const auto* dropped = std::get_if<Dropped>(&answer[0]);
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(dropped->code, RefusalCode::MessageTooLarge);
+  EXPECT_TRUE(dropped->disconnecting);
+  EXPECT_EQ(dropped->reason, "message of 102400 bytes exceeds 4096");
   enet_host_destroy(raw);
 }
 
