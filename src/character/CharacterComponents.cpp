@@ -12,6 +12,7 @@
 #include "character/CharacterMotor.h"
 #include "character/DamageReciver2.h"
 #include "character/JetPack.h"
+#include "character/PlayerClothingManager.h"
 #include "character/RotateObjectSync.h"
 #include "character/SmoothMove.h"
 #include "core/BodyPart.h"
@@ -98,6 +99,12 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
   registry.Register<AnimationsEventsHandler>("AnimationsEventsHandler")
       .Field("characterMotor", &AnimationsEventsHandler::characterMotor)
       .Field("grenade", &AnimationsEventsHandler::grenade);
+  registry.Register<PlayerClothingManager>("PlayerClothingManager")
+      .Field("hatsContainer", &PlayerClothingManager::hatsContainer)
+      .Field("eyesContainer", &PlayerClothingManager::eyesContainer)
+      .Field("beaksContainer", &PlayerClothingManager::beaksContainer)
+      .Field("shoesContainer", &PlayerClothingManager::shoesContainer)
+      .Field("rightShoesContainer", &PlayerClothingManager::rightShoesContainer);
   registry.Register<CharacterAudioController>("CharacterAudioController")
       .Field("audioSource", &CharacterAudioController::audioSource)
       .Property<std::string>("makeKillSound", ClipSetter(&CharacterAudioController::makeKillSound))

@@ -305,7 +305,8 @@ class CharacterMotor : public engine::Component,
   // Our player tells the owner of a character that just announced itself our current state: the
   // four counters ("SynsPropsR"), then health, frags, score, vehicle and weapon ("UpdStateOnNew").
   void OnNewPlayerJoined(CharacterMotor& connectedPlayer);
-  // Applies the spawn data: name, team and object name.
+  // Applies the spawn data: name, team, object name and look (bytes 1 to 4: hat, eyes, beak and
+  // shoes indices, see PlayerClothingManager; an index beyond its list leaves that kind bare).
   void ApplySkinClothing();
 
  private:
