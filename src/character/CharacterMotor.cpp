@@ -444,6 +444,8 @@ void CharacterMotor::OnCursorLostAim() {
 void CharacterMotor::StartShootRPC() {
   weapons::BaseWeaponScript* weapon = CurrentWeapon();
   if (!weapon) return;
+  // A copy holds fire as its owner does, until "StopShootingRPC": its attack clip keeps looping.
+  isNowShooting = true;
   lastShootTime = static_cast<float>(world().time().time);
   weapon->StartShooting(0);
   if (characterAnimation) characterAnimation->Shoot();

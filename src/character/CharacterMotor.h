@@ -182,6 +182,7 @@ class CharacterMotor : public engine::Component,
   bool isJetFlying = false;
   JetPack* myJetPack = nullptr;
   bool isPaused = false;
+  // Holding fire: set by "StartShootRPC", cleared by "StopShootingRPC", on every client.
   bool isNowShooting = false;
   float lastShootTime = 0;
   uint8_t bufGrenadeType = 0;
