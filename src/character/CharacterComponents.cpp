@@ -10,6 +10,7 @@
 #include "character/CharacterAudioController.h"
 #include "character/CharacterInputController.h"
 #include "character/CharacterMotor.h"
+#include "character/CharacterPose.h"
 #include "character/DamageReciver2.h"
 #include "character/JetPack.h"
 #include "character/PlayerClothingManager.h"
@@ -96,6 +97,12 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
       .Field("animator", &CharacterAnimation::animator)
       .Field("topBody", &CharacterAnimation::topBody)
       .Field("grenade", &CharacterAnimation::grenade);
+  registry.Register<CharacterPose>("CharacterPose")
+      .Field("animator", &CharacterPose::animator)
+      .Field("leftLeg", &CharacterPose::leftLeg)
+      .Field("rightLeg", &CharacterPose::rightLeg)
+      .Field("leftWing", &CharacterPose::leftWing)
+      .Field("rightWing", &CharacterPose::rightWing);
   registry.Register<AnimationsEventsHandler>("AnimationsEventsHandler")
       .Field("characterMotor", &AnimationsEventsHandler::characterMotor)
       .Field("grenade", &AnimationsEventsHandler::grenade);

@@ -8,10 +8,12 @@
 #include "CombatRoom.h"
 #include "character/CharacterAnimation.h"
 #include "character/CharacterMotor.h"
+#include "character/CharacterPose.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/math/Quat.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -151,6 +153,44 @@ TEST_F(AnimatedRoom, EveryClientShowsTheReloadTheWeaponSetTheDeathAndTheRespawn)
     EXPECT_EQ(State(*copy, "Death"), "Alive");
     EXPECT_FALSE(AnimatorOf(*copy).GetBool("Death_b"));
   }
+}
+
+TEST_F(AnimatedRoom, TheCopysModelStepsWhileItRunsAndRaisesItsWingsToShoot) {
+  using character::CharacterPose;
+  CharacterMotor& copy = room.Copy(1, 0);
+  const CharacterPose& pose = *copy.GetComponentInChildren<CharacterPose>();
+  const Vec3 leftRest = pose.leftLeg->localPosition();
+  const Vec3 rightRest = pose.rightLeg->localPosition();
+  const engine::Quat wingRest = pose.rightWing->localRotation();
+
+  Owner().moveNormalDir = Vec2(0, 1);
+  room.Settle(0.6);
+  float lowest = 0, highest = 0, lifted = 0;
+  // One loop of the run clip.
+  for (int frame = 0; frame < 36; ++frame) {
+    room.sim.Step();
+    const float left = pose.leftLeg->localPosition().z - leftRest.z;
+    const float right = pose.rightLeg->localPosition().z - rightRest.z;
+    EXPECT_NEAR(left, -right, 1e-4f) << "the legs step in turn";
+    lowest = std::min(lowest, left);
+    highest = std::max(highest, left);
+    lifted = std::max(lifted, pose.leftLeg->localPosition().y - leftRest.y);
+  }
+  EXPECT_GT(highest, 0.9f * CharacterPose::STRIDE);
+  EXPECT_LT(lowest, -0.9f * CharacterPose::STRIDE);
+  EXPECT_GT(lifted, 0.9f * CharacterPose::LIFT);
+
+  Owner().moveNormalDir = Vec2(0, 0);
+  room.Settle(0.6);
+  EXPECT_EQ(pose.leftLeg->localPosition(), leftRest) << "standing, the legs are at rest";
+  EXPECT_EQ(pose.rightLeg->localPosition(), rightRest);
+
+  Owner().StartShoot(0);
+  room.Settle(0.5);
+  EXPECT_GE(engine::Quat::Angle(pose.rightWing->localRotation(), wingRest), CharacterPose::HOLD_ANGLE - 1);
+  Owner().StopShooting();
+  room.Settle(0.8);
+  EXPECT_LT(engine::Quat::Angle(pose.rightWing->localRotation(), wingRest), 0.1f) << "back at rest";
 }
 
 }  // namespace
