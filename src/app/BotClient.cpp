@@ -85,13 +85,13 @@ void BotClient::ChooseLook(data::StorageController& profile) {
     return items.empty() ? std::string()
                          : items[static_cast<size_t>(draw.Range(0, static_cast<int>(items.size())))]->id;
   };
-  character::PlayerClothingManager::ReadFirstCharacter(*world_,
-                                                       [&](const character::PlayerClothingManager& clothing) {
-                                                         profile.SetSelectedHat(pick(clothing.AllHats()));
-                                                         profile.SetSelectedEyes(pick(clothing.AllEyes()));
-                                                         profile.SetSelectedSmile(pick(clothing.AllBeaks()));
-                                                         profile.SetSelectedShoes(pick(clothing.AllShoes()));
-                                                       });
+  auto choose = [&](const character::PlayerClothingManager& clothing) {
+    profile.SetSelectedHat(pick(clothing.AllHats()));
+    profile.SetSelectedEyes(pick(clothing.AllEyes()));
+    profile.SetSelectedSmile(pick(clothing.AllBeaks()));
+    profile.SetSelectedShoes(pick(clothing.AllShoes()));
+  };
+  character::PlayerClothingManager::ReadFirstCharacter(*world_, choose);
 }
 
 void BotClient::Step(double frameTime) {

@@ -9,6 +9,7 @@
 #include "character/CharacterAnimation.h"
 #include "character/CharacterMotor.h"
 #include "character/CharacterPose.h"
+#include "data/StorageController.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -112,6 +113,25 @@ TEST_F(AnimatedRoom, HeldFireShootsOnceForEveryLoopOfTheAttackClipAtItsShotTime)
   for (CharacterMotor* copy : Everywhere()) {
     EXPECT_EQ(State(*copy, "TopMovement"), "Idle") << "the pistol's clip ends on its own";
     EXPECT_FALSE(copy->characterAnimation->IsInAttackMode());
+  }
+}
+
+// A tap of fire with the pistol: its attack clip plays its cycle to the end, then goes back to idle,
+// at once with autoshoot on, through the clip's own cross-fade with it off.
+TEST_F(AnimatedRoom, WithAutoshootOnAFinishedAttackCycleReturnsToIdleAtOnce) {
+  struct Case {
+    bool autoshoot;
+    bool fades;
+  };
+  for (const Case c : {Case{true, false}, Case{false, true}}) {
+    data::StorageController::instance(room.sim.World(0))->SetAutoshootEnabled(c.autoshoot);
+    Owner().StartShoot(0);
+    ASSERT_TRUE(room.sim.RunUntil([&] { return State(Owner(), "TopMovement") == "Attack"; }, 2));
+    Owner().StopShooting();
+    ASSERT_TRUE(room.sim.RunUntil([&] { return State(Owner(), "TopMovement") == "Idle"; }, 1));
+    EXPECT_EQ(AnimatorOf(Owner()).IsInTransition("TopMovement"), c.fades) << "autoshoot " << c.autoshoot;
+    EXPECT_FALSE(Owner().characterAnimation->IsInAttackMode());
+    room.Settle(0.5);
   }
 }
 
