@@ -1,10 +1,13 @@
 #include "app/BotClient.h"
 
 #include "character/CharacterMotor.h"
+#include "character/PlayerClothingManager.h"
 #include "controls/BotPlayer.h"
 #include "controls/BotTeamChooser.h"
+#include "data/ShopItem.h"
 #include "data/StorageController.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
 #include "service/EnetClientTransport.h"
@@ -58,6 +61,7 @@ void BotClient::QuickPlay() {
   }
   if (data::StorageController* profile = data::StorageController::instance(world)) {
     profile->SetPlayerName(config_.nickname);
+    if (config_.bot) ChooseLook(*profile);
   }
   net::MultiplayerController::gameType(world) = config_.mode;
   connection->selectedMapID = config_.map;
@@ -72,6 +76,22 @@ void BotClient::QuickPlay() {
     retryAt_ = world_->time().time + RETRY_DELAY * (1 + world_->random().Value());
   });
   connection->ConnectToService();
+}
+
+void BotClient::ChooseLook(data::StorageController& profile) {
+  // Its own draw, so that the world's random sequence stays what it was.
+  engine::Random draw(config_.world.seed);
+  auto pick = [&draw](const std::vector<data::ShopItem*>& items) {
+    return items.empty() ? std::string()
+                         : items[static_cast<size_t>(draw.Range(0, static_cast<int>(items.size())))]->id;
+  };
+  auto choose = [&](const character::PlayerClothingManager& clothing) {
+    profile.SetSelectedHat(pick(clothing.AllHats()));
+    profile.SetSelectedEyes(pick(clothing.AllEyes()));
+    profile.SetSelectedSmile(pick(clothing.AllBeaks()));
+    profile.SetSelectedShoes(pick(clothing.AllShoes()));
+  };
+  character::PlayerClothingManager::ReadFirstCharacter(*world_, choose);
 }
 
 void BotClient::Step(double frameTime) {

@@ -16,6 +16,10 @@ namespace character {
 class CharacterMotor;
 }
 
+namespace data {
+class StorageController;
+}
+
 namespace service {
 class ClientTransport;
 class UdpFaultProxy;
@@ -80,6 +84,8 @@ class BotClient {
  private:
   // Points "net.server" at a new fault proxy in front of the relay it named.
   void StartFaultProxy();
+  // A bot's profile gets a look of its own: one item of each kind, drawn from the world's seed.
+  void ChooseLook(data::StorageController& profile);
 
   BotClientConfig config_;
   std::unique_ptr<engine::World> world_;

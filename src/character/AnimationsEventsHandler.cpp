@@ -13,6 +13,11 @@ void AnimationsEventsHandler::Awake() {
   ExposeMethod("ShootEvent", [this] {
     if (characterMotor) characterMotor->PushBullet();
   });
+  ExposeMethod("MeleeAttackEvent", [this] {
+    if (auto* manager =
+            characterMotor ? characterMotor->GetComponent<weapons::PlayerWeaponManager>() : nullptr)
+      manager->ApplyMeleeAttack();
+  });
   ExposeMethod("TwrowGrenadeEvent", [this] {
     HideGrenade();
     if (characterMotor) characterMotor->ThrowGrenadeAnimEvent();

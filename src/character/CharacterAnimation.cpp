@@ -1,6 +1,7 @@
 #include "character/CharacterAnimation.h"
 
 #include "character/CharacterMotor.h"
+#include "data/StorageController.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animator.h"
@@ -13,6 +14,8 @@ namespace character {
 void CharacterAnimation::Awake() {
   if (!characterMotor) characterMotor = GetComponent<CharacterMotor>();
   if (!animator) animator = GetComponentInChildren<engine::Animator>(true);
+  if (auto* manager = GetComponent<weapons::PlayerWeaponManager>())
+    weaponSwitched_ = manager->WeaponSwitched.Subscribe([this] { OnWeaponSwitched(); });
 }
 
 void CharacterAnimation::Update() {
@@ -27,6 +30,23 @@ void CharacterAnimation::Update() {
     if (running) steps->Play();
   }
   if (AnimatorActive()) animator->SetFloat(SPEED_PARAMETER, bufSpeedK1);
+}
+
+bool CharacterAnimation::IsInAttackMode() const {
+  return AnimatorActive() && animator->GetBool(ATTACK_PARAMETER);
+}
+
+void CharacterAnimation::SetSpeedK(float speed) {
+  if (AnimatorActive()) animator->SetFloat(SPEED_PARAMETER, speed);
+}
+
+void CharacterAnimation::SetGunIndex(float index) {
+  if (AnimatorActive()) animator->SetFloat(WEAPON_INDEX_PARAMETER, index);
+}
+
+void CharacterAnimation::OnWeaponSwitched() {
+  if (const auto* manager = GetComponent<weapons::PlayerWeaponManager>())
+    SetGunIndex(manager->WeaponIndexForAnimator());
 }
 
 void CharacterAnimation::Shoot() {
@@ -48,9 +68,12 @@ void CharacterAnimation::UnShoot() {
 
 void CharacterAnimation::ShootCycleEnded() {
   if (!AnimatorActive() || (characterMotor && characterMotor->isNowShooting)) return;
+  const data::StorageController* profile = data::StorageController::instance(world());
   const auto* manager = GetComponent<weapons::PlayerWeaponManager>();
   const weapons::BaseWeaponScript* weapon = manager ? manager->CurrentWeapon : nullptr;
-  if (weapon && weapon->hasShootCycle && !weapon->isLoopShooting) animator->Play("TopMovement.Idle");
+  if ((profile && profile->AutoshootEnabled()) ||
+      (weapon && weapon->hasShootCycle && !weapon->isLoopShooting))
+    animator->Play("TopMovement.Idle");
   animator->SetBool(ATTACK_PARAMETER, false);
 }
 

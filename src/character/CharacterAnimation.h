@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Event.h"
 #include "engine/Component.h"
 
 namespace engine {
@@ -17,12 +18,13 @@ class CharacterMotor;
 // character asks for. Names of the "Rooster" controller: float "Speed_f" (1 forward or right, 0
 // backward or left, 0.5 standing), bools "IsAttack" and "Death_b", float "WeaponIndex"; states
 // "TopMovement.Attack", "TopMovement.Idle", "TopMovement.Reload", "Death.Death", "Death.Alive",
-// "GrenadeThrow".
+// "GrenadeThrow". "WeaponIndex" follows the weapon manager's switches (the weapon's animIndex).
 class CharacterAnimation : public engine::Component {
  public:
   static constexpr const char* SPEED_PARAMETER = "Speed_f";
   static constexpr const char* ATTACK_PARAMETER = "IsAttack";
   static constexpr const char* DEATH_PARAMETER = "Death_b";
+  static constexpr const char* WEAPON_INDEX_PARAMETER = "WeaponIndex";
 
   CharacterMotor* characterMotor = nullptr;
   engine::Animator* animator = nullptr;
@@ -37,13 +39,23 @@ class CharacterAnimation : public engine::Component {
   void Awake() override;
   void Update() override;
 
+  // "IsAttack".
+  bool IsInAttackMode() const;
+  // "Speed_f" set directly (menu previews stand or run without a movement input).
+  void SetSpeedK(float speed);
+  // "WeaponIndex".
+  void SetGunIndex(float index);
+  // The weapon manager switched: "WeaponIndex" becomes the new weapon's animIndex.
+  void OnWeaponSwitched();
+
   // Into the attack pose: "TopMovement.Attack" with "IsAttack".
   void Shoot();
   // Fire released: a reloading weapon only leaves the attack pose; a weapon firing in a loop goes
   // back to idle (unless its clip has a shot cycle that ends by itself); others finish their clip.
   void UnShoot();
   // The attack clip's cycle ended: while the character still shoots the pose stays; otherwise it
-  // leaves the attack pose (a single-cycle weapon's clip back to idle at once).
+  // leaves the attack pose, back to idle at once with autoshoot on (the profile's setting, which the
+  // game input keeps) and, with it off, for a single-cycle weapon's clip.
   void ShootCycleEnded();
   // Upper body back to idle, out of the attack pose.
   void EnterPauseMode();
@@ -58,6 +70,8 @@ class CharacterAnimation : public engine::Component {
 
  private:
   bool AnimatorActive() const;
+
+  core::Subscription weaponSwitched_;
 };
 
 }  // namespace character

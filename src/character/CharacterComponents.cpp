@@ -10,8 +10,10 @@
 #include "character/CharacterAudioController.h"
 #include "character/CharacterInputController.h"
 #include "character/CharacterMotor.h"
+#include "character/CharacterPose.h"
 #include "character/DamageReciver2.h"
 #include "character/JetPack.h"
+#include "character/PlayerClothingManager.h"
 #include "character/RotateObjectSync.h"
 #include "character/SmoothMove.h"
 #include "core/BodyPart.h"
@@ -95,9 +97,21 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
       .Field("animator", &CharacterAnimation::animator)
       .Field("topBody", &CharacterAnimation::topBody)
       .Field("grenade", &CharacterAnimation::grenade);
+  registry.Register<CharacterPose>("CharacterPose")
+      .Field("animator", &CharacterPose::animator)
+      .Field("leftLeg", &CharacterPose::leftLeg)
+      .Field("rightLeg", &CharacterPose::rightLeg)
+      .Field("leftWing", &CharacterPose::leftWing)
+      .Field("rightWing", &CharacterPose::rightWing);
   registry.Register<AnimationsEventsHandler>("AnimationsEventsHandler")
       .Field("characterMotor", &AnimationsEventsHandler::characterMotor)
       .Field("grenade", &AnimationsEventsHandler::grenade);
+  registry.Register<PlayerClothingManager>("PlayerClothingManager")
+      .Field("hatsContainer", &PlayerClothingManager::hatsContainer)
+      .Field("eyesContainer", &PlayerClothingManager::eyesContainer)
+      .Field("beaksContainer", &PlayerClothingManager::beaksContainer)
+      .Field("shoesContainer", &PlayerClothingManager::shoesContainer)
+      .Field("rightShoesContainer", &PlayerClothingManager::rightShoesContainer);
   registry.Register<CharacterAudioController>("CharacterAudioController")
       .Field("audioSource", &CharacterAudioController::audioSource)
       .Property<std::string>("makeKillSound", ClipSetter(&CharacterAudioController::makeKillSound))

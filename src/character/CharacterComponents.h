@@ -12,8 +12,10 @@ namespace character {
 // list of layers, characterAnimation), "DamageReciver2", "BodyPartDmgReceiver" (damageMultiplier,
 // myPlayer, bodyPart "Body" or "Head"), "SmoothMove", "RotateObjectSync" (speed),
 // "JetPack" (fuelCount, maxFuel, jetPackBody, jetFlames), "CharacterInputController",
-// "CharacterAnimation" (animator, topBody, grenade) and "CharacterAudioController" (audioSource and
-// its clips by name).
+// "CharacterAnimation" (animator, topBody, grenade), "CharacterPose" (animator, the legs and the
+// wings), "CharacterAudioController" (audioSource and
+// its clips by name) and "PlayerClothingManager" (the hats, eyes, beaks, shoes and right shoes
+// containers).
 void RegisterCharacterComponents(engine::ComponentRegistry& registry);
 
 }  // namespace character

@@ -10,6 +10,7 @@
 #include "character/CharacterAudioController.h"
 #include "character/IMatch.h"
 #include "character/JetPack.h"
+#include "character/PlayerClothingManager.h"
 #include "core/GameMode.h"
 #include "core/IGameWindow.h"
 #include "core/NetPacking.h"
@@ -133,6 +134,10 @@ void CharacterMotor::ApplySkinClothing() {
   const std::string team = core::TeamName(myTeam);
   gameObject().SetName(IsMine() ? "-------OurPlayer-------" + team + "_" + playerInfo.name
                                 : "Player_" + team + "__" + playerInfo.name);
+  // Every client, the owner too, dresses the character in the look its owner sent.
+  auto* clothing = GetComponent<PlayerClothingManager>();
+  if (clothing && spawnData.size() >= 5)
+    clothing->Wear({spawnData[1], spawnData[2], spawnData[3], spawnData[4]});
 }
 
 std::string CharacterMotor::OwnerNickname() const {
@@ -439,6 +444,8 @@ void CharacterMotor::OnCursorLostAim() {
 void CharacterMotor::StartShootRPC() {
   weapons::BaseWeaponScript* weapon = CurrentWeapon();
   if (!weapon) return;
+  // A copy holds fire as its owner does, until "StopShootingRPC": its attack clip keeps looping.
+  isNowShooting = true;
   lastShootTime = static_cast<float>(world().time().time);
   weapon->StartShooting(0);
   if (characterAnimation) characterAnimation->Shoot();

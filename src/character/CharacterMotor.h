@@ -182,6 +182,7 @@ class CharacterMotor : public engine::Component,
   bool isJetFlying = false;
   JetPack* myJetPack = nullptr;
   bool isPaused = false;
+  // Holding fire: set by "StartShootRPC", cleared by "StopShootingRPC", on every client.
   bool isNowShooting = false;
   float lastShootTime = 0;
   uint8_t bufGrenadeType = 0;
@@ -305,7 +306,8 @@ class CharacterMotor : public engine::Component,
   // Our player tells the owner of a character that just announced itself our current state: the
   // four counters ("SynsPropsR"), then health, frags, score, vehicle and weapon ("UpdStateOnNew").
   void OnNewPlayerJoined(CharacterMotor& connectedPlayer);
-  // Applies the spawn data: name, team and object name.
+  // Applies the spawn data: name, team, object name and look (bytes 1 to 4: hat, eyes, beak and
+  // shoes indices, see PlayerClothingManager; an index beyond its list leaves that kind bare).
   void ApplySkinClothing();
 
  private:

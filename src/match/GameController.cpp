@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "character/CharacterMotor.h"
+#include "character/PlayerClothingManager.h"
 #include "core/IGameWindow.h"
 #include "data/DataModel.h"
 #include "data/StorageController.h"
@@ -266,9 +267,9 @@ void GameController::CreateOurPlayer() {
     const engine::GameObject* first = catalog ? catalog->GetPlayerId("") : nullptr;
     if (first) templateName = first->name();
   }
-  // Team, then the hat, eyes, beak and shoes indices in the clothing lists of the catalogue's first
-  // character. Characters carry no clothing lists yet, so every index is 0.
-  std::vector<uint8_t> spawnData = {static_cast<uint8_t>(team), 0, 0, 0, 0};
+  // Team, then the hat, eyes, beak and shoes indices of the profile's look.
+  const auto look = character::PlayerClothingManager::SelectedLookIndices(world());
+  std::vector<uint8_t> spawnData = {static_cast<uint8_t>(team), look[0], look[1], look[2], look[3]};
 
   service::NetworkClient& client = world().Get<service::NetworkClient>();
   engine::GameObject* spawned =

@@ -7,6 +7,7 @@
 #include "app/GameWorld.h"
 #include "app/TeamTint.h"
 #include "character/CharacterMotor.h"
+#include "character/PlayerClothingManager.h"
 #include "data/DataModel.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -123,6 +124,28 @@ TEST_F(MatchSceneRenderTest, SkyTeamColourAndPanelShowWhereTheyAre) {
   EXPECT_GT(outside.r, 0.3f);
   EXPECT_NEAR(inside.r, outside.r * 0.3f, 0.03f);
   EXPECT_NEAR(inside.g, outside.g * 0.3f, 0.03f);
+}
+
+// A hat put on shows above the head in its own colour, and the breast keeps its team's.
+TEST_F(MatchSceneRenderTest, AWornHatShowsOnTheHeadAndTheTeamColourStays) {
+  for (int i = 0; i < 4; ++i) Frame();
+  const Vec3 band = rooster->transform().Find("Model/Spine/Head/Hats")->position() + Vec3(0, 0.06f, 0.17f);
+  const Color bare = PixelAt(Frame(), band);
+  rooster->GetComponent<character::PlayerClothingManager>()->WearHat("Crown");
+  const render::Screenshot shot = Frame();
+  const Color seen = PixelAt(shot, band);
+  // The crown's gold, lit: red over green as in #F2C230, little blue; the red comb showed there
+  // before.
+  EXPECT_GT(seen.r, 0.3f);
+  EXPECT_NEAR(seen.r / seen.g, 0.949f / 0.761f, 0.1f);
+  EXPECT_LT(seen.b, seen.r * 0.4f);
+  EXPECT_GT(seen.g - bare.g, 0.15f);
+
+  const Color team = data::DataModel::instance(*world)->TeamColor(core::TeamID::TeamA);
+  const Vec3 breast = rooster->transform().Find("Model/Body/Breast")->position() + Vec3(0, 0, 0.25f);
+  const Color body = PixelAt(shot, breast);
+  EXPECT_NEAR(body.r / body.b, team.r / team.b, 0.08f);
+  EXPECT_NEAR(body.g / body.b, team.g / team.b, 0.08f);
 }
 
 }  // namespace
