@@ -1,5 +1,7 @@
 #include "service/EnetRelayHost.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -23,6 +25,16 @@ static_assert(EnetRelayHost::MAX_PEERS + SPARE_PEERS <= ENET_PROTOCOL_MAXIMUM_PE
 
 // Seconds between two walks over the peers for half-open ones.
 static constexpr double HALF_OPEN_WALK = 0.25;
+// Seconds over which the relay's busy share is measured.
+static constexpr double BUSY_WINDOW = 0.1;
+
+// Processor time of the calling thread: the relay's work, its datagrams' way through the kernel
+// included, and not its waits for traffic.
+static double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 static_assert(ConnectCookie::ANSWER_SIZE < sizeof(ENetProtocolConnect),
               "the answer is smaller than a request");
@@ -284,6 +296,12 @@ void EnetRelayHost::Service(int maxWaitMs) {
   if (enet.now >= enet.nextWalk) {
     enet.ResetHalfOpen();
     enet.nextWalk = enet.now + HALF_OPEN_WALK;
+  }
+  if (enet.now - busySince_ >= BUSY_WINDOW) {
+    const double cpu = ThreadCpuSeconds();
+    if (busySince_ >= 0) core_.SetBusy((cpu - busyCpu_) / (enet.now - busySince_));
+    busySince_ = enet.now;
+    busyCpu_ = cpu;
   }
   Enet::servicing = &enet;
   // Datagrams waiting for company leave when their delay is over, whatever else comes.

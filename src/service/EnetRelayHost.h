@@ -53,6 +53,10 @@ class EnetRelayHost {
   std::unique_ptr<Enet> enet_;
   std::string error_;
   WireCounters wire_;
+  // The window in which the relay's busy share is being measured: its start, and the thread's processor
+  // time then.
+  double busySince_ = -1;
+  double busyCpu_ = 0;
 };
 
 }  // namespace service

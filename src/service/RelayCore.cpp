@@ -1,5 +1,6 @@
 #include "service/RelayCore.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "service/Framing.h"
@@ -16,7 +17,16 @@ static std::string Clip(std::string reason) {
 }
 
 RelayCore::RelayCore(RelaySettings settings)
-    : settings_(std::move(settings)), out_(settings_.datagramBudget) {}
+    : settings_(std::move(settings)), flushDelay_(settings_.flushDelay), out_(settings_.datagramBudget) {}
+
+// Busy shares below which messages leave at once, and from which they wait the whole delay.
+static constexpr double IDLE_SHARE = 0.25;
+static constexpr double BUSY_SHARE = 0.75;
+
+void RelayCore::SetBusy(double busyShare) {
+  const double scale = std::clamp((busyShare - IDLE_SHARE) / (BUSY_SHARE - IDLE_SHARE), 0.0, 1.0);
+  flushDelay_ = settings_.flushDelay * scale;
+}
 
 void RelayCore::OnConnect(PeerId peer, double now) {
   now_ = now;

@@ -38,10 +38,16 @@ class RelayCore {
   // Times out silent new peers and sends this frame's room list updates.
   void Tick(double now);
 
-  // The datagrams due now (see RelaySettings::flushDelay); every one of a peer about to be disconnected.
-  std::vector<Datagram> TakeOutgoing() { return out_.Take(now_, settings_.flushDelay, disconnects_); }
+  // The datagrams due now (see FlushDelay); every one of a peer about to be disconnected.
+  std::vector<Datagram> TakeOutgoing() { return out_.Take(now_, flushDelay_, disconnects_); }
   // Seconds until more datagrams are due, when some wait.
-  std::optional<double> NextFlushIn() const { return out_.NextDue(now_, settings_.flushDelay); }
+  std::optional<double> NextFlushIn() const { return out_.NextDue(now_, flushDelay_); }
+  // How long a peer's messages wait for company: RelaySettings::flushDelay, scaled by the share of its
+  // time the relay is busy when the transport reports it (SetBusy): none while the relay is mostly idle,
+  // so that at low load a state leaves at once, the whole delay when it is busy most of the time, so
+  // that under load a datagram carries many states.
+  double FlushDelay() const { return flushDelay_; }
+  void SetBusy(double busyShare);
   std::vector<PeerId> TakeDisconnects();
 
   RelayStats Stats() const;
@@ -95,6 +101,7 @@ class RelayCore {
   void Handle(Session& s, const Stream& m);
 
   RelaySettings settings_;
+  double flushDelay_;
   PeerOutput out_;
   std::unordered_map<PeerId, Session> sessions_;
   // The Stream being handled, its storage kept from one to the next.

@@ -80,6 +80,28 @@ TEST(WaitingRelay, ABurstOfStatesLeavesInOneDatagramOnceTheWaitIsOver) {
   EXPECT_EQ(sequences, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
 }
 
+// The wait follows the relay's load: none while it is mostly idle, the whole delay when it is busy.
+TEST(WaitingRelay, WaitsOnlyAsLongAsItsLoadAsks) {
+  struct Case {
+    double busy;
+    double delay;
+  };
+  for (const Case c : {Case{0.1, 0}, Case{0.25, 0}, Case{0.5, 0.002}, Case{0.75, 0.004}, Case{1.5, 0.004}}) {
+    FakeRelay relay(RelaySettings{.flushDelay = 0.004});
+    relay.Core().SetBusy(c.busy);
+    EXPECT_NEAR(relay.Core().FlushDelay(), c.delay, 1e-12) << "busy " << c.busy;
+  }
+  FakeRelay relay(RelaySettings{.flushDelay = 0.004});
+  relay.Core().SetBusy(0.1);
+  FakeClient& ann = relay.ConnectInRoom("Ann", "Game1");
+  FakeClient& bob = relay.ConnectInRoom("Bob", "Game1");
+  ann.Send(Spawn{.viewId = 1000, .templateName = "Player"});
+  relay.Pump();
+  ann.Send(Stream{.viewId = 1000, .sequence = 1, .data = Bytes(14, 1)});
+  relay.Pump();
+  EXPECT_EQ(bob.States().size(), 1u) << "an idle relay sends at once";
+}
+
 TEST(PeerOutput, SplitsBatchesAtTheBudgetAndKeepsOrder) {
   PeerOutput out(100);
   std::vector<uint8_t> small(30, 1), big(500, 2);
