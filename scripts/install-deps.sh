@@ -7,7 +7,7 @@ packages=(
   libbullet-dev librecast-dev libenet-dev libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev
   libsdl2-dev libimgui-dev libstb-dev libegl-dev libgl-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth fonts-dejavu-core
 )
 
 missing=()

@@ -3,6 +3,9 @@
 #include "data/BootsShopItem.h"
 #include "data/DataModel.h"
 #include "data/LocalStore.h"
+#include "data/LocalizatioManager.h"
+#include "data/LocalizedLabel.h"
+#include "data/LocalizedLabel2.h"
 #include "data/ShopItem.h"
 #include "data/StorageController.h"
 #include "engine/templates/ComponentRegistry.h"
@@ -30,6 +33,22 @@ void RegisterDataComponents(engine::ComponentRegistry& registry) {
   registry.Register<StorageController>("StorageController");
   registry.Register<LocalStore>("LocalStore");
   registry.Register<DataModel>("DataModel");
+  registry.Register<LocalizatioManager>("LocalizatioManager")
+      .Property<std::string>("EnFont",
+                             [](LocalizatioManager& m, const std::string& font) { m.EnFont.font = font; })
+      .Property<std::string>("RuFont",
+                             [](LocalizatioManager& m, const std::string& font) { m.RuFont.font = font; });
+  registry.Register<LocalizedLabel>("LocalizedLabel")
+      .Field("localizationKey", &LocalizedLabel::localizationKey)
+      .Field("saveMyFont", &LocalizedLabel::saveMyFont);
+  registry.Register<LocalizedLabel2>("LocalizedLabel2")
+      .Field("englishText", &LocalizedLabel2::englishText)
+      .Field("russianText", &LocalizedLabel2::russianText)
+      .Field("spanishText", &LocalizedLabel2::spanishText)
+      .Field("portugueseText", &LocalizedLabel2::portugueseText)
+      .Field("frenchText", &LocalizedLabel2::frenchText)
+      .Field("germanText", &LocalizedLabel2::germanText)
+      .Field("saveMyFont", &LocalizedLabel2::saveMyFont);
   RegisterShopItem<ShopItem>(registry, "ShopItem");
   RegisterShopItem<BootsShopItem>(registry, "BootsShopItem").Field("rightShoe", &BootsShopItem::rightShoe);
 }

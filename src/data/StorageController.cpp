@@ -1,5 +1,6 @@
 #include "data/StorageController.h"
 
+#include "data/LanguageKey.h"
 #include "data/StoreKeys.h"
 #include "engine/GameObject.h"
 #include "engine/store/KeyValueStore.h"
@@ -40,7 +41,7 @@ void StorageController::SetPlayerName(std::string_view name) {
 }
 
 std::string StorageController::GetRandoName() {
-  const bool russian = world().Setting(LANGUAGE_SETTING) == "Russian";
+  const bool russian = DeviceLanguage(world()) == SystemLanguage::Russian;
   const std::vector<std::string>& names = russian ? RandomNamesRU : RandomNamesEN;
   if (names.empty()) return "";
   return names[world().random().Range(0, static_cast<int>(names.size()))];

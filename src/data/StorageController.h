@@ -21,8 +21,9 @@ namespace data {
 //   "game.developmentBuild"  "1" or "true" makes a development build: the wallet gives 9999 coins on
 //                            every start, the frame-rate overlay is on and the room browser lists
 //                            full rooms.
-//   "device.language"        the device's system language ("English", "Russian", ...); "Russian"
-//                            draws default nicknames from the Russian list, anything else English.
+//   "device.language"        the device's system language ("English", "Russian", ...; the
+//                            environment's locale when unset, see DeviceLanguage); Russian draws
+//                            default nicknames from the Russian list, anything else English.
 class StorageController : public engine::Component {
  public:
   static constexpr std::string_view DEVELOPMENT_BUILD_SETTING = "game.developmentBuild";

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/World.h"
@@ -31,6 +34,17 @@ namespace {
 // The built-in font is drawn crisp at twice its native 13 pixels and scaled from there.
 constexpr float FONT_PIXELS = 26.0f;
 
+// The faces a Text may name, from the machine's fonts: besides being a face of its own, the first lends
+// its Cyrillic letters to the built-in face, which has none, so that a Russian nickname or a typed
+// text shows in any label. A face whose file is missing is drawn in the built-in one.
+struct FaceFile {
+  const char* name;
+  const char* path;
+};
+constexpr FaceFile FACES[] = {{"DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}};
+// Cyrillic and its supplement.
+constexpr ImWchar CYRILLIC_LETTERS[] = {0x0400, 0x052F, 0};
+
 const Color CONTROL_BACK(0.12f, 0.12f, 0.14f, 0.85f);
 const Color CONTROL_EDGE(0.88f, 0.88f, 0.92f, 1.0f);
 const Color ACCENT(0.98f, 0.7f, 0.15f, 1.0f);
@@ -46,6 +60,7 @@ ImU32 ToImColor(const Color& c) {
 struct Canvas {
   ImDrawList& list;
   ImFont& font;
+  const std::vector<std::pair<std::string, ImFont*>>& faces;
   float scale;  // screen pixels per reference pixel
   float height;
 
@@ -56,6 +71,13 @@ struct Canvas {
   }
   void Outline(const Rect& r, const Color& color, float thickness) const {
     list.AddRect(TopLeft(r), BottomRight(r), ToImColor(color), 0, 0, thickness);
+  }
+  // The face of that name, or the built-in one.
+  ImFont& Face(std::string_view name) const {
+    for (const auto& [faceName, face] : faces) {
+      if (faceName == name) return *face;
+    }
+    return font;
   }
   void PushClip(const Rect& r) const { list.PushClipRect(TopLeft(r), BottomRight(r), true); }
   void PopClip() const { list.PopClipRect(); }
@@ -98,7 +120,7 @@ struct TextLine {
 
 // Lines of coloured pieces placed in the rectangle by the alignment: TopLeft, Top, TopRight, Left,
 // Center, Right, BottomLeft, Bottom, BottomRight read as rows from the top and columns from the left.
-void DrawText(const Canvas& canvas, std::string_view text, const Color& color, float size,
+void DrawText(const Canvas& canvas, ImFont& font, std::string_view text, const Color& color, float size,
               engine::TextAlignment alignment, const Rect& rect) {
   if (text.empty() || size <= 0) return;
   const std::vector<engine::TextRun> runs = engine::RichText::Parse(text, color);
@@ -111,7 +133,7 @@ void DrawText(const Canvas& canvas, std::string_view text, const Color& color, f
       if (!piece.empty()) {
         lines.back().pieces.push_back({piece, ToImColor(run.color)});
         lines.back().width +=
-            canvas.font.CalcTextSizeA(size, FLT_MAX, 0, piece.data(), piece.data() + piece.size()).x;
+            font.CalcTextSizeA(size, FLT_MAX, 0, piece.data(), piece.data() + piece.size()).x;
       }
       if (end == std::string_view::npos) break;
       lines.emplace_back();
@@ -128,8 +150,8 @@ void DrawText(const Canvas& canvas, std::string_view text, const Color& color, f
     for (const TextPiece& piece : line.pieces) {
       const char* begin = piece.text.data();
       const char* end = begin + piece.text.size();
-      canvas.list.AddText(&canvas.font, size, ImVec2(x, y), piece.color, begin, end);
-      x += canvas.font.CalcTextSizeA(size, FLT_MAX, 0, begin, end).x;
+      canvas.list.AddText(&font, size, ImVec2(x, y), piece.color, begin, end);
+      x += font.CalcTextSizeA(size, FLT_MAX, 0, begin, end).x;
     }
     y += size;
   }
@@ -165,7 +187,7 @@ void DrawInputField(const Canvas& canvas, const engine::InputField& field, const
   const Rect inner{{rect.min.x + padding, rect.min.y}, {rect.max.x - padding, rect.max.y}};
   canvas.PushClip(inner);
   const std::string shown = field.DisplayText();
-  DrawText(canvas, shown, FIELD_TEXT, size, engine::TextAlignment::Left, inner);
+  DrawText(canvas, canvas.font, shown, FIELD_TEXT, size, engine::TextAlignment::Left, inner);
   if (focused) {
     const float x = inner.min.x + canvas.font.CalcTextSizeA(size, FLT_MAX, 0, shown.c_str()).x + 1;
     const float top = canvas.height - (rect.center().y + size * 0.5f);
@@ -197,8 +219,8 @@ void DrawElement(const Canvas& canvas, const engine::UiElement& element, const e
   }
 
   if (const auto* text = object.GetComponent<engine::Text>()) {
-    DrawText(canvas, text->text, text->color, static_cast<float>(text->fontSize) * canvas.scale,
-             text->alignment, rect);
+    DrawText(canvas, canvas.Face(text->font), text->text, text->color,
+             static_cast<float>(text->fontSize) * canvas.scale, text->alignment, rect);
   }
   if (control && !element.widget->IsInteractable()) canvas.Fill(rect, DISABLED_VEIL);
 }
@@ -215,6 +237,18 @@ std::unique_ptr<WidgetRenderer> WidgetRenderer::Create(std::string& error) {
   ImFontConfig config;
   config.SizePixels = FONT_PIXELS;
   renderer->font_ = io.Fonts->AddFontDefault(&config);
+  for (const FaceFile& face : FACES) {
+    if (!std::filesystem::exists(face.path)) continue;
+    ImFontConfig letters;
+    letters.MergeMode = true;
+    io.Fonts->AddFontFromFileTTF(face.path, FONT_PIXELS, &letters, CYRILLIC_LETTERS);
+  }
+  for (const FaceFile& face : FACES) {
+    if (!std::filesystem::exists(face.path)) continue;
+    ImFont* font =
+        io.Fonts->AddFontFromFileTTF(face.path, FONT_PIXELS, nullptr, io.Fonts->GetGlyphRangesCyrillic());
+    if (font) renderer->faces_.emplace_back(face.name, font);
+  }
   if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
     error = "widgets: the ImGui OpenGL renderer did not start";
     return nullptr;
@@ -240,7 +274,7 @@ void WidgetRenderer::Render(engine::World& world, int width, int height) {
 
   engine::Ui& ui = world.Get<engine::Ui>();
   const engine::Vec2 screen(static_cast<float>(width), static_cast<float>(height));
-  const Canvas canvas{*ImGui::GetForegroundDrawList(), *font_, ui.ScaleFactor(screen), screen.y};
+  const Canvas canvas{*ImGui::GetForegroundDrawList(), *font_, faces_, ui.ScaleFactor(screen), screen.y};
   const engine::InputField* focused = ui.focusedField();
   for (const engine::UiElement& element : ui.Layout(screen)) {
     canvas.list.PushClipRect(canvas.TopLeft(element.clip), canvas.BottomRight(element.clip), false);

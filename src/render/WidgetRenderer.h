@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct ImGuiContext;
 struct ImFont;
@@ -20,8 +22,8 @@ namespace render {
 // or clockwise from the top); the look of its control (a plain back for a Button with neither panel
 // nor image, a check box for a Toggle, track, fill and handle for a Slider, a text box with a caret
 // while focused for an InputField, dimmed while not interactable); then its Text, split into the
-// colour runs of its tags, by lines, placed by its alignment. Text uses ImGui's built-in font,
-// scaled with the widgets.
+// colour runs of its tags, by lines, placed by its alignment, in the face it names (ImGui's built-in one,
+// with the Cyrillic letters of the machine's DejaVu Sans, by default), scaled with the widgets.
 class WidgetRenderer {
  public:
   // Needs the window's OpenGL context current, here and when destroyed; null with the reason in
@@ -38,6 +40,8 @@ class WidgetRenderer {
 
   ImGuiContext* context_ = nullptr;
   ImFont* font_ = nullptr;
+  // The named faces that could be loaded.
+  std::vector<std::pair<std::string, ImFont*>> faces_;
   bool backendReady_ = false;
 };
 

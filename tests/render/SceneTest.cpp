@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/ShapeRenderer.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
 
@@ -205,3 +207,32 @@ TEST_F(SceneTest, ScreenshotWritesTheFrameAsPng) {
 }
 
 }  // namespace
+
+// Russian texts are drawn letter by letter, in the built-in face and in the Russian one, rather than as
+// the marks of missing letters.
+TEST_F(SceneTest, CyrillicLettersAreDrawnNotReplaced) {
+  // The ink of a label of that text and face, in the left half of the screen.
+  auto ink = [&](const std::string& text, const std::string& font) {
+    engine::Widget& widget = world.CreateObject("Label").AddComponent<engine::Widget>();
+    widget.anchorMax = {0.5f, 1.0f};
+    auto& label = widget.gameObject().AddComponent<engine::Text>();
+    label.text = text;
+    label.font = font;
+    label.fontSize = 40;
+    label.alignment = engine::TextAlignment::Center;
+    const render::Screenshot shot = Frame();
+    world.Destroy(widget.gameObject());
+    world.Step(0);
+    std::vector<bool> inked;
+    for (int y = 0; y < HEIGHT; ++y) {
+      for (int x = 0; x < WIDTH / 2; ++x) inked.push_back(shot.PixelAt(x, y).r > 0.6f);
+    }
+    return inked;
+  };
+  for (const std::string font : {"", "DejaVuSans"}) {
+    const std::vector<bool> russian = ink("ЖЖЖ", font);
+    const std::vector<bool> missing = ink("???", font);
+    EXPECT_NE(russian, missing) << "face \"" << font << "\"";
+    EXPECT_GT(std::count(russian.begin(), russian.end(), true), 20) << "face \"" << font << "\"";
+  }
+}

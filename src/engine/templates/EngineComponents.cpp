@@ -190,7 +190,8 @@ void RegisterWidgets(ComponentRegistry& registry) {
       .Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
       .Field("color", &Text::color)
-      .Field("alignment", &Text::alignment);
+      .Field("alignment", &Text::alignment)
+      .Field("font", &Text::font);
   registry.Register<Image>("Image")
       .Field("sprite", &Image::sprite)
       .Field("color", &Image::color)

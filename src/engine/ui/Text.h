@@ -18,6 +18,9 @@ class Text : public UiComponent {
   int fontSize = 14;
   Color color = Color::White();
   TextAlignment alignment = TextAlignment::TopLeft;
+  // The face by name; empty for the renderer's default one. Which names a renderer has is its own
+  // business: a name it lacks is drawn in the default face.
+  std::string font;
 
   std::unique_ptr<UiComponent> Clone() const override {
     auto copy = std::make_unique<Text>();
@@ -25,6 +28,7 @@ class Text : public UiComponent {
     copy->fontSize = fontSize;
     copy->color = color;
     copy->alignment = alignment;
+    copy->font = font;
     return copy;
   }
 };
