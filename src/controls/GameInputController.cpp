@@ -16,6 +16,7 @@
 #include "hud/MyKillerWindow.h"
 #include "hud/TeamSelectionPanel.h"
 #include "match/GameController.h"
+#include "vehicles/CarOrPlayerSwitcher.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -283,12 +284,18 @@ void GameInputController::ChangeCameraType() {
 }
 
 void GameInputController::EnterCarBtnClick() {
+  CharacterMotor* player = OurPlayer();
+  vehicles::CarOrPlayerSwitcher* switcher = vehicles::CarOrPlayerSwitcher::instance(world());
+  if (switcher && player && player->myCar) {
+    switcher->EnterCar();
+    return;
+  }
   world().logger().Write(engine::LogLevel::Info, "no vehicle");
   if (auto* line = world().Singleton<core::IGameMessageLogger>()) line->LogMessage("no vehicle");
 }
 
 void GameInputController::LeaveCarBtnClick() {
-  // On foot: there is nothing to leave.
+  if (auto* switcher = vehicles::CarOrPlayerSwitcher::instance(world())) switcher->GetOutFromCar();
 }
 
 void GameInputController::OnAutoshootToggle(bool toggle) {
@@ -395,7 +402,13 @@ void GameInputController::PlayKeys(CharacterMotor& player) {
   if (input.GetKeyDown(keys.smokeGrenade)) GrenadeThrowBtnClick(SMOKE_GRENADE);
   if (input.GetKeyDown(keys.molotovGrenade)) GrenadeThrowBtnClick(MOLOTOV_GRENADE);
   if (input.GetKeyDown(keys.reload)) ReloadBtnClick();
-  if (input.GetKeyDown(keys.vehicle)) EnterCarBtnClick();
+  if (input.GetKeyDown(keys.vehicle)) {
+    if (player.isInCar) {
+      LeaveCarBtnClick();
+    } else {
+      EnterCarBtnClick();
+    }
+  }
   if (input.GetKeyDown(keys.zoom)) EnterSniperModeBtnClick();
   if (input.GetKeyDown(keys.camera)) ChangeCameraType();
   if (input.GetKeyDown(keys.cameraDistance)) OnToggleCamerasBtnTap();

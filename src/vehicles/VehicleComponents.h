@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace vehicles {
+
+// Makes the vehicle components available to scene and template files under their class names:
+// "CarController" and "MotoController" (beside a "NetView" with "ownership": "Boarding", a
+// "Rigidbody", a "BoxCollider", a "WheelVehicle", a "SmoothMove" and a "CarCloneAssist"; fields
+// maxHP, PlayerPlacePivot, expPoints, hudPivot, FumePivot, FrontWheelPivots, BackWheelPivots,
+// wheelRadius, wheelWidth and the camera's camHeight, camDistance, camAngle, camSpeedDistanceK),
+// "CarCloneAssist", "CarInputController", "CarCamera" (stayFlat) and "CarOrPlayerSwitcher".
+void RegisterVehicleComponents(engine::ComponentRegistry& registry);
+
+}  // namespace vehicles
