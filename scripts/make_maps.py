@@ -235,6 +235,7 @@ class Map:
         self.points = {container: [] for container in CONTAINERS.values()}
         self.fields = {}
         self.lobby = None
+        self.vehicles = []  # (template, x, z, yaw)
         self.camera = camera  # (position, target)
         self.block("Ground", 0, 0, (2 * half_x, 1, 2 * half_z), ground_color, y=ground_y - 1)
 
@@ -261,6 +262,19 @@ class Map:
 
     def put(self, template, x, z, y=0, yaw=0):
         self.level.append(instance(template, self.unique(template), (x, y, z), yaw))
+
+    def vehicle(self, template, x, z, yaw=0):
+        """A vehicle the map starts with (content/templates/Vehicles/<template>.json)."""
+        self.vehicles.append((template, x, z, yaw))
+
+    def vehicle_placer(self):
+        """The master client of a new room spawns the map's vehicles at these spots."""
+        spots = [part("Spot%d" % (i + 1), (x, 0.1, z), rotation=(0, yaw, 0) if yaw else None)
+                 for i, (_, x, z, yaw) in enumerate(self.vehicles)]
+        fields = {"vehicles": ["Vehicles/" + template for template, _, _, _ in self.vehicles],
+                  "spots": [spot["name"] for spot in spots]}
+        return {"name": "Vehicles", "components": [{"type": "VehiclePlacer", "fields": fields}],
+                "children": spots}
 
     def border(self, half_x, half_z, height, color, thickness=1):
         t = thickness
@@ -321,6 +335,8 @@ class Map:
                  instance("OutOfMapFloor", "OutOfMapFloor", (0, FLOOR_TRIGGER_Y, 0))]
         if self.lobby:
             roots.append(instance("BattleRoyaleLobby", "BattleRoyaleLobby", self.lobby))
+        if self.vehicles:
+            roots.append(self.vehicle_placer())
         roots.append({"template": "Match/MatchSystems", "name": "MatchSystems"})
         return {"objects": roots}
 
@@ -704,6 +720,11 @@ def race_track1():
         m.put("CrateStack", x, z)
     m.put("OilBarrel", -12, -8)
     m.put("OilBarrel", 12, -8)
+    # Cars on the grid behind the start line, motorbikes in the pit lane.
+    for i, x in enumerate((-10, -22, -34)):
+        m.vehicle("Car", x, -radius + (3 if i % 2 else -3), yaw=90)
+    for x in (-8, 0, 8):
+        m.vehicle("Moto", x, -33, yaw=90)
     m.points_at("RespawnPointsContainer", [(-60, -radius), (60, -radius), (-60, radius), (60, radius),
                                            (-120, 0), (120, 0), (0, 0), (-40, -10), (40, -10), (-50, 35),
                                            (50, 35), (0, 75, 2)])

@@ -130,6 +130,7 @@ void GameInputController::Update() {
     captured_ = false;
     return;
   }
+  ShowVehicleButtons(*player);
   // The weapon in hand decides when the fire button fires and whether it zooms.
   const weapons::PlayerWeaponManager* manager = WeaponsOf(*player);
   if (const weapons::BaseWeaponScript* weapon = manager ? manager->CurrentWeapon : nullptr) {
@@ -281,6 +282,16 @@ void GameInputController::OnToggleCamerasBtnTap() {
 
 void GameInputController::ChangeCameraType() {
   if (CameraSwitcher* cameras = CameraSwitcher::instance(world())) cameras->ChangeCameraType();
+}
+
+void GameInputController::ShowVehicleButtons(const CharacterMotor& player) {
+  const hud::GameWindow* window = hud::GameWindow::instance(world());
+  const bool offered = window && window->getInCarBtnShown && !player.isInCar;
+  if (enterCarBtn && enterCarBtn->gameObject().activeSelf() != offered)
+    enterCarBtn->gameObject().SetActive(offered);
+  if (leaveCarBtn && leaveCarBtn->gameObject().activeSelf() != player.isInCar) {
+    leaveCarBtn->gameObject().SetActive(player.isInCar);
+  }
 }
 
 void GameInputController::EnterCarBtnClick() {

@@ -20,13 +20,18 @@ void CarCamera::Awake() {
   SetEnabled(false);
 }
 
+engine::Transform* CarCamera::Cam() const {
+  engine::Camera* camera = engine::Camera::Main(world());
+  return camera ? &camera->transform() : nullptr;
+}
+
 void CarCamera::Enable() {
   SetEnabled(true);
-  transform().SetParent(nullptr);
-  if (auto* camera = GetComponent<engine::Camera>()) {
-    camera->nearClipPlane = 0.3f;
-    camera->fieldOfView = 60;
-  }
+  engine::Camera* camera = engine::Camera::Main(world());
+  if (!camera) return;
+  camera->transform().SetParent(nullptr);
+  camera->nearClipPlane = 0.3f;
+  camera->fieldOfView = 60;
 }
 
 void CarCamera::Disable() {
@@ -66,14 +71,16 @@ void CarCamera::FixedUpdate() {
 }
 
 void CarCamera::Place(const Vec3& targetPosition, float speed) {
+  engine::Transform* cam = Cam();
+  if (!cam) return;
   const Quat looker = Quat::LookRotation(forwardLook, upLook);
   const float distance = camParams.diastance + camParams.speedDistanceK * camParams.diastance * speed / 100;
-  transform().SetPosition(targetPosition + looker * (-lookDir * distance) + Vec3(0, camParams.height, 0));
-  transform().SetRotation(Quat::LookRotation(looker * lookDir, looker * Vec3::Up()));
+  cam->SetPosition(targetPosition + looker * (-lookDir * distance) + Vec3(0, camParams.height, 0));
+  cam->SetRotation(Quat::LookRotation(looker * lookDir, looker * Vec3::Up()));
   if (stayFlat) {
-    Vec3 euler = transform().localEulerAngles();
+    Vec3 euler = cam->localEulerAngles();
     euler.x = camParams.angle;
-    transform().SetLocalEulerAngles(euler);
+    cam->SetLocalEulerAngles(euler);
   }
 }
 

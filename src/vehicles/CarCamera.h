@@ -12,8 +12,8 @@ namespace vehicles {
 
 class CarController;
 
-// The main camera behind the car our player drives, at every physics step: it follows the car's
-// forward and ground-normal up 5 % of the way each step (only its yaw with stayFlat), backs off
+// Places the world's main camera behind the car our player drives, at every physics step: it follows the
+// car's forward and ground-normal up 5 % of the way each step (only its yaw with stayFlat), backs off
 // `diastance` plus `speedDistanceK` x `diastance` x speed / 100, and rises `height`. The look input
 // (the back view) turns it around the car.
 class CarCamera : public engine::Component {
@@ -43,6 +43,9 @@ class CarCamera : public engine::Component {
   void Place(const engine::Vec3& targetPosition, float speed);
 
  private:
+  // The main camera's transform, or null.
+  engine::Transform* Cam() const;
+
   engine::Transform* target_ = nullptr;
   CarController* car_ = nullptr;
 };

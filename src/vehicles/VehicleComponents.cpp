@@ -9,6 +9,7 @@
 #include "vehicles/CarInputController.h"
 #include "vehicles/CarOrPlayerSwitcher.h"
 #include "vehicles/MotoController.h"
+#include "vehicles/VehiclePlacer.h"
 
 namespace vehicles {
 
@@ -43,6 +44,9 @@ void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
   registry.Register<CarInputController>("CarInputController");
   registry.Register<CarCamera>("CarCamera").Field("stayFlat", &CarCamera::stayFlat);
   registry.Register<CarOrPlayerSwitcher>("CarOrPlayerSwitcher");
+  registry.Register<VehiclePlacer>("VehiclePlacer")
+      .TemplateField("vehicles", &VehiclePlacer::vehicles)
+      .Field("spots", &VehiclePlacer::spots);
 }
 
 }  // namespace vehicles

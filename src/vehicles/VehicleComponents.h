@@ -11,7 +11,8 @@ namespace vehicles {
 // "Rigidbody", a "BoxCollider", a "WheelVehicle", a "SmoothMove" and a "CarCloneAssist"; fields
 // maxHP, PlayerPlacePivot, expPoints, hudPivot, FumePivot, FrontWheelPivots, BackWheelPivots,
 // wheelRadius, wheelWidth and the camera's camHeight, camDistance, camAngle, camSpeedDistanceK),
-// "CarCloneAssist", "CarInputController", "CarCamera" (stayFlat) and "CarOrPlayerSwitcher".
+// "CarCloneAssist", "CarInputController", "CarCamera" (stayFlat), "CarOrPlayerSwitcher" and
+// "VehiclePlacer" (vehicles: template names, spots: their transforms).
 void RegisterVehicleComponents(engine::ComponentRegistry& registry);
 
 }  // namespace vehicles

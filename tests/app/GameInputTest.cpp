@@ -34,6 +34,10 @@
 #include "hud/GameWindow.h"
 #include "hud/MyKillerWindow.h"
 #include "render/Window.h"
+#include "service/client/NetworkClient.h"
+#include "vehicles/CarCamera.h"
+#include "vehicles/CarController.h"
+#include "vehicles/CarOrPlayerSwitcher.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -287,6 +291,47 @@ TEST_F(GameInputTest, TheVehicleKeySaysThereIsNoVehicle) {
   const auto& lines = player->world().logger().Lines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                           [](const engine::LogLine& line) { return line.text == "no vehicle"; }));
+}
+
+TEST_F(GameInputTest, FBoardsACarAtHandWSDrivesItAndFAgainGetsOff) {
+  engine::World& world = player->world();
+  const Vec3 beside = Feet() + player->transform().right() * 1.6f + Vec3(0, 0.1f, 0);
+  engine::GameObject* spawned = world.Get<service::NetworkClient>().InstantiateSceneObject(
+      "Vehicles/Car", beside, player->transform().rotation());
+  ASSERT_NE(spawned, nullptr);
+  auto* car = spawned->GetComponent<vehicles::CarController>();
+  Run(0.5);
+  ASSERT_EQ(player->myCar.Get(), car) << "the car's sensor offers it";
+  EXPECT_TRUE(hud::GameWindow::instance(world)->getInCarBtnShown);
+
+  Key(SDL_KEYDOWN, SDLK_f);
+  Key(SDL_KEYUP, SDLK_f);
+  Run(0.5);
+  ASSERT_TRUE(player->isInCar);
+  EXPECT_EQ(car->myDriver.Get(), player);
+  auto* cameras = controls::CameraSwitcher::instance(world);
+  EXPECT_FALSE(cameras->fpsCamera->enabled());
+  EXPECT_TRUE(world.Singleton<vehicles::CarOrPlayerSwitcher>()->carCamera->enabled());
+  EXPECT_EQ(hud::GameWindow::instance(world)->vehicleMode, core::VehicleType::Car);
+
+  const Vec3 start = car->transform().position();
+  Key(SDL_KEYDOWN, SDLK_w);
+  Run(2);
+  Key(SDL_KEYUP, SDLK_w);
+  EXPECT_GT(Vec3::Distance(car->transform().position(), start), 2) << "W drives the car";
+  EXPECT_EQ(player->transform().position(), car->PlayerPlacePivot->position())
+      << "the rider sits on its seat";
+  const Vec3 camera = engine::Camera::Main(world)->transform().position();
+  EXPECT_LT(Vec3::Distance(camera, car->transform().position()), 12) << "the car camera follows it";
+
+  Key(SDL_KEYDOWN, SDLK_f);
+  Key(SDL_KEYUP, SDLK_f);
+  Run(0.5);
+  EXPECT_FALSE(player->isInCar);
+  EXPECT_EQ(player->transform().parent(), nullptr);
+  EXPECT_TRUE(cameras->fpsCamera->enabled());
+  EXPECT_FALSE(hud::GameWindow::instance(world)->vehicleMode.has_value());
+  EXPECT_TRUE(car->AreFreeForSitting());
 }
 
 TEST_F(GameInputTest, NumberKeysAndTheWheelChooseTheWeaponAndRReloads) {
