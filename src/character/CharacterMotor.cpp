@@ -736,7 +736,7 @@ IPlayerSittableVehicle* CharacterMotor::VehicleOfView(int viewId) const {
 }
 
 IPlayerSittableVehicle* CharacterMotor::RiddenVehicle() const {
-  return isInCar ? VehicleOfView(mySittingCarViewId) : nullptr;
+  return isInCar ? ridden_.Get() : nullptr;
 }
 
 void CharacterMotor::OnEnterCar(IPlayerSittableVehicle& car) {
@@ -764,6 +764,8 @@ void CharacterMotor::OnLeaveCar(IPlayerSittableVehicle& car) {
 void CharacterMotor::OnEnterCarRPC(int32_t carViewId) {
   if (isInCar) return;
   IPlayerSittableVehicle* car = VehicleOfView(carViewId);
+  // Outside a room views have no ids to look up: our player boards the vehicle it was offered.
+  if (!car && IsMine() && myCar && myCar->VehicleViewId() == carViewId) car = myCar.Get();
   if (!car) {
     Warn("boarding of unknown vehicle " + std::to_string(carViewId) + " ignored");
     if (IsMine()) mySittingCarViewId = -1;
@@ -780,6 +782,7 @@ void CharacterMotor::SitIn(IPlayerSittableVehicle& car, bool claim) {
   }
   isInCar = true;
   mySittingCarViewId = car.VehicleViewId();
+  ridden_ = &car;
   engine::Transform* seat = car.SeatPivot();
   transform().SetParent(seat ? seat : &car.transform(), false);
   transform().SetLocalPosition(Vec3::Zero());
@@ -801,6 +804,7 @@ void CharacterMotor::GetOffHere() {
   IPlayerSittableVehicle* car = RiddenVehicle();
   isInCar = false;
   mySittingCarViewId = -1;
+  ridden_ = nullptr;
   Vec3 position = transform().position();
   float yaw = transform().eulerAngles().y;
   if (car) {

@@ -404,6 +404,8 @@ class CharacterMotor : public engine::Component,
   }
 
   core::NetView* view_ = nullptr;
+  // The vehicle being ridden.
+  engine::Ref<IPlayerSittableVehicle> ridden_;
   // The death has run and no respawn has started since.
   bool dead_ = false;
   bool deathEffectShown_ = false;

@@ -367,7 +367,11 @@ void GameInputController::DesktopFeed(CharacterMotor& player) {
     return;
   }
   mousePointer_ += input.mouseDelta();
-  if (player.IsAlive()) {
+  if (player.isInCar) {
+    // The vehicle's own controls drive; the vehicle key gets off.
+    LetGo();
+    if (input.GetKeyDown(keys.vehicle)) LeaveCarBtnClick();
+  } else if (player.IsAlive()) {
     PlayKeys(player);
   } else {
     LetGo();
@@ -413,13 +417,7 @@ void GameInputController::PlayKeys(CharacterMotor& player) {
   if (input.GetKeyDown(keys.smokeGrenade)) GrenadeThrowBtnClick(SMOKE_GRENADE);
   if (input.GetKeyDown(keys.molotovGrenade)) GrenadeThrowBtnClick(MOLOTOV_GRENADE);
   if (input.GetKeyDown(keys.reload)) ReloadBtnClick();
-  if (input.GetKeyDown(keys.vehicle)) {
-    if (player.isInCar) {
-      LeaveCarBtnClick();
-    } else {
-      EnterCarBtnClick();
-    }
-  }
+  if (input.GetKeyDown(keys.vehicle)) EnterCarBtnClick();
   if (input.GetKeyDown(keys.zoom)) EnterSniperModeBtnClick();
   if (input.GetKeyDown(keys.camera)) ChangeCameraType();
   if (input.GetKeyDown(keys.cameraDistance)) OnToggleCamerasBtnTap();

@@ -53,8 +53,9 @@ void CarInputController::Write() {
 }
 
 void CarInputController::StopAllActions() {
-  Write();
   accel = brake = steer = 0;
+  ebrake = IDLE_HAND_BRAKE;
+  Write();
 }
 
 }  // namespace vehicles

@@ -36,7 +36,7 @@ class CarInputController : public engine::Component {
   void OnLeftUp() { steer = 0; }
   void OnRightDown() { steer = 1; }
   void OnRightUp() { steer = 0; }
-  // Writes the current inputs to the car, then lets them go.
+  // Lets go of every input, the car's too.
   void StopAllActions();
 
  private:

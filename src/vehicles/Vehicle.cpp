@@ -32,6 +32,8 @@ void Vehicle::Awake() {
   if (!damageReciver) damageReciver = &gameObject().AddComponent<character::DamageReciver2>();
   if (!FumePivot) FumePivot = &transform();
   if (!hudPivot) hudPivot = &transform();
+  // Before any call can arrive: a joining player may hear the hit points with the vehicle itself.
+  _hp = maxHP;
   ExposeMethod("DisablePhysics", [this] { DisablePhysics(); });
   RegisterCalls();
 }
@@ -60,7 +62,6 @@ void Vehicle::RegisterCalls() {
 }
 
 void Vehicle::Start() {
-  _hp = maxHP;
   isClone = !IsMine();
   started_ = true;
   EnablePhysics(IsMine());
@@ -77,10 +78,6 @@ void Vehicle::Update() {
     isClone = clone;
     OnOwnerTransfer(clone);
   }
-}
-
-void Vehicle::OnDestroy() {
-  if (CharacterMotor* driver = myDriver.Get()) driver->GetOffHere();
 }
 
 service::NetworkClient* Vehicle::Client() const {
@@ -235,7 +232,7 @@ void Vehicle::AskSeat(CharacterMotor& player) {
   if (!player.IsMine() || !AreFreeForSitting()) return;
   const service::NetworkClient* client = Client();
   if (!view_ || !client || !client->InRoom()) {
-    OnPlayerSitMeRPC(player.ViewId());
+    SeatGiven(player);
     return;
   }
   view_->RPC("AskSeatR", RpcTarget::MasterClient, static_cast<int32_t>(player.ViewId()));
@@ -256,14 +253,17 @@ void Vehicle::AskSeatR(int32_t playerViewId) {
 }
 
 void Vehicle::OnPlayerSitMeRPC(int32_t playerViewId) {
-  CharacterMotor* player = CharacterOfView(playerViewId);
-  if (!player || crashed) return;
-  if (seatHolder_ != playerViewId) {
+  if (CharacterMotor* player = CharacterOfView(playerViewId)) SeatGiven(*player);
+}
+
+void Vehicle::SeatGiven(CharacterMotor& player) {
+  if (crashed) return;
+  if (seatHolder_ != player.ViewId() || myDriver.Get() != &player) {
     // The master client's word is the last: whoever sat here on this client gets off.
     if (CharacterMotor* previous = myDriver.Get()) previous->GetOffHere();
-    GiveSeat(*player);
+    GiveSeat(player);
   }
-  if (player->IsMine()) player->OnEnterCar(*this);
+  if (player.IsMine()) player.OnEnterCar(*this);
 }
 
 void Vehicle::GiveSeat(CharacterMotor& player) {
@@ -275,7 +275,7 @@ void Vehicle::GiveSeat(CharacterMotor& player) {
 }
 
 bool Vehicle::OnPlayerSitMe(CharacterMotor& player, bool claim) {
-  if (seatHolder_ == player.ViewId()) return true;
+  if (seatHolder_ == player.ViewId() && myDriver.Get() == &player) return true;
   if (!claim || seatHolder_ != -1 || !Alive() || crashed) return false;
   GiveSeat(player);
   return true;

@@ -106,7 +106,6 @@ class Vehicle : public character::IPlayerSittableVehicle,
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   // ---- Damage ----
   // A hit seen by this client: sent to everyone as whole points, counted by the rider's client.
@@ -155,6 +154,8 @@ class Vehicle : public character::IPlayerSittableVehicle,
   void UpdateHp(float newVal, int32_t fromWho);
   void AskSeatR(int32_t playerViewId);
   void OnPlayerSitMeRPC(int32_t playerViewId);
+  // Every client: the master client gave the seat to that player.
+  void SeatGiven(character::CharacterMotor& player);
   void GiveSeat(character::CharacterMotor& player);
   void FreeSeat();
   character::CharacterMotor* CharacterOfView(int viewId) const;

@@ -10,6 +10,9 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "service/client/NetViewComponent.h"
 #include "support/ContentWorld.h"
@@ -25,21 +28,24 @@ using vehicles::CarController;
 
 constexpr Vec3 CAR_AT(0, 0.1f, 0);
 
-// Three clients in one room with a floor; the master client (0) places a car at the origin.
+// Three clients with a floor, the first `joined` of them in one room, where the master client (0)
+// places a car at the origin.
 class CarRoom : public ::testing::Test {
  protected:
-  explicit CarRoom(service::LinkConditions link = {.latency = 0.03, .jitter = 0.01}) : sim(Options(link)) {
-    sim.AllInRoom("Track");
+  explicit CarRoom(service::LinkConditions link = {.latency = 0.03, .jitter = 0.01}, size_t joined = 3)
+      : sim(Options(link)) {
     for (size_t i = 0; i < sim.Size(); ++i) {
       support::AddGround(sim.World(i));
       support::AddMatchServices(sim.World(i));
     }
+    EXPECT_TRUE(sim.Connect(0) && sim.CreateRoom(0, "Track"));
+    for (size_t i = 1; i < joined; ++i) EXPECT_TRUE(sim.Connect(i) && sim.JoinRoom(i, "Track"));
     engine::GameObject* car =
         sim.Client(0).InstantiateSceneObject("Vehicles/Car", CAR_AT, engine::Quat::Identity());
     EXPECT_NE(car, nullptr);
     carId = car->GetComponent<service::NetViewComponent>()->viewId;
     EXPECT_TRUE(sim.RunUntil([&] {
-      for (size_t i = 0; i < sim.Size(); ++i) {
+      for (size_t i = 0; i < joined; ++i) {
         if (!Car(i)) return false;
       }
       return true;
@@ -62,14 +68,14 @@ class CarRoom : public ::testing::Test {
   }
   CharacterMotor* Rooster(size_t i, int viewId) { return support::RoosterCopy(sim, i, viewId); }
 
-  // Client `owner` spawns its rooster there; every client has its copy.
-  int SpawnRooster(size_t owner, const Vec3& feet) {
+  // Client `owner` spawns its rooster there; every client in the room has its copy.
+  int SpawnRooster(size_t owner, const Vec3& feet, size_t clients = 3) {
     engine::GameObject* spawned = sim.Client(owner).Instantiate(
         "Rooster", feet, engine::Quat::Identity(), 0, {static_cast<uint8_t>(core::TeamID::None), 0, 0, 0, 0});
     EXPECT_NE(spawned, nullptr);
     const int viewId = spawned->GetComponent<service::NetViewComponent>()->viewId;
     EXPECT_TRUE(sim.RunUntil([&] {
-      for (size_t i = 0; i < sim.Size(); ++i) {
+      for (size_t i = 0; i < clients; ++i) {
         if (!Rooster(i, viewId)) return false;
       }
       return true;
@@ -85,9 +91,9 @@ class CarRoom : public ::testing::Test {
     Car(owner)->AskSeat(player);
   }
 
-  bool Seated(size_t owner, int rooster) {
+  bool Seated(size_t owner, int rooster, size_t clients = 3) {
     return sim.RunUntil([&] {
-      for (size_t i = 0; i < sim.Size(); ++i) {
+      for (size_t i = 0; i < clients; ++i) {
         if (!Rooster(i, rooster)->isInCar) return false;
       }
       return sim.Client(owner).FindView(carId)->IsOwnedLocally();
@@ -127,6 +133,27 @@ TEST_F(CarRoom, ADriverWhoLeavesTheRoomFreesTheSeatEverywhere) {
   EXPECT_TRUE(sim.RunUntil([&] { return Car(0)->SeatHolder() == -1 && Car(2)->SeatHolder() == -1; }));
   EXPECT_TRUE(Car(0)->AreFreeForSitting());
   EXPECT_TRUE(Car(2)->AreFreeForSitting());
+}
+
+TEST_F(CarRoom, HitsBelowAPointChangeNothingAndOnlyTheDriversClientCountsTheRest) {
+  const int driver = SpawnRooster(1, Vec3(1.6f, 0.05f, 0));
+  const int attacker = SpawnRooster(2, Vec3(-8, 0.05f, 0));
+  AskSeat(1, driver);
+  ASSERT_TRUE(Seated(1, driver));
+  Car(2)->ApplyDamage(0.9f, attacker);
+  sim.RunFor(0.3);
+  for (size_t i = 0; i < sim.Size(); ++i) EXPECT_FLOAT_EQ(Car(i)->hp(), 100) << "client " << i;
+  // 69 leaves 31: no fire yet.
+  Car(2)->ApplyDamage(69, attacker);
+  sim.RunFor(0.3);
+  for (size_t i = 0; i < sim.Size(); ++i) {
+    EXPECT_FLOAT_EQ(Car(i)->hp(), 31) << "client " << i;
+    EXPECT_FALSE(Car(i)->Fire) << "client " << i;
+  }
+  // The driver is out of reach of hits on its rooster.
+  Rooster(2, driver)->ApplyDamage(30, attacker);
+  sim.RunFor(0.3);
+  EXPECT_FLOAT_EQ(Rooster(1, driver)->HP(), 70);
 }
 
 TEST_F(CarRoom, ThePlayerWhoWrecksTheCarGetsItsExperienceAndTheDriverIsPutBackOnFoot) {
@@ -202,6 +229,71 @@ TEST_F(CarRoom, ADrivenCarRunsOverAnotherRoosterOnceCreditingItsDriver) {
     EXPECT_FLOAT_EQ(Rooster(i, victim)->HP(), 20) << "client " << i;
   }
   EXPECT_EQ(Rooster(2, victim)->lastDamagedMeViewId, driver);
+}
+
+TEST_F(CarRoom, ASlowCarOrAnEmptyOneHurtsNobodyButAnEmptyOneStillStopsColliding) {
+  struct Case {
+    const char* name;
+    bool driven;
+    float speed;  // units per second, towards the victim
+    bool ignoredAfter;
+  };
+  for (const Case& c : {Case{"driven at a squared speed of 3.6", true, 1.9f, false},
+                        Case{"empty at a squared speed of 25", false, 5, true}}) {
+    SCOPED_TRACE(c.name);
+    const int driver = SpawnRooster(1, Vec3(1.6f, 0.05f, 0));
+    if (c.driven) {
+      AskSeat(1, driver);
+      ASSERT_TRUE(Seated(1, driver));
+    }
+    // The driver's client, or whoever owns the empty car (the last driver).
+    size_t simulating = 0;
+    while (!sim.Client(simulating).FindView(carId)->IsOwnedLocally()) ++simulating;
+    CarController& car = *Car(simulating);
+    const Vec3 front = car.transform().position() + car.transform().forward() * 2.6f;
+    const int victim = SpawnRooster(2, Vec3(front.x, 0.05f, front.z));
+    car.GetComponent<engine::Rigidbody>()->SetVelocity(car.transform().forward() * c.speed);
+    sim.RunFor(1.5);
+    for (size_t i = 0; i < sim.Size(); ++i) EXPECT_FLOAT_EQ(Rooster(i, victim)->HP(), 70) << "client " << i;
+    engine::Collider* body = car.GetComponent<engine::BoxCollider>();
+    engine::Collider* capsule = Rooster(simulating, victim)->characterController;
+    EXPECT_EQ(sim.World(simulating).Get<engine::Physics>().GetIgnoreCollision(*body, *capsule),
+              c.ignoredAfter);
+    sim.Client(1).Destroy(Rooster(1, driver)->gameObject());
+    sim.Client(2).Destroy(Rooster(2, victim)->gameObject());
+    sim.RunFor(0.5);
+  }
+}
+
+// Client 2 joins a room where client 1 drives the damaged car.
+class LateJoinCarRoom : public CarRoom {
+ protected:
+  LateJoinCarRoom() : CarRoom({.latency = 0.03, .jitter = 0.01}, 2) {}
+};
+
+TEST_F(LateJoinCarRoom, AJoiningPlayerSeesTheDriverInItsDamagedCar) {
+  const int driver = SpawnRooster(1, Vec3(1.6f, 0.05f, 0), 2);
+  AskSeat(1, driver);
+  ASSERT_TRUE(Seated(1, driver, 2));
+  Car(1)->accel = 1;
+  // The battle-royale zone's kind of hit: no one's, the master client's word.
+  Car(0)->ApplyDamage(60, 0);
+  sim.RunFor(1);
+  ASSERT_FLOAT_EQ(Car(1)->hp(), 40);
+
+  ASSERT_TRUE(sim.Connect(2) && sim.JoinRoom(2, "Track"));
+  ASSERT_TRUE(sim.RunUntil([&] { return Car(2) && Rooster(2, driver); }));
+  sim.RunFor(0.5);
+  EXPECT_FLOAT_EQ(Car(2)->hp(), 40) << "the driver's client told the joiner";
+  // The joiner's rooster announces itself; the driver's client tells it where its rooster sits.
+  const int joiner = SpawnRooster(2, Vec3(-8, 0.05f, 0));
+  Rooster(1, driver)->OnNewPlayerJoined(*Rooster(1, joiner));
+  sim.RunFor(0.5);
+  EXPECT_TRUE(Rooster(2, driver)->isInCar);
+  EXPECT_EQ(Car(2)->SeatHolder(), driver);
+  EXPECT_EQ(Rooster(2, driver)->transform().parent(), Car(2)->PlayerPlacePivot);
+  EXPECT_LT(Vec3::Distance(Car(2)->transform().position(), Car(1)->transform().position()), 5)
+      << "the stream placed the car";
 }
 
 // The driver's client streams the car: the other clients' copies follow it without jumps.
