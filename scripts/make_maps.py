@@ -341,6 +341,13 @@ class Map:
         return {"objects": roots}
 
 
+def open_country_vehicles(m, heli, horses):
+    """The open maps' helicopter and horses."""
+    m.vehicle("Heli", heli[0], heli[1], yaw=180)
+    for x, z in horses:
+        m.vehicle("Horse", x, z)
+
+
 def dust2():
     m = Map("Dust2", "#F4D9A6", "#D9B77E", 60, 60, ((0, 70, -95), (0, 0, 0)))
     m.border(60, 60, 5, "#C9A36B")
@@ -480,6 +487,7 @@ def small_town():
     m.put("RampWedge", 45, 48)
     m.put("CrateStack", -45, -45)
     m.put("CrateStack", 45, -45)
+    open_country_vehicles(m, heli=(-65, -30), horses=[(25, -30), (31, -30)])
     m.add_lobby(160, 30, 0)
     m.points_at("RespawnPointsContainer", [(-40, 0), (40, 0), (0, -40), (0, 40), (-24, -14), (24, 14),
                                            (14, -40), (-14, 40), (-70, -3), (70, 3), (-3, 80), (3, -80),
@@ -550,6 +558,7 @@ def brindle_battle_zone():
         m.put("CrateStack", x, z)
     for x, z, yaw in [(-30, 60, 0), (30, -60, 0), (-75, -70, 90), (75, 70, 90)]:
         m.put("CoverWall", x, z, yaw=yaw)
+    open_country_vehicles(m, heli=(-40, -20), horses=[(40, 20), (46, 20)])
     m.add_lobby(200, 40, 0)
     m.points_at("RespawnPointsContainer", [(-14, -12), (14, 14), (0, 0), (-60, 10), (60, -10), (10, 70),
                                            (-10, -70), (-100, -100), (100, 100), (-110, 50), (110, -50),
@@ -776,6 +785,7 @@ def empty():
     m.fields["isNavMeshArena"] = True
     m.fields["maxInvObjectsCount"] = 150
     m.fields["maxVehiclesCount"] = 15
+    open_country_vehicles(m, heli=(0, 40), horses=[(-20, -30), (-14, -30)])
     m.points_at("RespawnPointsContainer", [(math.sin(i * math.pi / 5) * 20, math.cos(i * math.pi / 5) * 20)
                                            for i in range(10)])
     m.points_at("TeamAPointsContainer", [(-100 + dx, dz) for dx in (-5, 0, 5) for dz in (-4, 4)])

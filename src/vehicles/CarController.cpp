@@ -127,13 +127,10 @@ void CarController::EnablePhysics(bool enable) {
   if (carCloneAssist) carCloneAssist->OnPhysicsSwitched(enable);
   if (vp) vp->SetEnabled(enable);
   if (underCollider) underCollider->SetEnabled(!enable);
-  // A copy that another client simulates follows its stream and nothing else.
-  const bool simulated = IsAuthority();
-  if (body_) body_->SetIsKinematic(!simulated);
-  if (smoothMove) {
-    if (simulated == smoothMove->enabled()) smoothMove->BufferedPositions.clear();
-    smoothMove->SetEnabled(!simulated);
-  }
+  // Asleep, the simulated car still rests on its support box and can be pushed; a copy that another
+  // client simulates follows its stream and nothing else.
+  if (body_) body_->SetIsKinematic(!IsAuthority());
+  FollowStreamUnlessSimulated();
   if (!enable) {
     for (engine::Transform* pivot : pivots_) {
       if (pivot && pivot->childCount() > 0)
@@ -180,32 +177,19 @@ void CarController::OnCollisionEnter(const engine::Collision& collision) {
 // ---- State stream ----
 
 void CarController::WriteState(core::StreamWriter& out) {
-  const Vec3 position = transform().position();
-  const Vec3 euler = transform().eulerAngles();
-  for (const float value : {position.x, position.y, position.z}) {
-    out.Write(NetPacking::ToShort(value, NetPacking::POSITION_SCALE));
-  }
-  for (const float value : {euler.x, euler.y, euler.z})
-    out.Write(NetPacking::ToShort(value, NetPacking::ANGLE_SCALE));
+  WritePose(out);
   const bool braking = vp && vp->throttle() == 0 && vp->brake() > 0;
   out.Write(NetPacking::ToShort(vp ? vp->steering() : 0, STEER_SCALE));
   out.Write(NetPacking::ToByte(braking ? 0 : CurrentSpeedSqr()));
 }
 
 void CarController::ReadState(core::StreamReader& in) {
-  int16_t values[7] = {};
-  for (int16_t& value : values) {
-    if (!in.Read(value)) return;
-  }
+  int16_t steering = 0;
   uint8_t speedSqr = 0;
-  if (!in.Read(speedSqr)) return;
-  // Only the one who counts moves the car: a player who took the view from its rider is not shown.
-  if (!netView() || netView()->OwnerActor() != RightfulActor()) return;
-  resPos = Vec3(values[0], values[1], values[2]) / NetPacking::POSITION_SCALE;
-  resRot = Vec3(values[3], values[4], values[5]) / NetPacking::ANGLE_SCALE;
-  if (smoothMove) smoothMove->AddStreamPack(resPos, Quat::Euler(resRot));
+  if (!ReadPose(in, resPos, resRot) || !in.Read(steering) || !in.Read(speedSqr) || !StreamCounts()) return;
+  ShowPose(resPos, resRot);
   if (carCloneAssist) {
-    carCloneAssist->steer = values[6] / STEER_SCALE;
+    carCloneAssist->steer = steering / STEER_SCALE;
     carCloneAssist->speed = speedSqr;
   }
 }

@@ -6,6 +6,9 @@
 #include "engine/GameObject.h"
 #include "match/GameController.h"
 #include "vehicles/CarCamera.h"
+#include "vehicles/HeliCamera.h"
+#include "vehicles/HelicopterController.h"
+#include "vehicles/HorseCamera.h"
 #include "vehicles/Vehicle.h"
 
 namespace vehicles {
@@ -19,6 +22,8 @@ CarOrPlayerSwitcher* CarOrPlayerSwitcher::instance(engine::World& world) {
 void CarOrPlayerSwitcher::Awake() {
   world().RegisterSingleton<CarOrPlayerSwitcher>(*this);
   if (!carCamera) carCamera = GetComponent<CarCamera>();
+  if (!heliCamera) heliCamera = GetComponent<HeliCamera>();
+  if (!horseCamera) horseCamera = GetComponent<HorseCamera>();
 }
 
 void CarOrPlayerSwitcher::Update() {
@@ -54,17 +59,36 @@ void CarOrPlayerSwitcher::GetOutFromCar() {
 
 void CarOrPlayerSwitcher::OnSatDown(Vehicle& vehicle) {
   if (auto* window = world().Singleton<core::IGameWindow>()) window->OnEnterVehicleMode(vehicle.vehicleType);
-  const bool wheeled =
-      vehicle.vehicleType == core::VehicleType::Car || vehicle.vehicleType == core::VehicleType::Moto;
-  if (carCamera && wheeled) {
-    carCamera->Enable();
-    carCamera->SetTarget(&vehicle.transform());
-  }
   EnteredVehicle.Invoke(vehicle);
+  switch (vehicle.vehicleType) {
+    case core::VehicleType::Car:
+    case core::VehicleType::Moto:
+      if (carCamera) {
+        carCamera->Enable();
+        carCamera->SetTarget(&vehicle.transform());
+      }
+      break;
+    case core::VehicleType::Heli:
+      if (auto* heli = dynamic_cast<HelicopterController*>(&vehicle); heli && heliCamera) {
+        heliCamera->Enable();
+        heliCamera->SeTarget(heli->CamTarget());
+      }
+      break;
+    case core::VehicleType::Horse:
+      if (horseCamera) {
+        horseCamera->Enable();
+        horseCamera->SeTarget(&vehicle.transform());
+      }
+      break;
+    case core::VehicleType::Plane:
+      break;
+  }
 }
 
 void CarOrPlayerSwitcher::OnGotOff() {
   if (carCamera) carCamera->Disable();
+  if (heliCamera) heliCamera->Disable();
+  if (horseCamera) horseCamera->Disable();
   if (auto* window = world().Singleton<core::IGameWindow>()) window->OnEnterPlayerMode();
   LeftVehicle.Invoke();
 }

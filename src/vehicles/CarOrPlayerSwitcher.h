@@ -12,17 +12,23 @@ class CharacterMotor;
 namespace vehicles {
 
 class CarCamera;
+class HeliCamera;
+class HorseCamera;
 class Vehicle;
 
 // Our player's way into vehicles and out of them, on the main camera object: the board button asks
 // the offered vehicle's seat (EnterCar), the leave button, our player's death and the vehicle's wreck
 // get it off (GetOutFromCar). When our player sits down or gets off it switches the game window's
-// controls and the vehicle camera, and tells the on-foot cameras (EnteredVehicle, LeftVehicle).
+// controls and the vehicle camera (the car camera for cars and motorbikes, the helicopter camera on
+// the helicopter's mount, the horse camera), and tells the on-foot cameras (EnteredVehicle,
+// LeftVehicle).
 class CarOrPlayerSwitcher : public engine::Component {
  public:
   static CarOrPlayerSwitcher* instance(engine::World& world = engine::World::Current());
 
   CarCamera* carCamera = nullptr;
+  HeliCamera* heliCamera = nullptr;
+  HorseCamera* horseCamera = nullptr;
 
   // Our player sat down in that vehicle, or got off it.
   core::Event<Vehicle&> EnteredVehicle;

@@ -7,10 +7,12 @@
 #include "character/CharacterMotor.h"
 #include "character/DamageReciver2.h"
 #include "character/SmoothMove.h"
+#include "core/NetPacking.h"
 #include "core/NetView.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/math/Quat.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/templates/Templates.h"
 #include "service/client/NetViewComponent.h"
@@ -175,7 +177,7 @@ void Vehicle::UpdateHp(float newVal, int32_t fromWho) {
       if (CharacterMotor* character = destroyer->GetComponent<CharacterMotor>()) character->AddExp(expPoints);
     }
     StartRoutine(Wreck());
-  } else if (newVal <= FIRE_HP_SHARE * maxHP && !Fire) {
+  } else if (newVal <= FIRE_HP_SHARE * maxHP && !Fire && Burns()) {
     weapons::WeaponsPoolManager* pool = weapons::WeaponsPoolManager::instance(world());
     if (pool) Fire = SpawnEffect(pool->carFire, true);
   }
@@ -197,12 +199,8 @@ engine::Routine Vehicle::Wreck() {
   }
   Crashed.Invoke(*this);
   co_await engine::NextFrame();
-  if (weapons::WeaponsPoolManager* pool = weapons::WeaponsPoolManager::instance(world())) {
-    if (engine::GameObject* blast = SpawnEffect(pool->carExplosion, false))
-      world().Destroy(*blast, BLAST_SECONDS);
-  }
-  if (IsAuthority()) AddCrashPhysics();
-  co_await engine::Seconds(DESTROY_DELAY);
+  ShowWreck();
+  co_await engine::Seconds(WreckDelay());
   service::NetworkClient* client = Client();
   if (!client || !client->InRoom() || !view_) {
     world().Destroy(gameObject());
@@ -211,6 +209,14 @@ engine::Routine Vehicle::Wreck() {
     // The relay takes the removal from the master client for a scene vehicle, from its creator else.
     client->Destroy(*view_);
   }
+}
+
+void Vehicle::ShowWreck() {
+  if (weapons::WeaponsPoolManager* pool = weapons::WeaponsPoolManager::instance(world())) {
+    if (engine::GameObject* blast = SpawnEffect(pool->carExplosion, false))
+      world().Destroy(*blast, BLAST_SECONDS);
+  }
+  if (IsAuthority()) AddCrashPhysics();
 }
 
 void Vehicle::AddCrashPhysics() {
@@ -290,7 +296,10 @@ void Vehicle::FreeSeat() {
   myDriver = nullptr;
   isBusyByPlayer = false;
   OnSeatFreed();
-  if (IsMine()) Invoke("DisablePhysics", SleepDelay());
+  if (IsMine()) {
+    CancelInvoke("DisablePhysics");
+    Invoke("DisablePhysics", LeaveSleepDelay());
+  }
 }
 
 void Vehicle::OnOwnershipChanged(int newOwner) {
@@ -308,10 +317,50 @@ void Vehicle::OnOwnerTransfer(bool hasBecomeClone) {
   EnablePhysics(!hasBecomeClone || IsAuthority());
 }
 
+// ---- Pose ----
+
+void Vehicle::FollowStreamUnlessSimulated() {
+  if (!smoothMove) return;
+  const bool simulated = IsAuthority();
+  // A copy that starts following again forgets the poses of before.
+  if (simulated == smoothMove->enabled()) smoothMove->BufferedPositions.clear();
+  smoothMove->SetEnabled(!simulated);
+}
+
+void Vehicle::WritePose(core::StreamWriter& out) const {
+  const Vec3 position = transform().position();
+  const Vec3 euler = transform().eulerAngles();
+  for (const float value : {position.x, position.y, position.z}) {
+    out.Write(core::NetPacking::ToShort(value, core::NetPacking::POSITION_SCALE));
+  }
+  for (const float value : {euler.x, euler.y, euler.z}) {
+    out.Write(core::NetPacking::ToShort(value, core::NetPacking::ANGLE_SCALE));
+  }
+}
+
+bool Vehicle::ReadPose(core::StreamReader& in, Vec3& position, Vec3& euler) const {
+  int16_t values[6] = {};
+  for (int16_t& value : values) {
+    if (!in.Read(value)) return false;
+  }
+  position = Vec3(values[0], values[1], values[2]) / core::NetPacking::POSITION_SCALE;
+  euler = Vec3(values[3], values[4], values[5]) / core::NetPacking::ANGLE_SCALE;
+  return true;
+}
+
+bool Vehicle::StreamCounts() const {
+  return view_ && view_->OwnerActor() == RightfulActor();
+}
+
+void Vehicle::ShowPose(const Vec3& position, const Vec3& euler) {
+  if (smoothMove) smoothMove->AddStreamPack(position, engine::Quat::Euler(euler));
+}
+
 // ---- Sleeping physics ----
 
 void Vehicle::EnablePhysics(bool enable) {
-  if (body_) body_->SetIsKinematic(!enable);
+  if (body_) body_->SetIsKinematic(!enable || !IsAuthority());
+  FollowStreamUnlessSimulated();
   if (enable && IsMine()) {
     CancelInvoke("DisablePhysics");
     Invoke("DisablePhysics", SleepDelay());

@@ -8,7 +8,13 @@
 #include "core/VehicleType.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/math/Vec3.h"
 #include "match/IFloorRemovable.h"
+
+namespace core {
+class StreamReader;
+class StreamWriter;
+}  // namespace core
 
 namespace engine {
 class GameObject;
@@ -136,16 +142,33 @@ class Vehicle : public character::IPlayerSittableVehicle,
   // How long after the first frame and after each wake-up an empty vehicle's physics sleeps.
   virtual float FirstSleepDelay() const { return 3; }
   virtual float SleepDelay() const { return 5; }
+  // How long after the rider got off.
+  virtual float LeaveSleepDelay() const { return SleepDelay(); }
   // Every client, as the master client gave the seat and as it became free.
   virtual void OnSeatTaken() {}
   virtual void OnSeatFreed() {}
   // The view moved to another client (true) or here (false).
   virtual void OnOwnerTransfer(bool hasBecomeClone);
-  // The authority's push as the vehicle blows up.
+  // Every client, a frame after the wreck began: the explosion and, on the authority, the push of
+  // AddCrashPhysics; the vehicle is removed WreckDelay() later.
+  virtual void ShowWreck();
+  virtual float WreckDelay() const { return DESTROY_DELAY; }
   virtual void AddCrashPhysics();
+  // Whether it burns at or below FIRE_HP_SHARE.
+  virtual bool Burns() const { return true; }
   // The wreck's fire and explosion effects, from the projectile pool's templates.
   engine::GameObject* SpawnEffect(const std::string& templateName, bool attached) const;
   service::NetworkClient* Client() const;
+  // The rider's (or owner's) copy is simulated; every other one follows the stream by SmoothMove.
+  void FollowStreamUnlessSimulated();
+  // The pose in the stream: position x, y, z in hundredths, Euler angles x, y, z in tenths of a
+  // degree (six shorts).
+  void WritePose(core::StreamWriter& out) const;
+  bool ReadPose(core::StreamReader& in, engine::Vec3& position, engine::Vec3& euler) const;
+  // The stream comes from the player whose word counts: one who took the view from the rider is
+  // not shown.
+  bool StreamCounts() const;
+  void ShowPose(const engine::Vec3& position, const engine::Vec3& euler);
   engine::Rigidbody* body_ = nullptr;
 
  private:

@@ -8,6 +8,12 @@
 #include "vehicles/CarController.h"
 #include "vehicles/CarInputController.h"
 #include "vehicles/CarOrPlayerSwitcher.h"
+#include "vehicles/HeliCamera.h"
+#include "vehicles/HeliInputController.h"
+#include "vehicles/HelicopterController.h"
+#include "vehicles/HorseCamera.h"
+#include "vehicles/HorseController.h"
+#include "vehicles/HorseInputController.h"
 #include "vehicles/MotoController.h"
 #include "vehicles/VehiclePlacer.h"
 
@@ -15,14 +21,20 @@ namespace vehicles {
 
 namespace {
 
+// The fields every vehicle has.
 template <class T>
-void RegisterCar(engine::ComponentRegistry& registry, std::string name) {
-  registry.Register<T>(std::move(name))
+engine::ComponentTypeBuilder<T> RegisterVehicle(engine::ComponentRegistry& registry, std::string name) {
+  return registry.Register<T>(std::move(name))
       .Field("maxHP", &T::maxHP)
       .Field("PlayerPlacePivot", &T::PlayerPlacePivot)
       .Field("expPoints", &T::expPoints)
       .Field("hudPivot", &T::hudPivot)
-      .Field("FumePivot", &T::FumePivot)
+      .Field("FumePivot", &T::FumePivot);
+}
+
+template <class T>
+void RegisterCar(engine::ComponentRegistry& registry, std::string name) {
+  RegisterVehicle<T>(registry, std::move(name))
       .Field("FrontWheelPivots", &T::FrontWheelPivots)
       .Field("BackWheelPivots", &T::BackWheelPivots)
       .Field("wheelRadius", &T::wheelRadius)
@@ -40,7 +52,26 @@ void RegisterCar(engine::ComponentRegistry& registry, std::string name) {
 void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
   RegisterCar<CarController>(registry, "CarController");
   RegisterCar<MotoController>(registry, "MotoController");
+  RegisterVehicle<HelicopterController>(registry, "HelicopterController")
+      .Field("horizSpeed", &HelicopterController::horizSpeed)
+      .Field("vertSpeed", &HelicopterController::vertSpeed)
+      .Field("rotationSpeed", &HelicopterController::rotationSpeed)
+      .Field("heliBody", &HelicopterController::heliBody)
+      .Field("camPivot", &HelicopterController::camPivot);
+  RegisterVehicle<HorseController>(registry, "HorseController")
+      .Field("maxSpeed", &HorseController::maxSpeed)
+      .Field("maxRotationSpeed", &HorseController::maxRotationSpeed)
+      .Property<float>("camHeight",
+                       [](HorseController& horse, const float& v) { horse.camFollowSettings.height = v; })
+      .Property<float>("camDistance",
+                       [](HorseController& horse, const float& v) { horse.camFollowSettings.diastance = v; })
+      .Property<float>("camAngle",
+                       [](HorseController& horse, const float& v) { horse.camFollowSettings.angle = v; });
   registry.Register<CarCloneAssist>("CarCloneAssist");
+  registry.Register<HeliInputController>("HeliInputController");
+  registry.Register<HorseInputController>("HorseInputController");
+  registry.Register<HeliCamera>("HeliCamera");
+  registry.Register<HorseCamera>("HorseCamera");
   registry.Register<CarInputController>("CarInputController");
   registry.Register<CarCamera>("CarCamera").Field("stayFlat", &CarCamera::stayFlat);
   registry.Register<CarOrPlayerSwitcher>("CarOrPlayerSwitcher");

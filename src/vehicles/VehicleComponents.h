@@ -11,8 +11,13 @@ namespace vehicles {
 // "Rigidbody", a "BoxCollider", a "WheelVehicle", a "SmoothMove" and a "CarCloneAssist"; fields
 // maxHP, PlayerPlacePivot, expPoints, hudPivot, FumePivot, FrontWheelPivots, BackWheelPivots,
 // wheelRadius, wheelWidth and the camera's camHeight, camDistance, camAngle, camSpeedDistanceK),
-// "CarCloneAssist", "CarInputController", "CarCamera" (stayFlat), "CarOrPlayerSwitcher" and
-// "VehiclePlacer" (vehicles: template names, spots: their transforms).
+// "HelicopterController" (the vehicle fields and horizSpeed, vertSpeed, rotationSpeed, heliBody,
+// camPivot; beside a Rigidbody without gravity), "HorseController" (the vehicle fields and maxSpeed,
+// maxRotationSpeed, camHeight, camDistance, camAngle; beside a CharacterController and with an
+// Animator among its children), "CarCloneAssist", the controls "CarInputController",
+// "HeliInputController", "HorseInputController", the cameras "CarCamera" (stayFlat), "HeliCamera",
+// "HorseCamera", "CarOrPlayerSwitcher" and "VehiclePlacer" (vehicles: template names, spots: their
+// transforms).
 void RegisterVehicleComponents(engine::ComponentRegistry& registry);
 
 }  // namespace vehicles

@@ -1,0 +1,42 @@
+#include "vehicles/HeliInputController.h"
+
+#include "character/CharacterMotor.h"
+#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "match/GameController.h"
+#include "vehicles/HelicopterController.h"
+
+namespace vehicles {
+
+void HeliInputController::Awake() {
+  upKey = world().Setting("keys.heliUp", upKey);
+  downKey = world().Setting("keys.heliDown", downKey);
+}
+
+void HeliInputController::Update() {
+  const match::GameController* controller = match::GameController::instance(world());
+  character::CharacterMotor* player = controller ? controller->OurPlayer.Get() : nullptr;
+  auto* heli = player ? dynamic_cast<HelicopterController*>(player->RiddenVehicle()) : nullptr;
+  if (heli != myHeli.Get()) {
+    joystickDelta = engine::Vec2(0, 0);
+    liftForce = 0;
+    Write();
+    myHeli = heli;
+  }
+  if (!heli) return;
+  if (!match::GameController::isMobile(world())) {
+    const engine::Input& input = world().Get<engine::Input>();
+    joystickDelta = engine::Vec2(input.GetAxis("Horizontal"), input.GetAxis("Vertical"));
+    liftForce = input.GetKey(upKey) ? 1.0f : input.GetKey(downKey) ? -1.0f : 0.0f;
+  }
+  Write();
+}
+
+void HeliInputController::Write() {
+  HelicopterController* heli = myHeli.Get();
+  if (!heli) return;
+  heli->SetDelta(joystickDelta);
+  heli->SetLiftForce(liftForce);
+}
+
+}  // namespace vehicles
