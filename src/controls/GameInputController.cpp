@@ -120,8 +120,9 @@ void GameInputController::Update() {
     if (jumpHold_) StopRoutine(*jumpHold_);
     jumpHold_.reset();
   }
-  // The touch widgets show while our player plays; hiding them lets go of what they held.
-  const bool show = touch_ && player && player->IsAlive() && !player->isPaused;
+  // The touch widgets show while our player plays on foot; hiding them lets go of what they held.
+  // While riding, the vehicle's own panel has the screen.
+  const bool show = touch_ && player && player->IsAlive() && !player->isPaused && !player->isInCar;
   if (touchControls && touchControls->activeSelf() != show) {
     if (!show) StopAll();
     touchControls->SetActive(show);

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "match/GameController.h"
 #include "vehicles/CarController.h"
+#include "vehicles/CarOrPlayerSwitcher.h"
 
 namespace vehicles {
 
@@ -17,6 +18,21 @@ void CarInputController::Awake() {
   world().RegisterSingleton<CarInputController>(*this);
 }
 
+void CarInputController::Start() {
+  buttons_.Hold(
+      accelBtn, [this] { OnAccelDown(); }, [this] { OnAccelUp(); });
+  buttons_.Hold(
+      brakeBtn, [this] { OnBrakeDown(); }, [this] { OnBrakeUp(); });
+  buttons_.Hold(
+      leftBtn, [this] { OnLeftDown(); }, [this] { OnLeftUp(); });
+  buttons_.Hold(
+      rightBtn, [this] { OnRightDown(); }, [this] { OnRightUp(); });
+  buttons_.Tap(leaveBtn, [this] {
+    if (auto* switcher = CarOrPlayerSwitcher::instance(world())) switcher->GetOutFromCar();
+  });
+  buttons_.Show(panel, false);
+}
+
 void CarInputController::Update() {
   const match::GameController* controller = match::GameController::instance(world());
   character::CharacterMotor* player = controller ? controller->OurPlayer.Get() : nullptr;
@@ -25,6 +41,7 @@ void CarInputController::Update() {
     StopAllActions();
     carController = car;
   }
+  buttons_.Show(panel, car && match::GameController::isMobile(world()));
   if (!car) return;
   if (!match::GameController::isMobile(world()) && car->Alive()) {
     const engine::Input& input = world().Get<engine::Input>();

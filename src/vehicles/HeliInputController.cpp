@@ -4,6 +4,7 @@
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "match/GameController.h"
+#include "vehicles/CarOrPlayerSwitcher.h"
 #include "vehicles/HelicopterController.h"
 
 namespace vehicles {
@@ -11,6 +12,25 @@ namespace vehicles {
 void HeliInputController::Awake() {
   upKey = world().Setting("keys.heliUp", upKey);
   downKey = world().Setting("keys.heliDown", downKey);
+}
+
+void HeliInputController::Start() {
+  buttons_.Hold(
+      upBtn, [this] { OnEngineUpBtnDown(); }, [this] { OnEngineUpBtnUp(); });
+  buttons_.Hold(
+      downBtn, [this] { OnEngineDownBtnDown(); }, [this] { OnEngineDownBtnUp(); });
+  buttons_.Hold(
+      forwardBtn, [this] { joystickDelta.y = 1; }, [this] { joystickDelta.y = 0; });
+  buttons_.Hold(
+      backBtn, [this] { joystickDelta.y = -1; }, [this] { joystickDelta.y = 0; });
+  buttons_.Hold(
+      leftBtn, [this] { joystickDelta.x = -1; }, [this] { joystickDelta.x = 0; });
+  buttons_.Hold(
+      rightBtn, [this] { joystickDelta.x = 1; }, [this] { joystickDelta.x = 0; });
+  buttons_.Tap(leaveBtn, [this] {
+    if (auto* switcher = CarOrPlayerSwitcher::instance(world())) switcher->GetOutFromCar();
+  });
+  buttons_.Show(panel, false);
 }
 
 void HeliInputController::Update() {
@@ -23,6 +43,7 @@ void HeliInputController::Update() {
     Write();
     myHeli = heli;
   }
+  buttons_.Show(panel, heli && match::GameController::isMobile(world()));
   if (!heli) return;
   if (!match::GameController::isMobile(world())) {
     const engine::Input& input = world().Get<engine::Input>();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/templates/ComponentRegistry.h"
+#include "engine/ui/Widget.h"
 #include "vehicles/CarCamera.h"
 #include "vehicles/CarCloneAssist.h"
 #include "vehicles/CarController.h"
@@ -68,11 +69,31 @@ void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
       .Property<float>("camAngle",
                        [](HorseController& horse, const float& v) { horse.camFollowSettings.angle = v; });
   registry.Register<CarCloneAssist>("CarCloneAssist");
-  registry.Register<HeliInputController>("HeliInputController");
-  registry.Register<HorseInputController>("HorseInputController");
+  registry.Register<HeliInputController>("HeliInputController")
+      .Field("panel", &HeliInputController::panel)
+      .Field("upBtn", &HeliInputController::upBtn)
+      .Field("downBtn", &HeliInputController::downBtn)
+      .Field("forwardBtn", &HeliInputController::forwardBtn)
+      .Field("backBtn", &HeliInputController::backBtn)
+      .Field("leftBtn", &HeliInputController::leftBtn)
+      .Field("rightBtn", &HeliInputController::rightBtn)
+      .Field("leaveBtn", &HeliInputController::leaveBtn);
+  registry.Register<HorseInputController>("HorseInputController")
+      .Field("panel", &HorseInputController::panel)
+      .Field("accelBtn", &HorseInputController::accelBtn)
+      .Field("brakeBtn", &HorseInputController::brakeBtn)
+      .Field("leftBtn", &HorseInputController::leftBtn)
+      .Field("rightBtn", &HorseInputController::rightBtn)
+      .Field("leaveBtn", &HorseInputController::leaveBtn);
   registry.Register<HeliCamera>("HeliCamera");
   registry.Register<HorseCamera>("HorseCamera");
-  registry.Register<CarInputController>("CarInputController");
+  registry.Register<CarInputController>("CarInputController")
+      .Field("panel", &CarInputController::panel)
+      .Field("accelBtn", &CarInputController::accelBtn)
+      .Field("brakeBtn", &CarInputController::brakeBtn)
+      .Field("leftBtn", &CarInputController::leftBtn)
+      .Field("rightBtn", &CarInputController::rightBtn)
+      .Field("leaveBtn", &CarInputController::leaveBtn);
   registry.Register<CarCamera>("CarCamera").Field("stayFlat", &CarCamera::stayFlat);
   registry.Register<CarOrPlayerSwitcher>("CarOrPlayerSwitcher");
   registry.Register<VehiclePlacer>("VehiclePlacer")
