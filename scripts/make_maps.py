@@ -341,9 +341,10 @@ class Map:
         return {"objects": roots}
 
 
-def open_country_vehicles(m, heli, horses):
-    """The open maps' helicopter and horses."""
+def open_country_vehicles(m, heli, plane, horses):
+    """The open maps' helicopter, plane and horses."""
     m.vehicle("Heli", heli[0], heli[1], yaw=180)
+    m.vehicle("Plane", plane[0], plane[1], yaw=plane[2])
     for x, z in horses:
         m.vehicle("Horse", x, z)
 
@@ -487,7 +488,7 @@ def small_town():
     m.put("RampWedge", 45, 48)
     m.put("CrateStack", -45, -45)
     m.put("CrateStack", 45, -45)
-    open_country_vehicles(m, heli=(-65, -30), horses=[(25, -30), (31, -30)])
+    open_country_vehicles(m, heli=(-65, -30), plane=(-60, -60, 90), horses=[(25, -30), (31, -30)])
     m.add_lobby(160, 30, 0)
     m.points_at("RespawnPointsContainer", [(-40, 0), (40, 0), (0, -40), (0, 40), (-24, -14), (24, 14),
                                            (14, -40), (-14, 40), (-70, -3), (70, 3), (-3, 80), (3, -80),
@@ -558,7 +559,7 @@ def brindle_battle_zone():
         m.put("CrateStack", x, z)
     for x, z, yaw in [(-30, 60, 0), (30, -60, 0), (-75, -70, 90), (75, 70, 90)]:
         m.put("CoverWall", x, z, yaw=yaw)
-    open_country_vehicles(m, heli=(-40, -20), horses=[(40, 20), (46, 20)])
+    open_country_vehicles(m, heli=(-40, -20), plane=(-60, 110, 90), horses=[(40, 20), (46, 20)])
     m.add_lobby(200, 40, 0)
     m.points_at("RespawnPointsContainer", [(-14, -12), (14, 14), (0, 0), (-60, 10), (60, -10), (10, 70),
                                            (-10, -70), (-100, -100), (100, 100), (-110, 50), (110, -50),
@@ -785,7 +786,7 @@ def empty():
     m.fields["isNavMeshArena"] = True
     m.fields["maxInvObjectsCount"] = 150
     m.fields["maxVehiclesCount"] = 15
-    open_country_vehicles(m, heli=(0, 40), horses=[(-20, -30), (-14, -30)])
+    open_country_vehicles(m, heli=(0, 40), plane=(-60, 60, 90), horses=[(-20, -30), (-14, -30)])
     m.points_at("RespawnPointsContainer", [(math.sin(i * math.pi / 5) * 20, math.cos(i * math.pi / 5) * 20)
                                            for i in range(10)])
     m.points_at("TeamAPointsContainer", [(-100 + dx, dz) for dx in (-5, 0, 5) for dz in (-4, 4)])

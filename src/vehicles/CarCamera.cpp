@@ -4,7 +4,9 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/Rigidbody.h"
 #include "vehicles/CarController.h"
+#include "vehicles/PlaneController.h"
 
 namespace vehicles {
 
@@ -14,6 +16,7 @@ using engine::Vec3;
 namespace {
 constexpr float FOLLOW = 0.05f;
 constexpr float LOOK_TURN = 0.1f;
+constexpr float KMH_PER_UNIT_PER_SECOND = 3.6f;
 }  // namespace
 
 void CarCamera::Awake() {
@@ -40,8 +43,12 @@ void CarCamera::Disable() {
 
 void CarCamera::SetTarget(engine::Transform* target) {
   target_ = target;
-  car_ = target ? target->gameObject().GetComponent<CarController>() : nullptr;
-  if (car_) camParams = car_->camFollowSettings;
+  targetBody_ = target ? target->gameObject().GetComponent<engine::Rigidbody>() : nullptr;
+  if (const auto* car = target ? target->gameObject().GetComponent<CarController>() : nullptr) {
+    camParams = car->camFollowSettings;
+  } else if (const auto* plane = target ? target->gameObject().GetComponent<PlaneController>() : nullptr) {
+    camParams = plane->camFollowSettings;
+  }
   if (target) {
     forwardLook = target->forward();
     upLook = target->up();
@@ -67,7 +74,7 @@ void CarCamera::FixedUpdate() {
   lookDir = Quat::Slerp(Quat::LookRotation(lookDir), Quat::LookRotation(wanted), LOOK_TURN) * Vec3::Forward();
   upLook = Vec3::Lerp(upLook, targetUp, FOLLOW).Normalized();
   forwardLook = Vec3::Lerp(forwardLook, targetForward, FOLLOW).Normalized();
-  Place(target_->position(), car_ ? car_->CurrentSpeed() : 0);
+  Place(target_->position(), targetBody_ ? targetBody_->velocity().Magnitude() * KMH_PER_UNIT_PER_SECOND : 0);
 }
 
 void CarCamera::Place(const Vec3& targetPosition, float speed) {

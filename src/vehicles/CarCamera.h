@@ -5,17 +5,16 @@
 #include "vehicles/CarCamParams.h"
 
 namespace engine {
+class Rigidbody;
 class Transform;
-}
+}  // namespace engine
 
 namespace vehicles {
 
-class CarController;
-
-// Places the world's main camera behind the car our player drives, at every physics step: it follows the
-// car's forward and ground-normal up 5 % of the way each step (only its yaw with stayFlat), backs off
-// `diastance` plus `speedDistanceK` x `diastance` x speed / 100, and rises `height`. The look input
-// (the back view) turns it around the car.
+// Places the world's main camera behind the car (or plane) our player drives, at every physics step: it
+// follows the car's forward and ground-normal up 5 % of the way each step (only its yaw with stayFlat), backs
+// off `diastance` plus `speedDistanceK` x `diastance` x speed / 100, and rises `height`. The look input (the
+// back view) turns it around the car.
 class CarCamera : public engine::Component {
  public:
   CarCamParams camParams;
@@ -47,7 +46,7 @@ class CarCamera : public engine::Component {
   engine::Transform* Cam() const;
 
   engine::Transform* target_ = nullptr;
-  CarController* car_ = nullptr;
+  engine::Rigidbody* targetBody_ = nullptr;
 };
 
 }  // namespace vehicles

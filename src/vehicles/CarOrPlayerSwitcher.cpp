@@ -63,6 +63,7 @@ void CarOrPlayerSwitcher::OnSatDown(Vehicle& vehicle) {
   switch (vehicle.vehicleType) {
     case core::VehicleType::Car:
     case core::VehicleType::Moto:
+    case core::VehicleType::Plane:
       if (carCamera) {
         carCamera->Enable();
         carCamera->SetTarget(&vehicle.transform());
@@ -79,8 +80,6 @@ void CarOrPlayerSwitcher::OnSatDown(Vehicle& vehicle) {
         horseCamera->Enable();
         horseCamera->SeTarget(&vehicle.transform());
       }
-      break;
-    case core::VehicleType::Plane:
       break;
   }
 }

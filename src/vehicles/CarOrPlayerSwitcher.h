@@ -19,7 +19,7 @@ class Vehicle;
 // Our player's way into vehicles and out of them, on the main camera object: the board button asks
 // the offered vehicle's seat (EnterCar), the leave button, our player's death and the vehicle's wreck
 // get it off (GetOutFromCar). When our player sits down or gets off it switches the game window's
-// controls and the vehicle camera (the car camera for cars and motorbikes, the helicopter camera on
+// controls and the vehicle camera (the car camera for cars, motorbikes and planes, the helicopter camera on
 // the helicopter's mount, the horse camera), and tells the on-foot cameras (EnteredVehicle,
 // LeftVehicle).
 class CarOrPlayerSwitcher : public engine::Component {

@@ -16,6 +16,8 @@
 #include "vehicles/HorseController.h"
 #include "vehicles/HorseInputController.h"
 #include "vehicles/MotoController.h"
+#include "vehicles/PlaneController.h"
+#include "vehicles/PlaneInputController.h"
 #include "vehicles/VehiclePlacer.h"
 
 namespace vehicles {
@@ -68,6 +70,14 @@ void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
                        [](HorseController& horse, const float& v) { horse.camFollowSettings.diastance = v; })
       .Property<float>("camAngle",
                        [](HorseController& horse, const float& v) { horse.camFollowSettings.angle = v; });
+  RegisterVehicle<PlaneController>(registry, "PlaneController")
+      .Field("maxSpeed", &PlaneController::maxSpeed)
+      .Property<float>("camHeight",
+                       [](PlaneController& plane, const float& v) { plane.camFollowSettings.height = v; })
+      .Property<float>("camDistance",
+                       [](PlaneController& plane, const float& v) { plane.camFollowSettings.diastance = v; })
+      .Property<float>("camAngle",
+                       [](PlaneController& plane, const float& v) { plane.camFollowSettings.angle = v; });
   registry.Register<CarCloneAssist>("CarCloneAssist");
   registry.Register<HeliInputController>("HeliInputController")
       .Field("panel", &HeliInputController::panel)
@@ -78,6 +88,15 @@ void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
       .Field("leftBtn", &HeliInputController::leftBtn)
       .Field("rightBtn", &HeliInputController::rightBtn)
       .Field("leaveBtn", &HeliInputController::leaveBtn);
+  registry.Register<PlaneInputController>("PlaneInputController")
+      .Field("panel", &PlaneInputController::panel)
+      .Field("engineUpBtn", &PlaneInputController::engineUpBtn)
+      .Field("engineDownBtn", &PlaneInputController::engineDownBtn)
+      .Field("noseUpBtn", &PlaneInputController::noseUpBtn)
+      .Field("noseDownBtn", &PlaneInputController::noseDownBtn)
+      .Field("leftBtn", &PlaneInputController::leftBtn)
+      .Field("rightBtn", &PlaneInputController::rightBtn)
+      .Field("leaveBtn", &PlaneInputController::leaveBtn);
   registry.Register<HorseInputController>("HorseInputController")
       .Field("panel", &HorseInputController::panel)
       .Field("accelBtn", &HorseInputController::accelBtn)

@@ -14,10 +14,11 @@ namespace vehicles {
 // "HelicopterController" (the vehicle fields and horizSpeed, vertSpeed, rotationSpeed, heliBody,
 // camPivot; beside a Rigidbody without gravity), "HorseController" (the vehicle fields and maxSpeed,
 // maxRotationSpeed, camHeight, camDistance, camAngle; beside a CharacterController and with an
-// Animator among its children), "CarCloneAssist", the controls "CarInputController",
-// "HeliInputController", "HorseInputController", the cameras "CarCamera" (stayFlat), "HeliCamera",
-// "HorseCamera", "CarOrPlayerSwitcher" and "VehiclePlacer" (vehicles: template names, spots: their
-// transforms).
+// Animator among its children), "PlaneController" (the vehicle fields and maxSpeed, camHeight,
+// camDistance, camAngle), "CarCloneAssist", the controls "CarInputController", "HeliInputController",
+// "PlaneInputController", "HorseInputController" (each with its touch panel and buttons), the cameras
+// "CarCamera" (stayFlat), "HeliCamera", "HorseCamera", "CarOrPlayerSwitcher" and "VehiclePlacer" (vehicles:
+// template names, spots: their transforms).
 void RegisterVehicleComponents(engine::ComponentRegistry& registry);
 
 }  // namespace vehicles

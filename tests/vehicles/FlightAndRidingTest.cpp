@@ -23,6 +23,7 @@
 #include "vehicles/HorseCamera.h"
 #include "vehicles/HorseController.h"
 #include "vehicles/HorseInputController.h"
+#include "vehicles/PlaneController.h"
 
 namespace vehiclestest {
 namespace {
@@ -138,6 +139,30 @@ TEST_F(RiddenVehicle, TheHorseRunsUpAStepTurnsTheOtherWayBackingUpAndShowsItsRun
   EXPECT_NEAR(engine::Mathf::DeltaAngle(yaw, Yaw()), -30 * horse.maxRotationSpeed, 2.5f);
   content.Frames(3);
   EXPECT_FLOAT_EQ(animator->GetFloat("moveK"), 0);
+}
+
+TEST_F(RiddenVehicle, ThePlaneTakesOffAtSpeedAndNeverGoesFasterThanItsCap) {
+  Board("Vehicles/Plane");
+  auto& plane = *vehicle->GetComponent<vehicles::PlaneController>();
+  auto& body = *vehicle->GetComponent<engine::Rigidbody>();
+  const float ground = At().y;
+  // The engine up button held, the stick a little back.
+  plane.SetAccel(-1);
+  plane.SetDelta(engine::Vec2(0, -0.3f));
+  content.Run(1);
+  EXPECT_NEAR(At().y, ground, 0.2f) << "too slow to fly, it rolls";
+  float fastest = 0;
+  for (int frame = 0; frame < 60 * 12; ++frame) {
+    content.Frames(1);
+    fastest = std::fmax(fastest, body.velocity().Magnitude());
+  }
+  EXPECT_GT(At().y - ground, 20) << "it took off and climbs";
+  EXPECT_LE(fastest, plane.maxSpeed + 1e-3f);
+  EXPECT_GT(fastest, plane.maxSpeed - 1) << "at full throttle";
+  // A push past the cap is cut back at the next step.
+  body.SetVelocity(vehicle->transform().forward() * 100);
+  content.Frames(1);
+  EXPECT_LE(body.velocity().Magnitude(), plane.maxSpeed + 1e-3f);
 }
 
 }  // namespace
