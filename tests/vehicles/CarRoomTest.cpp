@@ -265,6 +265,15 @@ TEST_F(CarRoom, ASlowCarOrAnEmptyOneHurtsNobodyButAnEmptyOneStillStopsColliding)
   }
 }
 
+TEST_F(CarRoom, APoseBeyondTheMapsReachArrivesClamped) {
+  // The owner's car out at x = 400, where positions no longer fit the stream's shorts.
+  CarController& car = *Car(0);
+  car.transform().SetPosition(Vec3(400, 5, -20));
+  sim.RunFor(0.6);
+  EXPECT_NEAR(Car(1)->transform().position().x, 327.67f, 0.01f);
+  EXPECT_NEAR(Car(1)->transform().position().z, -20, 0.01f);
+}
+
 // Client 2 joins a room where client 1 drives the damaged car.
 class LateJoinCarRoom : public CarRoom {
  protected:
