@@ -715,6 +715,9 @@ void CharacterMotor::OnTriggerEnter(engine::Collider& other) {
 
 void CharacterMotor::OnTriggerExit(engine::Collider& other) {
   if (!IsMine() || !SensorKind(other.gameObject().tag())) return;
+  // Walking away from a vehicle takes its offer back: nobody boards from afar.
+  auto* car = other.gameObject().GetComponentInParent<IPlayerSittableVehicle>();
+  if (car && myCar.Get() == car && !isInCar) myCar = nullptr;
   if (auto* window = world().Singleton<core::IGameWindow>()) window->ShowGetInCarBtn(false);
 }
 

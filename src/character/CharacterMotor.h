@@ -201,7 +201,7 @@ class CharacterMotor : public engine::Component,
   bool isInCar = false;
   // The view id of the vehicle being ridden, -1 on foot.
   int mySittingCarViewId = -1;
-  // The vehicle offered for boarding: the last free one whose sensor our player entered.
+  // The vehicle offered for boarding: the free one whose sensor our player stands in.
   engine::Ref<IPlayerSittableVehicle> myCar;
   // On every client as the character sits down in a vehicle and as it gets off.
   core::Event<IPlayerSittableVehicle&> PlayerSitCar;

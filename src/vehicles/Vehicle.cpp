@@ -116,7 +116,9 @@ CharacterMotor* Vehicle::CharacterOfView(int viewId) const {
 
 void Vehicle::ApplyDamage(float val, int fromWhom) {
   if (!view_ || _hp <= 0 || !std::isfinite(val) || val < 0) return;
-  view_->RPC("ApplyDamageRPC", RpcTarget::All, static_cast<int32_t>(val), static_cast<int32_t>(fromWhom));
+  // Whole points, as far as an int goes.
+  const int32_t points = static_cast<int32_t>(std::fmin(val, 1e9f));
+  view_->RPC("ApplyDamageRPC", RpcTarget::All, points, static_cast<int32_t>(fromWhom));
 }
 
 void Vehicle::ApplyHeal(float val) {
@@ -249,8 +251,10 @@ void Vehicle::AskSeatR(int32_t playerViewId) {
   if (!client || !client->IsMasterClient()) return;
   const CharacterMotor* player = CharacterOfView(playerViewId);
   const int sender = view_->CallInfo().senderActor;
+  const bool atHand =
+      player && Vec3::Distance(player->transform().position(), transform().position()) <= BOARDING_REACH;
   if (!player || !player->netView() || player->netView()->OwnerActor() != sender || !player->IsAlive() ||
-      player->isInCar || !AreFreeForSitting()) {
+      player->isInCar || !atHand || !AreFreeForSitting()) {
     world().logger().Write(engine::LogLevel::Info, "vehicle " + std::to_string(VehicleViewId()) +
                                                        ": seat not given to " + std::to_string(playerViewId));
     return;

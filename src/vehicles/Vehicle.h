@@ -45,10 +45,10 @@ namespace vehicles {
 // vehicle is its owner's.
 //
 // The seat: our player's client asks the master client ("AskSeatR"); the master client gives a free
-// seat to a living character of the asker that rides nothing ("OnPlayerSitMeRPC", to everyone), so two
-// players boarding at once never share it. The rider's client then sits down on every client with
-// the character's "OnEnterCarRPC" and gets off with its "OnLeaveCarRPC". A rider that leaves the room
-// frees the seat on every client.
+// seat to a living character of the asker that rides nothing and stands at the vehicle
+// ("OnPlayerSitMeRPC", to everyone), so two players boarding at once never share it. The rider's client then
+// sits down on every client with the character's "OnEnterCarRPC" and gets off with its "OnLeaveCarRPC". A
+// rider that leaves the room frees the seat on every client.
 //
 // Remote calls on the vehicle's view (arguments in order):
 //   "ApplyDamageRPC"(int dmg, int fromWhom)    the attacker's client -> All; the rider's (or owner's)
@@ -67,6 +67,8 @@ class Vehicle : public character::IPlayerSittableVehicle,
   static constexpr float DESTROY_DELAY = 2.7f;
   static constexpr float CRASH_TORQUE = 160;
   static constexpr float BLAST_SECONDS = 3;
+  // The master client gives the seat only to a character this close (as its copy stands there).
+  static constexpr float BOARDING_REACH = 8;
   // What the out-of-map floor deals to a fallen vehicle.
   static constexpr float FALLEN_DAMAGE = 10000;
 

@@ -125,6 +125,24 @@ TEST_F(CarRoom, TwoPlayersBoardingInTheSameFrameGetOneDriverOnEveryClient) {
   EXPECT_FALSE(Car(3 - holderClient)->AreFreeForSitting());
 }
 
+TEST_F(CarRoom, TheMasterClientGivesTheSeatOnlyToTheAskersOwnRoosterAtTheCar) {
+  const int near = SpawnRooster(1, Vec3(1.6f, 0.05f, 0));
+  const int far = SpawnRooster(2, Vec3(-20, 0.05f, 0));
+  struct Case {
+    const char* name;
+    size_t asker;
+    int rooster;
+  };
+  for (const Case& c : {Case{"somebody else's rooster", 2, near}, Case{"a rooster far away", 2, far}}) {
+    sim.Client(c.asker).FindView(carId)->RPC("AskSeatR", core::RpcTarget::MasterClient,
+                                             static_cast<int32_t>(c.rooster));
+    sim.RunFor(0.5);
+    for (size_t i = 0; i < sim.Size(); ++i) EXPECT_EQ(Car(i)->SeatHolder(), -1) << c.name << ", client " << i;
+  }
+  AskSeat(1, near);
+  EXPECT_TRUE(Seated(1, near));
+}
+
 TEST_F(CarRoom, ADriverWhoLeavesTheRoomFreesTheSeatEverywhere) {
   const int rooster = SpawnRooster(1, Vec3(1.6f, 0.05f, 0));
   AskSeat(1, rooster);

@@ -76,6 +76,16 @@ TEST_F(CarWorld, AnEmptyCarSleepsAndTheDriverWakesIt) {
   EXPECT_TRUE(Asleep()) << "4 s after the driver left";
 }
 
+TEST_F(CarWorld, WalkingAwayFromTheCarTakesItsOfferBack) {
+  ASSERT_EQ(player->myCar.Get(), car);
+  player->transform().SetPosition(Vec3(8, 0.05f, 0));
+  content.Run(0.3);
+  EXPECT_EQ(player->myCar.Get(), nullptr);
+  switcher->EnterCar();
+  content.Frames(2);
+  EXPECT_FALSE(player->isInCar);
+}
+
 TEST_F(CarWorld, TheKeysDriveWithTheHandBrakeOnWhileNothingIsPressed) {
   engine::Input& input = content.world().Get<engine::Input>();
   switcher->EnterCar();
