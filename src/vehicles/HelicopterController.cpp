@@ -33,7 +33,8 @@ void HelicopterController::Awake() {
 }
 
 void HelicopterController::FixedUpdate() {
-  if (!body_ || body_->isKinematic()) return;
+  // A wreck falls as it may.
+  if (!body_ || body_->isKinematic() || crashed) return;
   const float dt = world().time().deltaTime;
   transform().SetRotation(
       engine::Quat::Euler(0, transform().eulerAngles().y + delta.x * dt * rotationSpeed, 0));
@@ -58,6 +59,11 @@ void HelicopterController::OnSeatTaken() {
 void HelicopterController::OnSeatFreed() {
   delta = engine::Vec2(0, 0);
   liftForce = 0;
+}
+
+void HelicopterController::AddCrashPhysics() {
+  if (body_) body_->SetUseGravity(true);
+  Vehicle::AddCrashPhysics();
 }
 
 }  // namespace vehicles

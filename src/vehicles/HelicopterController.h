@@ -42,6 +42,8 @@ class HelicopterController : public Vehicle {
   float LeaveSleepDelay() const override { return 7; }
   void OnSeatTaken() override;
   void OnSeatFreed() override;
+  // The wreck falls.
+  void AddCrashPhysics() override;
 };
 
 }  // namespace vehicles

@@ -70,4 +70,9 @@ void PlaneController::OnSeatFreed() {
   throttle = 0;
 }
 
+void PlaneController::AddCrashPhysics() {
+  if (body_) body_->SetUseGravity(true);
+  Vehicle::AddCrashPhysics();
+}
+
 }  // namespace vehicles

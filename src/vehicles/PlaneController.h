@@ -47,6 +47,8 @@ class PlaneController : public Vehicle {
   float LeaveSleepDelay() const override { return 4; }
   void OnSeatTaken() override;
   void OnSeatFreed() override;
+  // The wreck falls.
+  void AddCrashPhysics() override;
 
  private:
   void Fly(float dt);
