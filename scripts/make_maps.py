@@ -235,6 +235,7 @@ class Map:
         self.points = {container: [] for container in CONTAINERS.values()}
         self.fields = {}
         self.lobby = None
+        self.vehicles = []  # (template, x, z, yaw)
         self.camera = camera  # (position, target)
         self.block("Ground", 0, 0, (2 * half_x, 1, 2 * half_z), ground_color, y=ground_y - 1)
 
@@ -261,6 +262,19 @@ class Map:
 
     def put(self, template, x, z, y=0, yaw=0):
         self.level.append(instance(template, self.unique(template), (x, y, z), yaw))
+
+    def vehicle(self, template, x, z, yaw=0):
+        """A vehicle the map starts with (content/templates/Vehicles/<template>.json)."""
+        self.vehicles.append((template, x, z, yaw))
+
+    def vehicle_placer(self):
+        """The master client of a new room spawns the map's vehicles at these spots."""
+        spots = [part("Spot%d" % (i + 1), (x, 0.1, z), rotation=(0, yaw, 0) if yaw else None)
+                 for i, (_, x, z, yaw) in enumerate(self.vehicles)]
+        fields = {"vehicles": ["Vehicles/" + template for template, _, _, _ in self.vehicles],
+                  "spots": [spot["name"] for spot in spots]}
+        return {"name": "Vehicles", "components": [{"type": "VehiclePlacer", "fields": fields}],
+                "children": spots}
 
     def border(self, half_x, half_z, height, color, thickness=1):
         t = thickness
@@ -321,8 +335,18 @@ class Map:
                  instance("OutOfMapFloor", "OutOfMapFloor", (0, FLOOR_TRIGGER_Y, 0))]
         if self.lobby:
             roots.append(instance("BattleRoyaleLobby", "BattleRoyaleLobby", self.lobby))
+        if self.vehicles:
+            roots.append(self.vehicle_placer())
         roots.append({"template": "Match/MatchSystems", "name": "MatchSystems"})
         return {"objects": roots}
+
+
+def open_country_vehicles(m, heli, plane, horses):
+    """The open maps' helicopter, plane and horses."""
+    m.vehicle("Heli", heli[0], heli[1], yaw=180)
+    m.vehicle("Plane", plane[0], plane[1], yaw=plane[2])
+    for x, z in horses:
+        m.vehicle("Horse", x, z)
 
 
 def dust2():
@@ -464,6 +488,7 @@ def small_town():
     m.put("RampWedge", 45, 48)
     m.put("CrateStack", -45, -45)
     m.put("CrateStack", 45, -45)
+    open_country_vehicles(m, heli=(-65, -30), plane=(-60, -60, 90), horses=[(25, -30), (31, -30)])
     m.add_lobby(160, 30, 0)
     m.points_at("RespawnPointsContainer", [(-40, 0), (40, 0), (0, -40), (0, 40), (-24, -14), (24, 14),
                                            (14, -40), (-14, 40), (-70, -3), (70, 3), (-3, 80), (3, -80),
@@ -534,6 +559,7 @@ def brindle_battle_zone():
         m.put("CrateStack", x, z)
     for x, z, yaw in [(-30, 60, 0), (30, -60, 0), (-75, -70, 90), (75, 70, 90)]:
         m.put("CoverWall", x, z, yaw=yaw)
+    open_country_vehicles(m, heli=(-40, -20), plane=(-60, 110, 90), horses=[(40, 20), (46, 20)])
     m.add_lobby(200, 40, 0)
     m.points_at("RespawnPointsContainer", [(-14, -12), (14, 14), (0, 0), (-60, 10), (60, -10), (10, 70),
                                            (-10, -70), (-100, -100), (100, 100), (-110, 50), (110, -50),
@@ -704,6 +730,11 @@ def race_track1():
         m.put("CrateStack", x, z)
     m.put("OilBarrel", -12, -8)
     m.put("OilBarrel", 12, -8)
+    # Cars on the grid behind the start line, motorbikes in the pit lane.
+    for i, x in enumerate((-10, -22, -34)):
+        m.vehicle("Car", x, -radius + (3 if i % 2 else -3), yaw=90)
+    for x in (-8, 0, 8):
+        m.vehicle("Moto", x, -33, yaw=90)
     m.points_at("RespawnPointsContainer", [(-60, -radius), (60, -radius), (-60, radius), (60, radius),
                                            (-120, 0), (120, 0), (0, 0), (-40, -10), (40, -10), (-50, 35),
                                            (50, 35), (0, 75, 2)])
@@ -755,6 +786,7 @@ def empty():
     m.fields["isNavMeshArena"] = True
     m.fields["maxInvObjectsCount"] = 150
     m.fields["maxVehiclesCount"] = 15
+    open_country_vehicles(m, heli=(0, 40), plane=(-60, 60, 90), horses=[(-20, -30), (-14, -30)])
     m.points_at("RespawnPointsContainer", [(math.sin(i * math.pi / 5) * 20, math.cos(i * math.pi / 5) * 20)
                                            for i in range(10)])
     m.points_at("TeamAPointsContainer", [(-100 + dx, dz) for dx in (-5, 0, 5) for dz in (-4, 4)])

@@ -6,6 +6,7 @@
 #include "hud/HudComponents.h"
 #include "match/MatchComponents.h"
 #include "net/NetComponents.h"
+#include "vehicles/VehicleComponents.h"
 #include "weapons/WeaponComponents.h"
 
 namespace app {
@@ -16,6 +17,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   match::RegisterMatchComponents(registry);
   character::RegisterCharacterComponents(registry);
   weapons::RegisterWeaponComponents(registry);
+  vehicles::RegisterVehicleComponents(registry);
   controls::RegisterControlsComponents(registry);
   hud::RegisterHudComponents(registry);
 }

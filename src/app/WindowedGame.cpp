@@ -32,6 +32,10 @@
 #include "service/EnetRelayHost.h"
 #include "service/LoopbackNetwork.h"
 #include "service/client/NetworkClient.h"
+#include "vehicles/CarCamera.h"
+#include "vehicles/CarOrPlayerSwitcher.h"
+#include "vehicles/HeliCamera.h"
+#include "vehicles/HorseCamera.h"
 
 namespace app {
 
@@ -129,6 +133,10 @@ bool WindowedGame::Start(std::string& error) {
   person.AddComponent<controls::FPSCamera>();
   person.AddComponent<controls::TPSCamera>();
   person.AddComponent<controls::KillerCamera>();
+  person.AddComponent<vehicles::CarCamera>();
+  person.AddComponent<vehicles::HeliCamera>();
+  person.AddComponent<vehicles::HorseCamera>();
+  person.AddComponent<vehicles::CarOrPlayerSwitcher>();
   person.AddComponent<controls::CameraSwitcher>();
   engine::GameObject& miniMap = world.CreateObject("MiniMap");
   world.DontDestroyOnLoad(miniMap);

@@ -80,7 +80,11 @@ std::string ControlsHelp() {
          line("reload", keys.reload, "keys.reload") + line("grenade", keys.grenade, "keys.grenade") +
          line("smoke grenade", keys.smokeGrenade, "keys.smokeGrenade") +
          line("molotov", keys.molotovGrenade, "keys.molotovGrenade") +
-         line("weapon", "1 to 9, or the mouse wheel", "") + line("vehicle", keys.vehicle, "keys.vehicle") +
+         line("weapon", "1 to 9, or the mouse wheel", "") +
+         line("vehicle", keys.vehicle + " boards the vehicle at hand or gets off", "keys.vehicle") +
+         line("drive, ride", "W A S D in a car, on a motorbike or a horse", "") +
+         line("helicopter", "W A S D, Space climbs, Left Ctrl sinks", "keys.heliUp, keys.heliDown") +
+         line("plane", "W S throttle, A D turn, the mouse pitches", "") +
          line("chat",
               std::string(hud::ChatKeyboard::DEFAULT_KEY) + " opens the message field, Return sends it",
               hud::ChatKeyboard::KEY_SETTING) +

@@ -8,7 +8,9 @@
 #include "character/BufferedSamples.h"
 #include "character/CharacterAnimation.h"
 #include "character/CharacterAudioController.h"
+#include "character/CharacterInputController.h"
 #include "character/IMatch.h"
+#include "character/IPlayerSittableVehicle.h"
 #include "character/JetPack.h"
 #include "character/PlayerClothingManager.h"
 #include "core/GameMode.h"
@@ -195,6 +197,10 @@ void CharacterMotor::RegisterCalls() {
                 [this](uint8_t kills, uint8_t assists, uint8_t deaths, int16_t score) {
                   SynsPropsR(kills, assists, deaths, score);
                 }));
+  view_->On("OnEnterCarRPC", RpcFrom::Owner,
+            std::function<void(int32_t)>([this](int32_t carViewId) { OnEnterCarRPC(carViewId); }));
+  view_->On("OnLeaveCarRPC", RpcFrom::Owner,
+            std::function<void(int32_t)>([this](int32_t carViewId) { OnLeaveCarRPC(carViewId); }));
   view_->SetStreamHandlers([this](core::StreamWriter& out) { WriteState(out); },
                            [this](core::StreamReader& in) { ReadState(in); });
 }
@@ -532,8 +538,11 @@ void CharacterMotor::ApplyDamage(float val, int fromWhom) {
 bool CharacterMotor::SendDamage(float val, int fromWhom) {
   // A negative hit would heal the victim past its limit on the owner.
   if (!std::isfinite(val) || val < 0 || !IsAlive()) return false;
-  // Riders of cars, helicopters, planes and horses are out of reach: that check comes with the
-  // vehicles.
+  // Riders of cars, helicopters, planes and horses are out of reach; motorbike riders are not.
+  if (isInCar) {
+    const IPlayerSittableVehicle* car = RiddenVehicle();
+    if (!car || car->VehicleKind() != core::VehicleType::Moto) return false;
+  }
   if (IsFriendlyHit(fromWhom)) return false;
   if (val >= playerInfo.hitPoints) {
     // The shooter sees the kill without waiting for the owner's word.
@@ -699,7 +708,128 @@ CharacterMotor* CharacterMotor::LastKiller() const {
 // ---- Pickups ----
 
 void CharacterMotor::OnTriggerEnter(engine::Collider& other) {
-  OnPickup(other.gameObject());
+  const std::optional<core::VehicleType> kind = SensorKind(other.gameObject().tag());
+  if (!kind) {
+    OnPickup(other.gameObject());
+    return;
+  }
+  if (!IsMine() || isInCar || !IsAlive()) return;
+  auto* car = other.gameObject().GetComponentInParent<IPlayerSittableVehicle>();
+  if (!car || car->VehicleKind() != *kind || !car->AreFreeForSitting()) return;
+  myCar = car;
+  if (auto* window = world().Singleton<core::IGameWindow>()) window->ShowGetInCarBtn(true);
+}
+
+void CharacterMotor::OnTriggerExit(engine::Collider& other) {
+  if (!IsMine() || !SensorKind(other.gameObject().tag())) return;
+  // Walking away from a vehicle takes its offer back: nobody boards from afar.
+  auto* car = other.gameObject().GetComponentInParent<IPlayerSittableVehicle>();
+  if (car && myCar.Get() == car && !isInCar) myCar = nullptr;
+  if (auto* window = world().Singleton<core::IGameWindow>()) window->ShowGetInCarBtn(false);
+}
+
+std::optional<core::VehicleType> CharacterMotor::SensorKind(const std::string& tag) {
+  if (tag == "CarSensTrigger") return core::VehicleType::Car;
+  if (tag == "MotoSensTrigger") return core::VehicleType::Moto;
+  if (tag == "HeliSensTrigger") return core::VehicleType::Heli;
+  if (tag == "HorseSensTrigger") return core::VehicleType::Horse;
+  if (tag == "PlaneSensTrigger") return core::VehicleType::Plane;
+  return std::nullopt;
+}
+
+// ---- Riding ----
+
+IPlayerSittableVehicle* CharacterMotor::VehicleOfView(int viewId) const {
+  const service::NetworkClient* client = world().Find<service::NetworkClient>();
+  const service::NetViewComponent* view = client ? client->FindView(viewId) : nullptr;
+  return view ? view->GetComponent<IPlayerSittableVehicle>() : nullptr;
+}
+
+IPlayerSittableVehicle* CharacterMotor::RiddenVehicle() const {
+  return isInCar ? ridden_.Get() : nullptr;
+}
+
+void CharacterMotor::OnEnterCar(IPlayerSittableVehicle& car) {
+  if (!IsMine() || isInCar) return;
+  if (auto* carView = car.GetComponent<service::NetViewComponent>()) {
+    carView->RequestOwnership(service::OwnershipReason::Boarding);
+  }
+  mySittingCarViewId = car.VehicleViewId();
+  if (view_) {
+    view_->RPC("OnEnterCarRPC", RpcTarget::All, static_cast<int32_t>(car.VehicleViewId()));
+  } else {
+    OnEnterCarRPC(car.VehicleViewId());
+  }
+}
+
+void CharacterMotor::OnLeaveCar(IPlayerSittableVehicle& car) {
+  if (!IsMine() || !isInCar) return;
+  if (view_) {
+    view_->RPC("OnLeaveCarRPC", RpcTarget::All, static_cast<int32_t>(car.VehicleViewId()));
+  } else {
+    OnLeaveCarRPC(car.VehicleViewId());
+  }
+}
+
+void CharacterMotor::OnEnterCarRPC(int32_t carViewId) {
+  if (isInCar) return;
+  IPlayerSittableVehicle* car = VehicleOfView(carViewId);
+  // Outside a room views have no ids to look up: our player boards the vehicle it was offered.
+  if (!car && IsMine() && myCar && myCar->VehicleViewId() == carViewId) car = myCar.Get();
+  if (!car) {
+    Warn("boarding of unknown vehicle " + std::to_string(carViewId) + " ignored");
+    if (IsMine()) mySittingCarViewId = -1;
+    return;
+  }
+  SitIn(*car, false);
+}
+
+void CharacterMotor::SitIn(IPlayerSittableVehicle& car, bool claim) {
+  if (!car.OnPlayerSitMe(*this, claim)) {
+    Warn("boarding of vehicle " + std::to_string(car.VehicleViewId()) + " refused: the seat is not ours");
+    if (IsMine()) mySittingCarViewId = -1;
+    return;
+  }
+  isInCar = true;
+  mySittingCarViewId = car.VehicleViewId();
+  ridden_ = &car;
+  engine::Transform* seat = car.SeatPivot();
+  transform().SetParent(seat ? seat : &car.transform(), false);
+  transform().SetLocalPosition(Vec3::Zero());
+  transform().SetLocalRotation(Quat::Identity());
+  if (auto* input = GetComponent<CharacterInputController>()) input->Disable();
+  if (characterController) characterController->SetEnabled(false);
+  moveNormalDir = engine::Vec2(0, 0);
+  PlayerSitCar.Invoke(car);
+  EnableShadow(false);
+}
+
+void CharacterMotor::OnLeaveCarRPC(int32_t carViewId) {
+  if (!isInCar || carViewId != mySittingCarViewId) return;
+  GetOffHere();
+}
+
+void CharacterMotor::GetOffHere() {
+  if (!isInCar) return;
+  IPlayerSittableVehicle* car = RiddenVehicle();
+  isInCar = false;
+  mySittingCarViewId = -1;
+  ridden_ = nullptr;
+  Vec3 position = transform().position();
+  float yaw = transform().eulerAngles().y;
+  if (car) {
+    PlayerLeaveCar.Invoke(*car);
+    car->OnPlayerLeaveMe(*this);
+    position = car->transform().position() + Vec3(0, 2, 0);
+    yaw = car->transform().eulerAngles().y;
+  }
+  transform().SetParent(nullptr);
+  if (IsMine()) {
+    if (auto* input = GetComponent<CharacterInputController>()) input->Enable();
+    transform().SetPosition(position);
+  }
+  Face(IsMine() ? yaw : transform().eulerAngles().y);
+  if (characterController) characterController->SetEnabled(true);
 }
 
 void CharacterMotor::OnPickup(engine::GameObject& pickup) {
@@ -830,7 +960,7 @@ void CharacterMotor::OnNewPlayerJoined(CharacterMotor& connectedPlayer) {
                      NetPacking::ToByte(manager ? manager->CurrentWeaponIndex : 0));
 }
 
-void CharacterMotor::UpdStateOnNew(float newHP, uint8_t frags, int16_t score, int32_t /*myCurrentSittingCar*/,
+void CharacterMotor::UpdStateOnNew(float newHP, uint8_t frags, int16_t score, int32_t myCurrentSittingCar,
                                    uint8_t gunId) {
   if (IsMine()) return;
   if (!std::isfinite(newHP) || newHP < 0) {
@@ -840,7 +970,9 @@ void CharacterMotor::UpdStateOnNew(float newHP, uint8_t frags, int16_t score, in
   playerInfo.hitPoints = newHP;
   SetScore(score);
   fragsCount = frags;
-  // A ridden vehicle's seat is taken with the vehicles.
+  if (myCurrentSittingCar != -1 && !isInCar) {
+    if (IPlayerSittableVehicle* car = VehicleOfView(myCurrentSittingCar)) SitIn(*car, true);
+  }
   // Only this copy switches: the owner holds that weapon already.
   if (auto* manager = GetComponent<weapons::PlayerWeaponManager>()) manager->CreateWeaponRPC(gunId);
 }

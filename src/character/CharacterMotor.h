@@ -18,6 +18,7 @@
 #include "core/NetView.h"
 #include "core/RpcTarget.h"
 #include "core/TeamID.h"
+#include "core/VehicleType.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -47,6 +48,7 @@ namespace character {
 
 class CharacterAnimation;
 class CharacterAudioController;
+class IPlayerSittableVehicle;
 class JetPack;
 
 // The match record of one character.
@@ -88,6 +90,7 @@ struct PlayerInfo {
 //                                                                 our player -> the joining player
 //   "SynsPropsR"(byte killsCount, byte assistsCount, byte deathsCount, short score)
 //                                                                 owner -> Others (and the joining player)
+//   "OnEnterCarRPC"(int carViewId), "OnLeaveCarRPC"(int carViewId) owner -> All
 // State stream, seven shorts: position x, y, z in hundredths, yaw in tenths of a degree, movement
 // input x, y in hundredths, spine pitch in tenths of a degree.
 //
@@ -199,6 +202,11 @@ class CharacterMotor : public engine::Component,
   bool isInCar = false;
   // The view id of the vehicle being ridden, -1 on foot.
   int mySittingCarViewId = -1;
+  // The vehicle offered for boarding: the free one whose sensor our player stands in.
+  engine::Ref<IPlayerSittableVehicle> myCar;
+  // On every client as the character sits down in a vehicle and as it gets off.
+  core::Event<IPlayerSittableVehicle&> PlayerSitCar;
+  core::Event<IPlayerSittableVehicle&> PlayerLeaveCar;
   engine::AudioSource* footstepsAudio = nullptr;
   engine::AudioSource* BonusAudioSource = nullptr;
   BonusSounds bonusSounds;
@@ -220,8 +228,9 @@ class CharacterMotor : public engine::Component,
   void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
-  // Pickups: every client for its copy.
+  // Pickups: every client for its copy. Boarding sensors: our player.
   void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
 
   // The character's network identity; null when it has none.
   core::NetView* netView() const override { return view_; }
@@ -272,6 +281,17 @@ class CharacterMotor : public engine::Component,
   void ThrowGrenadeAnimEventEnd();
 
   void EnableShadow(bool enable);
+
+  // ---- Riding ----
+  // Our player, once the master client gave it the seat: takes the vehicle over and sits down on
+  // every client ("OnEnterCarRPC").
+  void OnEnterCar(IPlayerSittableVehicle& car);
+  // Our player gets off on every client ("OnLeaveCarRPC").
+  void OnLeaveCar(IPlayerSittableVehicle& car);
+  // The vehicle being ridden, or null.
+  IPlayerSittableVehicle* RiddenVehicle() const;
+  // Back on foot here at once (the vehicle is being wrecked); nothing on foot.
+  void GetOffHere();
 
   // ---- Health and match counters ----
   bool IsAlive() const { return playerInfo.hitPoints > 0; }
@@ -373,6 +393,12 @@ class CharacterMotor : public engine::Component,
   void RespawnRPC();
   void UpdStateOnNew(float newHP, uint8_t frags, int16_t score, int32_t myCurrentSittingCar, uint8_t gunId);
   void SynsPropsR(uint8_t killsCount, uint8_t assistsCount, uint8_t deathsCount, int16_t score);
+  void OnEnterCarRPC(int32_t carViewId);
+  void OnLeaveCarRPC(int32_t carViewId);
+  IPlayerSittableVehicle* VehicleOfView(int viewId) const;
+  void SitIn(IPlayerSittableVehicle& car, bool claim);
+  // The vehicle sensor tags and the kind of vehicle each one offers.
+  static std::optional<core::VehicleType> SensorKind(const std::string& tag);
 
   template <class... Args>
   void Rpc(std::string_view name, core::RpcTarget target, Args... args) {
@@ -380,6 +406,8 @@ class CharacterMotor : public engine::Component,
   }
 
   core::NetView* view_ = nullptr;
+  // The vehicle being ridden.
+  engine::Ref<IPlayerSittableVehicle> ridden_;
   // The death has run and no respawn has started since.
   bool dead_ = false;
   bool deathEffectShown_ = false;

@@ -6,6 +6,7 @@
 #include "controls/TPSCamera.h"
 #include "engine/GameObject.h"
 #include "match/GameController.h"
+#include "vehicles/CarOrPlayerSwitcher.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -25,6 +26,7 @@ void CameraSwitcher::Awake() {
 }
 
 void CameraSwitcher::Start() {
+  ListenToVehicles();
   if (tpsCamera) tpsCamera->Disable();
   if (killerCamera) killerCamera->Disable();
   if (fpsCamera) Activate(*fpsCamera);
@@ -34,6 +36,21 @@ void CameraSwitcher::Update() {
   const match::GameController* controller = match::GameController::instance(world());
   CharacterMotor* player = controller ? controller->OurPlayer.Get() : nullptr;
   if (player && player_.Get() != player) Follow(*player);
+}
+
+void CameraSwitcher::ListenToVehicles() {
+  vehicles::CarOrPlayerSwitcher* vehicleSwitcher = vehicles::CarOrPlayerSwitcher::instance(world());
+  if (!vehicleSwitcher) return;
+  entered_ = vehicleSwitcher->EnteredVehicle.Subscribe([this](vehicles::Vehicle&) {
+    for (BaseCamera* camera : {static_cast<BaseCamera*>(fpsCamera), static_cast<BaseCamera*>(tpsCamera),
+                               static_cast<BaseCamera*>(killerCamera)}) {
+      if (camera && camera->enabled()) camera->Disable();
+    }
+    active_ = nullptr;
+  });
+  left_ = vehicleSwitcher->LeftVehicle.Subscribe([this] {
+    if (fpsCamera && active_.Get() != killerCamera) Activate(*fpsCamera);
+  });
 }
 
 void CameraSwitcher::Follow(CharacterMotor& player) {

@@ -19,7 +19,8 @@ class TPSCamera;
 // Keeps one of the cameras on its object enabled: first person by default, third person when the player
 // switches, the killer view from our player's death until it respawns (then back to the view it had).
 // The buttons and keys of the GameInputController zoom, switch the view and its third-person distance
-// through it; boarding a vehicle will switch to the vehicle's camera through Activate.
+// through it. While our player rides a vehicle, the vehicle's camera (CarOrPlayerSwitcher) has the main
+// camera and these are all off; getting off brings back the first-person view.
 class CameraSwitcher : public engine::Component {
  public:
   // The world's switcher, or null.
@@ -47,12 +48,13 @@ class CameraSwitcher : public engine::Component {
 
  private:
   void Follow(character::CharacterMotor& player);
+  void ListenToVehicles();
 
   engine::Ref<BaseCamera> active_;
   // The view to go back to after the killer view.
   engine::Ref<BaseCamera> beforeDeath_;
   engine::Ref<character::CharacterMotor> player_;
-  core::Subscription crashed_, respawned_;
+  core::Subscription crashed_, respawned_, entered_, left_;
 };
 
 }  // namespace controls

@@ -16,6 +16,7 @@
 #include "hud/MyKillerWindow.h"
 #include "hud/TeamSelectionPanel.h"
 #include "match/GameController.h"
+#include "vehicles/CarOrPlayerSwitcher.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -119,8 +120,9 @@ void GameInputController::Update() {
     if (jumpHold_) StopRoutine(*jumpHold_);
     jumpHold_.reset();
   }
-  // The touch widgets show while our player plays; hiding them lets go of what they held.
-  const bool show = touch_ && player && player->IsAlive() && !player->isPaused;
+  // The touch widgets show while our player plays on foot; hiding them lets go of what they held.
+  // While riding, the vehicle's own panel has the screen.
+  const bool show = touch_ && player && player->IsAlive() && !player->isPaused && !player->isInCar;
   if (touchControls && touchControls->activeSelf() != show) {
     if (!show) StopAll();
     touchControls->SetActive(show);
@@ -129,6 +131,7 @@ void GameInputController::Update() {
     captured_ = false;
     return;
   }
+  ShowVehicleButtons(*player);
   // The weapon in hand decides when the fire button fires and whether it zooms.
   const weapons::PlayerWeaponManager* manager = WeaponsOf(*player);
   if (const weapons::BaseWeaponScript* weapon = manager ? manager->CurrentWeapon : nullptr) {
@@ -282,13 +285,29 @@ void GameInputController::ChangeCameraType() {
   if (CameraSwitcher* cameras = CameraSwitcher::instance(world())) cameras->ChangeCameraType();
 }
 
+void GameInputController::ShowVehicleButtons(const CharacterMotor& player) {
+  const hud::GameWindow* window = hud::GameWindow::instance(world());
+  const bool offered = window && window->getInCarBtnShown && !player.isInCar;
+  if (enterCarBtn && enterCarBtn->gameObject().activeSelf() != offered)
+    enterCarBtn->gameObject().SetActive(offered);
+  if (leaveCarBtn && leaveCarBtn->gameObject().activeSelf() != player.isInCar) {
+    leaveCarBtn->gameObject().SetActive(player.isInCar);
+  }
+}
+
 void GameInputController::EnterCarBtnClick() {
+  CharacterMotor* player = OurPlayer();
+  vehicles::CarOrPlayerSwitcher* switcher = vehicles::CarOrPlayerSwitcher::instance(world());
+  if (switcher && player && player->myCar) {
+    switcher->EnterCar();
+    return;
+  }
   world().logger().Write(engine::LogLevel::Info, "no vehicle");
   if (auto* line = world().Singleton<core::IGameMessageLogger>()) line->LogMessage("no vehicle");
 }
 
 void GameInputController::LeaveCarBtnClick() {
-  // On foot: there is nothing to leave.
+  if (auto* switcher = vehicles::CarOrPlayerSwitcher::instance(world())) switcher->GetOutFromCar();
 }
 
 void GameInputController::OnAutoshootToggle(bool toggle) {
@@ -349,7 +368,11 @@ void GameInputController::DesktopFeed(CharacterMotor& player) {
     return;
   }
   mousePointer_ += input.mouseDelta();
-  if (player.IsAlive()) {
+  if (player.isInCar) {
+    // The vehicle's own controls drive; the vehicle key gets off.
+    LetGo();
+    if (input.GetKeyDown(keys.vehicle)) LeaveCarBtnClick();
+  } else if (player.IsAlive()) {
     PlayKeys(player);
   } else {
     LetGo();

@@ -153,6 +153,8 @@ class GameInputController : public engine::Component, public IJoystickListener {
   void EnterSniperModeBtnClick();
   void OnToggleCamerasBtnTap();
   void ChangeCameraType();
+  // The board button (shown while the game window offers a vehicle) and the leave button (shown
+  // while riding); F on the desktop does the one that fits.
   void EnterCarBtnClick();
   void LeaveCarBtnClick();
   // Stores the choice in the profile and shows the plain fire button only without autoshoot.
@@ -172,6 +174,7 @@ class GameInputController : public engine::Component, public IJoystickListener {
 
  private:
   character::CharacterMotor* OurPlayer() const;
+  void ShowVehicleButtons(const character::CharacterMotor& player);
   // The current look pointer's position: a finger's, or the captured mouse's position added up from its
   // motion.
   std::optional<engine::Vec2> LookPointerPosition() const;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/VehicleType.h"
+
 namespace core {
 
 // The operations of the match scene's game window that the folders below the window ask for. The
@@ -36,6 +38,12 @@ class IGameWindow {
   virtual void DeHighlightAim() = 0;
   // The sniper zoom began or ended: its aim panel instead of the crosshair.
   virtual void OnEnterSniperMode(bool enter) = 0;
+  // Our player stands at a free vehicle's boarding sensor, or walked away from it.
+  virtual void ShowGetInCarBtn(bool show) = 0;
+  // Our player sat down in a vehicle of that kind: its controls instead of the on-foot ones.
+  virtual void OnEnterVehicleMode(VehicleType type) = 0;
+  // Our player is back on foot.
+  virtual void OnEnterPlayerMode() = 0;
 };
 
 }  // namespace core

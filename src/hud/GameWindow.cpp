@@ -222,6 +222,17 @@ void GameWindow::OnEnterSniperMode(bool enter) {
   if (AimSprite) AimSprite->gameObject().SetActive(!enter);
 }
 
+void GameWindow::OnEnterVehicleMode(core::VehicleType type) {
+  vehicleMode = type;
+  getInCarBtnShown = false;
+  ShowCrosshair(false);
+}
+
+void GameWindow::OnEnterPlayerMode() {
+  vehicleMode.reset();
+  ShowCrosshair(true);
+}
+
 void GameWindow::FillFinalTable(engine::GameObject& table) {
   const match::GameController* controller = match::GameController::instance(world());
   engine::Transform* listObject = table.transform().Find("PlayersList");

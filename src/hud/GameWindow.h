@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,14 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   void HighlightAim() override;
   void DeHighlightAim() override;
   void OnEnterSniperMode(bool enter) override;
+  // The board button's wish and the riding state; the input controller shows its board and leave
+  // buttons and the vehicle's controls by them.
+  void ShowGetInCarBtn(bool show) override { getInCarBtnShown = show; }
+  void OnEnterVehicleMode(core::VehicleType type) override;
+  void OnEnterPlayerMode() override;
+  bool getInCarBtnShown = false;
+  // The kind of vehicle our player rides; empty on foot.
+  std::optional<core::VehicleType> vehicleMode;
 
  private:
   void FillFinalTable(engine::GameObject& table);

@@ -34,6 +34,11 @@
 #include "hud/GameWindow.h"
 #include "hud/MyKillerWindow.h"
 #include "render/Window.h"
+#include "service/client/NetworkClient.h"
+#include "vehicles/CarCamera.h"
+#include "vehicles/CarController.h"
+#include "vehicles/CarInputController.h"
+#include "vehicles/CarOrPlayerSwitcher.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -289,6 +294,47 @@ TEST_F(GameInputTest, TheVehicleKeySaysThereIsNoVehicle) {
                           [](const engine::LogLine& line) { return line.text == "no vehicle"; }));
 }
 
+TEST_F(GameInputTest, FBoardsACarAtHandWSDrivesItAndFAgainGetsOff) {
+  engine::World& world = player->world();
+  const Vec3 beside = Feet() + player->transform().right() * 1.6f + Vec3(0, 0.1f, 0);
+  engine::GameObject* spawned = world.Get<service::NetworkClient>().InstantiateSceneObject(
+      "Vehicles/Car", beside, player->transform().rotation());
+  ASSERT_NE(spawned, nullptr);
+  auto* car = spawned->GetComponent<vehicles::CarController>();
+  Run(0.5);
+  ASSERT_EQ(player->myCar.Get(), car) << "the car's sensor offers it";
+  EXPECT_TRUE(hud::GameWindow::instance(world)->getInCarBtnShown);
+
+  Key(SDL_KEYDOWN, SDLK_f);
+  Key(SDL_KEYUP, SDLK_f);
+  Run(0.5);
+  ASSERT_TRUE(player->isInCar);
+  EXPECT_EQ(car->myDriver.Get(), player);
+  auto* cameras = controls::CameraSwitcher::instance(world);
+  EXPECT_FALSE(cameras->fpsCamera->enabled());
+  EXPECT_TRUE(world.Singleton<vehicles::CarOrPlayerSwitcher>()->carCamera->enabled());
+  EXPECT_EQ(hud::GameWindow::instance(world)->vehicleMode, core::VehicleType::Car);
+
+  const Vec3 start = car->transform().position();
+  Key(SDL_KEYDOWN, SDLK_w);
+  Run(2);
+  Key(SDL_KEYUP, SDLK_w);
+  EXPECT_GT(Vec3::Distance(car->transform().position(), start), 2) << "W drives the car";
+  EXPECT_EQ(player->transform().position(), car->PlayerPlacePivot->position())
+      << "the rider sits on its seat";
+  const Vec3 camera = engine::Camera::Main(world)->transform().position();
+  EXPECT_LT(Vec3::Distance(camera, car->transform().position()), 12) << "the car camera follows it";
+
+  Key(SDL_KEYDOWN, SDLK_f);
+  Key(SDL_KEYUP, SDLK_f);
+  Run(0.5);
+  EXPECT_FALSE(player->isInCar);
+  EXPECT_EQ(player->transform().parent(), nullptr);
+  EXPECT_TRUE(cameras->fpsCamera->enabled());
+  EXPECT_FALSE(hud::GameWindow::instance(world)->vehicleMode.has_value());
+  EXPECT_TRUE(car->AreFreeForSitting());
+}
+
 TEST_F(GameInputTest, NumberKeysAndTheWheelChooseTheWeaponAndRReloads) {
   // The rooster template carries the weapon set.
   auto* manager = player->GetComponent<weapons::PlayerWeaponManager>();
@@ -510,6 +556,41 @@ TEST_F(TouchInputTest, TheCameraButtonsSwitchTheView) {
   EXPECT_TRUE(ui.Click(input->cameraTypeBtn->gameObject()));
   Run(0.1);
   EXPECT_EQ(cameras->active(), cameras->fpsCamera);
+}
+
+TEST_F(TouchInputTest, TheBoardButtonSeatsTheRoosterAndTheCarPanelDrivesAndLeaves) {
+  engine::World& world = player->world();
+  const Vec3 beside = Feet() + player->transform().right() * 1.6f + Vec3(0, 0.1f, 0);
+  engine::GameObject* spawned = world.Get<service::NetworkClient>().InstantiateSceneObject(
+      "Vehicles/Car", beside, player->transform().rotation());
+  ASSERT_NE(spawned, nullptr);
+  auto* car = spawned->GetComponent<vehicles::CarController>();
+  Run(0.5);
+  ASSERT_TRUE(input->enterCarBtn->gameObject().activeInHierarchy()) << "a car is offered";
+  engine::Ui& ui = world.Get<engine::Ui>();
+  EXPECT_TRUE(ui.Click(input->enterCarBtn->gameObject()));
+  Run(0.5);
+  ASSERT_TRUE(player->isInCar);
+  const auto* controls = vehicles::CarInputController::instance(world);
+  ASSERT_NE(controls, nullptr);
+  EXPECT_TRUE(controls->panel->activeInHierarchy());
+  EXPECT_FALSE(input->touchControls->activeSelf()) << "the on-foot controls step aside";
+
+  // The gas button, held at the bottom right corner.
+  const Vec3 start = car->transform().position();
+  MouseAt(1185, 635);
+  Button(SDL_MOUSEBUTTONDOWN, 1185, 635);
+  Run(2);
+  Button(SDL_MOUSEBUTTONUP, 1185, 635);
+  Run(0.1);
+  EXPECT_GT(Vec3::Distance(car->transform().position(), start), 2) << "held gas drives";
+  EXPECT_FLOAT_EQ(car->accel, 0) << "let go";
+
+  EXPECT_TRUE(ui.Click(controls->leaveBtn->gameObject()));
+  Run(0.5);
+  EXPECT_FALSE(player->isInCar);
+  EXPECT_FALSE(controls->panel->activeInHierarchy());
+  EXPECT_TRUE(input->touchControls->activeSelf());
 }
 
 // A second finger on the joystick's area while one holds it changes nothing, also when it lifts.

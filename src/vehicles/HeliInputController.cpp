@@ -1,0 +1,63 @@
+#include "vehicles/HeliInputController.h"
+
+#include "character/CharacterMotor.h"
+#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "match/GameController.h"
+#include "vehicles/CarOrPlayerSwitcher.h"
+#include "vehicles/HelicopterController.h"
+
+namespace vehicles {
+
+void HeliInputController::Awake() {
+  upKey = world().Setting("keys.heliUp", upKey);
+  downKey = world().Setting("keys.heliDown", downKey);
+}
+
+void HeliInputController::Start() {
+  buttons_.Hold(
+      upBtn, [this] { OnEngineUpBtnDown(); }, [this] { OnEngineUpBtnUp(); });
+  buttons_.Hold(
+      downBtn, [this] { OnEngineDownBtnDown(); }, [this] { OnEngineDownBtnUp(); });
+  buttons_.Hold(
+      forwardBtn, [this] { joystickDelta.y = 1; }, [this] { joystickDelta.y = 0; });
+  buttons_.Hold(
+      backBtn, [this] { joystickDelta.y = -1; }, [this] { joystickDelta.y = 0; });
+  buttons_.Hold(
+      leftBtn, [this] { joystickDelta.x = -1; }, [this] { joystickDelta.x = 0; });
+  buttons_.Hold(
+      rightBtn, [this] { joystickDelta.x = 1; }, [this] { joystickDelta.x = 0; });
+  buttons_.Tap(leaveBtn, [this] {
+    if (auto* switcher = CarOrPlayerSwitcher::instance(world())) switcher->GetOutFromCar();
+  });
+  buttons_.Show(panel, false);
+}
+
+void HeliInputController::Update() {
+  const match::GameController* controller = match::GameController::instance(world());
+  character::CharacterMotor* player = controller ? controller->OurPlayer.Get() : nullptr;
+  auto* heli = player ? dynamic_cast<HelicopterController*>(player->RiddenVehicle()) : nullptr;
+  if (heli != myHeli.Get()) {
+    joystickDelta = engine::Vec2(0, 0);
+    liftForce = 0;
+    Write();
+    myHeli = heli;
+  }
+  buttons_.Show(panel, heli && match::GameController::isMobile(world()));
+  if (!heli) return;
+  if (!match::GameController::isMobile(world())) {
+    const engine::Input& input = world().Get<engine::Input>();
+    joystickDelta = engine::Vec2(input.GetAxis("Horizontal"), input.GetAxis("Vertical"));
+    liftForce = input.GetKey(upKey) ? 1.0f : input.GetKey(downKey) ? -1.0f : 0.0f;
+  }
+  Write();
+}
+
+void HeliInputController::Write() {
+  HelicopterController* heli = myHeli.Get();
+  if (!heli) return;
+  heli->SetDelta(joystickDelta);
+  heli->SetLiftForce(liftForce);
+}
+
+}  // namespace vehicles
