@@ -5,6 +5,7 @@
 #include "data/DataComponents.h"
 #include "hud/HudComponents.h"
 #include "match/MatchComponents.h"
+#include "menus/MenuComponents.h"
 #include "net/NetComponents.h"
 #include "weapons/WeaponComponents.h"
 
@@ -18,6 +19,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   weapons::RegisterWeaponComponents(registry);
   controls::RegisterControlsComponents(registry);
   hud::RegisterHudComponents(registry);
+  menus::RegisterMenuComponents(registry);
 }
 
 }  // namespace app

@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""Writes the menu scene's interface.
+
+    python3 scripts/make_menus.py
+
+writes content/templates/Menu/Menu.json: the screens of the menu scene "MainMenu" (which
+scripts/make_maps.py writes and which instances this template), their overlays, the loading window
+and the stand of the menu rooster with the camera poses. The layout is designed here, in reference
+pixels of 1280 x 720; change it here and run the script again rather than editing the JSON.
+
+Object names are the paths the menu code and its tests reach widgets by ("Canvas/MainMenuScreen/
+TeamFightButton"); a screen's component finds its widgets through the fields written below.
+"""
+
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+OUTPUT = os.path.join(ROOT, "content", "templates", "Menu", "Menu.json")
+
+BACKGROUND = [0.09, 0.11, 0.16, 0.92]
+WINDOW = [0.14, 0.17, 0.24, 0.97]
+BUTTON = [0.93, 0.55, 0.16, 1]
+QUIET_BUTTON = [0.3, 0.36, 0.48, 1]
+GOLD = [1, 0.84, 0.3, 1]
+GREY = [0.75, 0.8, 0.85, 1]
+RED = [1, 0.35, 0.3, 1]
+
+SHOP_TABS = ["Weapons", "Roosters", "Hats", "Shoes", "Eyes", "Beaks", "Vehicles", "Pets", "Other vehicles",
+             "Weapons 2", "Bodyguards", "Horses"]
+MODES = [("PvP", "Deathmatch"), ("TeamFight", "Team fight"), ("BattleRoyalePvP", "Battle royale"),
+         ("BattleRoyaleTeams", "Royale teams")]
+
+
+def widget(x, y, w, h, anchor=(0.5, 0.5), **extra):
+    """A fixed-size rectangle whose pivot is the anchor point of the parent, moved by (x, y)."""
+    fields = {"anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(anchor),
+              "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+    fields.update(extra)
+    return {"type": "Widget", "fields": fields}
+
+
+def fill(**extra):
+    return {"type": "Widget", "fields": extra} if extra else {"type": "Widget"}
+
+
+def node(name, components, children=None, active=True):
+    obj = {"name": name}
+    if not active:
+        obj["active"] = False
+    obj["components"] = components
+    if children:
+        obj["children"] = children
+    return obj
+
+
+def text(name, rect, value, size=22, align="Left", color=None):
+    fields = {"text": value, "fontSize": size, "alignment": align}
+    if color:
+        fields["color"] = color
+    rect.setdefault("fields", {})["raycastTarget"] = False
+    return node(name, [rect, {"type": "Text", "fields": fields}])
+
+
+def button(name, rect, label, color=BUTTON, size=22):
+    return node(name, [rect, {"type": "Panel", "fields": {"color": color}}, {"type": "Button"},
+                       {"type": "Text", "fields": {"text": label, "fontSize": size, "alignment": "Center"}}])
+
+
+def field(name, rect, value="", limit=0, password=False):
+    fields = {"characterLimit": limit} if limit else {}
+    if password:
+        fields["contentType"] = "Password"
+    if value:
+        fields["text"] = value
+    return node(name, [rect, {"type": "InputField", "fields": fields} if fields else {"type": "InputField"}])
+
+
+def panel(name, rect, color, children=None, active=True, components=()):
+    return node(name, [rect, {"type": "Panel", "fields": {"color": color}}, *components], children, active)
+
+
+def screen(name, component, fields, children):
+    """A screen over the whole canvas, hidden until shown, with a back button in its top-left corner."""
+    fields = {"backButton": "BackButton", **fields}
+    return node(name, [fill(), {"type": "Panel", "fields": {"color": BACKGROUND}},
+                       {"type": component, "fields": fields}],
+                [button("BackButton", widget(30, -24, 140, 50, (0, 1)), "Back", QUIET_BUTTON), *children], False)
+
+
+def main_menu():
+    # The bar slides in from the left under a mask of the widget's colour (nothing clips widgets).
+    level = node("LevelWidget", [widget(-30, -24, 360, 80, (1, 1)), {"type": "Panel", "fields": {"color": WINDOW}},
+                                 {"type": "PlayerLevelWidget",
+                                  "fields": {"playerLevelLabel": "Level", "progressLine": "BarArea/Bar"}}], [
+        text("Caption", widget(14, -8, 100, 36, (0, 1)), "Level", 22, "Left", GREY),
+        text("Level", widget(100, -4, 80, 40, (0, 1)), "1", 32, "Left", GOLD),
+        panel("BarArea", widget(-14, 14, 160, 16, (1, 0)), [0.24, 0.27, 0.36, 1], [
+            panel("Bar", widget(0, 0, 160, 16, (0, 0.5)), GOLD)]),
+        panel("Mask", widget(0, 0, 186, 44, (0, 0)), WINDOW),
+    ])
+    rate = node("RateWidget", [fill(raycastTarget=False),
+                               {"type": "ReviewGameWidget",
+                                "fields": {"window": "Window", "yesButton": "Window/YesButton",
+                                           "laterButton": "Window/LaterButton", "neverButton": "Window/NeverButton",
+                                           "linkLabel": "../Link"}}], [
+        panel("Window", widget(0, 0, 520, 220), WINDOW, [
+            text("Question", widget(0, -20, 480, 60, (0.5, 1)), "Do you like Rooster Arena? Rate it!", 26, "Center"),
+            button("YesButton", widget(-170, 30, 150, 56, (0.5, 0)), "Yes"),
+            button("LaterButton", widget(0, 30, 150, 56, (0.5, 0)), "Later", QUIET_BUTTON),
+            button("NeverButton", widget(170, 30, 150, 56, (0.5, 0)), "Never", QUIET_BUTTON),
+        ], active=False)])
+    fields = {"CameraPosForThisScreen": "../../Stage/CameraPoses/MainMenu", "playerNameInput": "NameInput",
+              "playerNamePlaceHolder": "NameInput/Placeholder", "gameVersionLabel": "Version",
+              "gameVersion": "Rooster Arena 1.0", "threeDTitle": "Title", "linkLabel": "Link",
+              "shopButton": "ShopButton", "multiplayerButton": "MultiplayerButton",
+              "teamFightButton": "TeamFightButton", "battleRoyaleButton": "BattleRoyaleButton",
+              "settingsButton": "SettingsButton", "rateButton": "Links/RateButton",
+              "privacyButton": "Links/PrivacyButton", "socialButton": "Links/SocialButton"}
+    children = [
+        text("Title", widget(0, -20, 700, 70, (0.5, 1)), "ROOSTER ARENA", 54, "Center", GOLD),
+        text("NameCaption", widget(40, -110, 200, 30, (0, 1)), "Nickname", 20, "Left", GREY),
+        node("NameInput", [widget(40, -140, 320, 48, (0, 1)), {"type": "InputField", "fields": {"characterLimit": 13}}],
+             [text("Placeholder", fill(), "   enter your name", 18, "Left", [0.5, 0.5, 0.55, 1])]),
+        level,
+        button("TeamFightButton", widget(40, 260, 320, 70, (0, 0)), "Quick play: team fight"),
+        button("BattleRoyaleButton", widget(40, 175, 320, 70, (0, 0)), "Quick play: battle royale"),
+        button("MultiplayerButton", widget(40, 90, 320, 70, (0, 0)), "Rooms"),
+        button("ShopButton", widget(-40, 175, 260, 70, (1, 0)), "Shop"),
+        button("SettingsButton", widget(-40, 90, 260, 70, (1, 0)), "Settings", QUIET_BUTTON),
+        node("Links", [widget(0, 20, 600, 44, (0.5, 0))], [
+            button("RateButton", widget(-200, 0, 180, 40), "Rate us", QUIET_BUTTON, 18),
+            button("PrivacyButton", widget(0, 0, 180, 40), "Privacy policy", QUIET_BUTTON, 18),
+            button("SocialButton", widget(200, 0, 180, 40), "Our page", QUIET_BUTTON, 18),
+        ]),
+        text("Link", widget(0, 70, 900, 30, (0.5, 0)), "", 18, "Center", GREY),
+        text("Version", widget(-10, 6, 300, 24, (1, 0)), "", 14, "Right", GREY),
+        rate,
+    ]
+    # The screen shown first, with nowhere to go back to; clear, so that the rooster on its stand shows.
+    return node("MainMenuScreen", [fill(raycastTarget=False), {"type": "MainMenuScreen", "fields": fields}], children)
+
+
+def settings():
+    key_row = node("RowTemplate", [widget(0, 0, 440, 36, (0, 1))], [
+        text("Action", widget(0, 0, 220, 36, (0, 0.5)), "", 18, "Left", GREY),
+        field("Key", widget(0, 0, 200, 32, (1, 0.5)), limit=16),
+    ])
+    fields = {"vibroToggle": "VibroToggle", "nameInput": "NameInput", "sensitivitySlider": "SensitivitySlider",
+              "volumeSlider": "VolumeSlider", "fullScreenToggle": "FullScreenToggle", "keysList": "Keys/List"}
+    rows = [("Nickname", field("NameInput", widget(260, -110, 300, 44, (0, 1)))),
+            ("Vibration", node("VibroToggle", [widget(260, -170, 44, 44, (0, 1)), {"type": "Toggle"}])),
+            ("Mouse sensitivity", node("SensitivitySlider", [widget(260, -230, 300, 36, (0, 1)), {"type": "Slider"}])),
+            ("Sound volume", node("VolumeSlider", [widget(260, -290, 300, 36, (0, 1)), {"type": "Slider"}])),
+            ("Full screen", node("FullScreenToggle", [widget(260, -350, 44, 44, (0, 1)), {"type": "Toggle"}]))]
+    children = [text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Settings", 40, "Center")]
+    for i, (caption, control) in enumerate(rows):
+        children.append(text(caption.replace(" ", "") + "Caption", widget(40, -110 - 60 * i, 210, 44, (0, 1)),
+                             caption, 22, "Left", GREY))
+        children.append(control)
+    children.append(node("Keys", [widget(-40, -100, 460, 600, (1, 1))], [
+        text("Caption", widget(0, 0, 440, 30, (0, 1)), "Keys", 22, "Left", GREY),
+        node("List", [widget(0, -36, 460, 564, (0, 1)), {"type": "ScrollList", "fields": {"spacing": 4}}],
+             [key_row]),
+    ]))
+    return screen("SettingsScreen", "SettingsScreen", fields, children)
+
+
+def overlays():
+    loading = panel("LoadingIndicator", fill(), [0, 0, 0, 0.6], [
+        text("Text", widget(0, 0, 600, 60), "Connecting...", 34, "Center")], active=False)
+    money = panel("NotEnoughMoneyPanel", fill(), [0, 0, 0, 0.6], [
+        panel("Window", widget(0, 0, 480, 200), WINDOW, [
+            text("Text", widget(0, -30, 440, 60, (0.5, 1)), "Not enough coins", 30, "Center", RED),
+            button("OkButton", widget(0, 30, 160, 56, (0.5, 0)), "OK"),
+        ])], active=False)
+    return [loading, money]
+
+
+def stage():
+    """The rooster's stand in front of the camera poses (world units, as the map scenes)."""
+    def pose(name, position, rotation):
+        return {"name": name, "position": position, "rotation": rotation}
+    return {"name": "Stage", "children": [
+        {"name": "Ground", "position": [0, -0.05, 0], "components": [
+            {"type": "ShapeRenderer", "fields": {"size": [30, 0.1, 30], "color": "#86B86A"}}]},
+        {"name": "Plinth", "position": [0, 0.1, 0], "components": [
+            {"type": "ShapeRenderer", "fields": {"shape": "Cylinder", "size": [2.2, 0.2, 2.2], "color": "#C9A66B"}}]},
+        {"name": "MenuPlayerPivot", "position": [0, 0.2, 0], "rotation": [0, 180, 0]},
+        {"name": "CameraPoses", "children": [
+            pose("MainMenu", [0, 1.3, -5], [6, 0, 0]),
+            pose("Shop", [1.2, 1.1, -3.6], [6, 0, 0]),
+        ]},
+    ]}
+
+
+def menu():
+    screens = [main_menu(), settings()]
+    canvas = node("Canvas", [fill(raycastTarget=False)], screens + overlays())
+    window = panel("LoadingWindow", fill(), [0.09, 0.11, 0.16, 1], [
+        text("Title", widget(0, 40, 700, 80), "ROOSTER ARENA", 60, "Center", GOLD),
+        text("Text", widget(0, -40, 600, 50), "Loading...", 30, "Center", GREY)], active=False)
+    fields = {"currentScreen": "Canvas/MainMenuScreen", "mainMenuScreen": "Canvas/MainMenuScreen",
+              "settingsScreen": "Canvas/SettingsScreen", "loadingIndicator": "Canvas/LoadingIndicator",
+              "notEnoughMoneyPanel": "Canvas/NotEnoughMoneyPanel"}
+    return {"name": "Menu", "components": [
+        {"type": "ScreenManager", "fields": fields},
+        {"type": "LoadingScene", "fields": {"myWindow": "LoadingWindow", "menuSceneCanvas": "Canvas"}}],
+        "children": [canvas, window, stage()]}
+
+
+def dump(obj, indent=""):
+    """One object a line; children below their parent, indented."""
+    children = obj.get("children")
+    head = {k: v for k, v in obj.items() if k != "children"}
+    if not children:
+        return json.dumps(obj)
+    inner = indent + "  "
+    body = ",\n".join(inner + dump(child, inner) for child in children)
+    return json.dumps(head)[:-1] + ', "children": [\n' + body + "\n" + indent + "]}"
+
+
+def main():
+    os.makedirs(os.path.dirname(OUTPUT), exist_ok=True)
+    with open(OUTPUT, "w") as out:
+        out.write(dump(menu()) + "\n")
+
+
+if __name__ == "__main__":
+    main()
