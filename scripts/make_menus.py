@@ -166,6 +166,90 @@ def settings():
     return screen("SettingsScreen", "SettingsScreen", fields, children)
 
 
+def rooms():
+    row = node("RowTemplate", [widget(0, 0, 1000, 40, (0.5, 1)), {"type": "Panel", "fields": {"color": QUIET_BUTTON}},
+                               {"type": "Button"}], [
+        text("Name", widget(16, 0, 330, 40, (0, 0.5)), "", 20),
+        text("Mode", widget(350, 0, 200, 40, (0, 0.5)), "", 20, "Left", GREY),
+        text("Map", widget(560, 0, 220, 40, (0, 0.5)), "", 20, "Left", GREY),
+        text("Players", widget(790, 0, 60, 40, (0, 0.5)), "", 20, "Right"),
+        text("Slash", widget(850, 0, 20, 40, (0, 0.5)), "/", 20, "Center", GREY),
+        text("MaxPlayers", widget(870, 0, 60, 40, (0, 0.5)), "", 20, "Left"),
+        panel("Lock", widget(-16, 0, 24, 24, (1, 0.5)), GOLD, [text("Key", fill(), "P", 16, "Center", [0, 0, 0, 1])]),
+    ])
+    prompt = node("PasswordWindow", [fill(), {"type": "Panel", "fields": {"color": [0, 0, 0, 0.6]}},
+                                     {"type": "EnterPasswordPanel",
+                                      "fields": {"passInput": "Window/PassInput", "passwordIsIncorrect": "Window/Incorrect",
+                                                 "joinButton": "Window/JoinButton", "closeButton": "Window/CloseButton"}}], [
+        panel("Window", widget(0, 0, 520, 260), WINDOW, [
+            text("Caption", widget(0, -20, 480, 40, (0.5, 1)), "This room wants a password", 24, "Center"),
+            field("PassInput", widget(0, -80, 400, 48, (0.5, 1)), limit=32, password=True),
+            text("Incorrect", widget(0, -134, 400, 30, (0.5, 1)), "Incorrect password", 20, "Center", RED),
+            button("JoinButton", widget(-100, 24, 170, 56, (0.5, 0)), "Join"),
+            button("CloseButton", widget(100, 24, 170, 56, (0.5, 0)), "Close", QUIET_BUTTON),
+        ])], active=False)
+    fields = {"avaiableRoomsScrollContent": "Rooms", "listLength": 17, "roomsPageIndexLbl": "Paging/Page",
+              "maxRoomsCountLbl": "Paging/Pages", "serviceDebugLog": "Status", "LoadingPanel": "LoadingPanel",
+              "FailedToJoinRoomWindow": "FailedToJoinRoomWindow", "roomPasswordWindow": "PasswordWindow",
+              "CameraPosForThisScreen": "../../Stage/CameraPoses/MainMenu", "nextPageButton": "Paging/NextButton",
+              "prevPageButton": "Paging/PrevButton", "joinRandomButton": "JoinRandomButton",
+              "createGameButton": "CreateGameButton", "cancelButton": "LoadingPanel/CancelButton"}
+    children = [
+        text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Rooms", 40, "Center"),
+        node("Rooms", [widget(0, -100, 1000, 480, (0.5, 1)),
+                       {"type": "ScrollList", "fields": {"spacing": 4}}], [row]),
+        node("Paging", [widget(0, 100, 400, 50, (0.5, 0))], [
+            button("PrevButton", widget(0, 0, 60, 50, (0, 0.5)), "<", QUIET_BUTTON),
+            text("Page", widget(-30, 0, 60, 50), "1", 24, "Right"),
+            text("Of", widget(0, 0, 30, 50), "/", 24, "Center", GREY),
+            text("Pages", widget(30, 0, 60, 50), "0", 24, "Left"),
+            button("NextButton", widget(0, 0, 60, 50, (1, 0.5)), ">", QUIET_BUTTON),
+        ]),
+        button("JoinRandomButton", widget(40, 24, 300, 60, (0, 0)), "Random team fight"),
+        button("CreateGameButton", widget(-40, 24, 300, 60, (1, 0)), "Create a game"),
+        text("Status", widget(0, 30, 500, 30, (0.5, 0)), "", 16, "Center", GREY),
+        panel("FailedToJoinRoomWindow", widget(0, 0, 420, 100), WINDOW, [
+            text("Text", fill(), "Could not join the room", 26, "Center", RED)], active=False),
+        prompt,
+        panel("LoadingPanel", fill(), [0, 0, 0, 0.6], [
+            text("Text", widget(0, 30, 600, 60), "Connecting...", 34, "Center"),
+            button("CancelButton", widget(0, -50, 200, 56), "Cancel", QUIET_BUTTON)], active=False),
+    ]
+    return screen("RoomsScreen", "GameConnectionScreen", fields, children)
+
+
+def create_game():
+    row = node("RowTemplate", [widget(0, 0, 360, 44, (0.5, 1)), {"type": "Panel", "fields": {"color": QUIET_BUTTON}},
+                               {"type": "Button"}], [
+        text("Name", widget(16, 0, 300, 44, (0, 0.5)), "", 22),
+        panel("Selected", widget(-12, 0, 20, 20, (1, 0.5)), GOLD),
+    ])
+    fields = {"playersCount": 10, "playersCountLabel": "Players/Count", "gameTitleInput": "TitleInput",
+              "passwordInput": "PasswordInput", "mapsContainer": "Maps", "pvpButton": "Modes/PvP",
+              "teamFightButton": "Modes/TeamFight", "battleRoyalePvPButton": "Modes/BattleRoyalePvP",
+              "battleRoyaleTeamsButton": "Modes/BattleRoyaleTeams", "plusButton": "Players/Plus",
+              "minusButton": "Players/Minus", "createButton": "CreateButton"}
+    modes = [button(name, widget(0, -60 * i, 260, 50, (0.5, 1)), label, QUIET_BUTTON) for i, (name, label) in enumerate(MODES)]
+    children = [
+        text("Title", widget(0, -20, 600, 60, (0.5, 1)), "New game", 40, "Center"),
+        node("Modes", [widget(60, -110, 260, 240, (0, 1))], modes),
+        text("MapsCaption", widget(0, -100, 360, 30, (0.5, 1)), "Map", 22, "Left", GREY),
+        node("Maps", [widget(0, -136, 360, 470, (0.5, 1)), {"type": "ScrollList", "fields": {"spacing": 4}}], [row]),
+        text("TitleCaption", widget(-60, -100, 360, 30, (1, 1)), "Title", 22, "Left", GREY),
+        field("TitleInput", widget(-60, -134, 360, 48, (1, 1)), limit=30),
+        text("PasswordCaption", widget(-60, -200, 360, 30, (1, 1)), "Password (none when empty)", 22, "Left", GREY),
+        field("PasswordInput", widget(-60, -234, 360, 48, (1, 1)), limit=32, password=True),
+        node("Players", [widget(-60, -310, 360, 56, (1, 1))], [
+            text("Caption", widget(0, 0, 140, 56, (0, 0.5)), "Players", 22, "Left", GREY),
+            button("Minus", widget(150, 0, 56, 56, (0, 0.5)), "-", QUIET_BUTTON),
+            text("Count", widget(210, 0, 80, 56, (0, 0.5)), "10", 30, "Center"),
+            button("Plus", widget(294, 0, 56, 56, (0, 0.5)), "+", QUIET_BUTTON),
+        ]),
+        button("CreateButton", widget(-60, 40, 360, 70, (1, 0)), "Create"),
+    ]
+    return screen("CreateGameScreen", "GameTypeSelectScreen", fields, children)
+
+
 def overlays():
     loading = panel("LoadingIndicator", fill(), [0, 0, 0, 0.6], [
         text("Text", widget(0, 0, 600, 60), "Connecting...", 34, "Center")], active=False)
@@ -195,13 +279,14 @@ def stage():
 
 
 def menu():
-    screens = [main_menu(), settings()]
+    screens = [main_menu(), settings(), rooms(), create_game()]
     canvas = node("Canvas", [fill(raycastTarget=False)], screens + overlays())
     window = panel("LoadingWindow", fill(), [0.09, 0.11, 0.16, 1], [
         text("Title", widget(0, 40, 700, 80), "ROOSTER ARENA", 60, "Center", GOLD),
         text("Text", widget(0, -40, 600, 50), "Loading...", 30, "Center", GREY)], active=False)
     fields = {"currentScreen": "Canvas/MainMenuScreen", "mainMenuScreen": "Canvas/MainMenuScreen",
-              "settingsScreen": "Canvas/SettingsScreen", "loadingIndicator": "Canvas/LoadingIndicator",
+              "settingsScreen": "Canvas/SettingsScreen", "gameConnectionScreen": "Canvas/RoomsScreen",
+              "gameTypeSelectScreen": "Canvas/CreateGameScreen", "loadingIndicator": "Canvas/LoadingIndicator",
               "notEnoughMoneyPanel": "Canvas/NotEnoughMoneyPanel"}
     return {"name": "Menu", "components": [
         {"type": "ScreenManager", "fields": fields},

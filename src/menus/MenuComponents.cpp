@@ -8,6 +8,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Widget.h"
+#include "menus/EnterPasswordPanel.h"
+#include "menus/GameConnectionScreen.h"
+#include "menus/GameTypeSelectScreen.h"
 #include "menus/LoadingScene.h"
 #include "menus/MainMenuScreen.h"
 #include "menus/PlayerLevelWidget.h"
@@ -58,6 +61,44 @@ void RegisterMenuComponents(engine::ComponentRegistry& registry) {
       .Field("volumeSlider", &SettingsScreen::volumeSlider)
       .Field("fullScreenToggle", &SettingsScreen::fullScreenToggle)
       .Field("keysList", &SettingsScreen::keysList);
+
+  registry.Register<GameConnectionScreen>("GameConnectionScreen")
+      .Field("backButton", &GameConnectionScreen::backButton)
+      .Field("avaiableRoomsScrollContent", &GameConnectionScreen::avaiableRoomsScrollContent)
+      .Field("listLength", &GameConnectionScreen::listLength)
+      .Field("roomsPageIndexLbl", &GameConnectionScreen::roomsPageIndexLbl)
+      .Field("maxRoomsCountLbl", &GameConnectionScreen::maxRoomsCountLbl)
+      .Field("serviceDebugLog", &GameConnectionScreen::serviceDebugLog)
+      .Field("LoadingPanel", &GameConnectionScreen::LoadingPanel)
+      .Field("FailedToJoinRoomWindow", &GameConnectionScreen::FailedToJoinRoomWindow)
+      .Field("roomPasswordWindow", &GameConnectionScreen::roomPasswordWindow)
+      .Field("CameraPosForThisScreen", &GameConnectionScreen::CameraPosForThisScreen)
+      .Field("nextPageButton", &GameConnectionScreen::nextPageButton)
+      .Field("prevPageButton", &GameConnectionScreen::prevPageButton)
+      .Field("joinRandomButton", &GameConnectionScreen::joinRandomButton)
+      .Field("createGameButton", &GameConnectionScreen::createGameButton)
+      .Field("cancelButton", &GameConnectionScreen::cancelButton);
+
+  registry.Register<EnterPasswordPanel>("EnterPasswordPanel")
+      .Field("passInput", &EnterPasswordPanel::passInput)
+      .Field("passwordIsIncorrect", &EnterPasswordPanel::passwordIsIncorrect)
+      .Field("joinButton", &EnterPasswordPanel::joinButton)
+      .Field("closeButton", &EnterPasswordPanel::closeButton);
+
+  registry.Register<GameTypeSelectScreen>("GameTypeSelectScreen")
+      .Field("backButton", &GameTypeSelectScreen::backButton)
+      .Field("playersCount", &GameTypeSelectScreen::playersCount)
+      .Field("playersCountLabel", &GameTypeSelectScreen::playersCountLabel)
+      .Field("gameTitleInput", &GameTypeSelectScreen::gameTitleInput)
+      .Field("passwordInput", &GameTypeSelectScreen::passwordInput)
+      .Field("mapsContainer", &GameTypeSelectScreen::mapsContainer)
+      .Field("pvpButton", &GameTypeSelectScreen::pvpButton)
+      .Field("teamFightButton", &GameTypeSelectScreen::teamFightButton)
+      .Field("battleRoyalePvPButton", &GameTypeSelectScreen::battleRoyalePvPButton)
+      .Field("battleRoyaleTeamsButton", &GameTypeSelectScreen::battleRoyaleTeamsButton)
+      .Field("plusButton", &GameTypeSelectScreen::plusButton)
+      .Field("minusButton", &GameTypeSelectScreen::minusButton)
+      .Field("createButton", &GameTypeSelectScreen::createButton);
 
   registry.Register<PlayerLevelWidget>("PlayerLevelWidget")
       .Field("playerLevelLabel", &PlayerLevelWidget::playerLevelLabel)

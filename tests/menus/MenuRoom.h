@@ -24,6 +24,8 @@ inline std::string Screen(std::string_view name) {
 }
 inline const std::string MAIN = Screen("MainMenuScreen");
 inline const std::string SETTINGS = Screen("SettingsScreen");
+inline const std::string ROOMS = Screen("RoomsScreen");
+inline const std::string CREATE = Screen("CreateGameScreen");
 
 // The simulated room whose worlds play the menu ("menu.screens"), each with the real content and the
 // real "MainMenu" scene, reaching the relay through its simulated link. A world's menu is opened by
