@@ -90,14 +90,15 @@ def screen(name, component, fields, children):
 
 def main_menu():
     # The bar slides in from the left under a mask of the widget's colour (nothing clips widgets).
-    level = node("LevelWidget", [widget(-30, -24, 360, 80, (1, 1)), {"type": "Panel", "fields": {"color": WINDOW}},
+    opaque = WINDOW[:3] + [1]
+    level = node("LevelWidget", [widget(-30, -24, 360, 80, (1, 1)), {"type": "Panel", "fields": {"color": opaque}},
                                  {"type": "PlayerLevelWidget",
                                   "fields": {"playerLevelLabel": "Level", "progressLine": "BarArea/Bar"}}], [
         text("Caption", widget(14, -8, 100, 36, (0, 1)), "Level", 22, "Left", GREY),
         text("Level", widget(100, -4, 80, 40, (0, 1)), "1", 32, "Left", GOLD),
         panel("BarArea", widget(-14, 14, 160, 16, (1, 0)), [0.24, 0.27, 0.36, 1], [
             panel("Bar", widget(0, 0, 160, 16, (0, 0.5)), GOLD)]),
-        panel("Mask", widget(0, 0, 186, 44, (0, 0)), WINDOW),
+        panel("Mask", widget(0, 0, 186, 44, (0, 0)), opaque),
     ])
     rate = node("RateWidget", [fill(raycastTarget=False),
                                {"type": "ReviewGameWidget",
@@ -119,7 +120,7 @@ def main_menu():
               "privacyButton": "Links/PrivacyButton", "socialButton": "Links/SocialButton"}
     children = [
         text("Title", widget(0, -20, 700, 70, (0.5, 1)), "ROOSTER ARENA", 54, "Center", GOLD),
-        text("NameCaption", widget(40, -110, 200, 30, (0, 1)), "Nickname", 20, "Left", GREY),
+        text("NameCaption", widget(40, -110, 200, 30, (0, 1)), "Nickname", 20, "Left", [0.15, 0.18, 0.25, 1]),
         node("NameInput", [widget(40, -140, 320, 48, (0, 1)), {"type": "InputField", "fields": {"characterLimit": 13}}],
              [text("Placeholder", fill(), "   enter your name", 18, "Left", [0.5, 0.5, 0.55, 1])]),
         level,
@@ -250,6 +251,48 @@ def create_game():
     return screen("CreateGameScreen", "GameTypeSelectScreen", fields, children)
 
 
+def shop():
+    row = node("RowTemplate", [widget(0, 0, 330, 46, (0.5, 1)), {"type": "Panel", "fields": {"color": QUIET_BUTTON}},
+                               {"type": "Button"}], [
+        text("Name", widget(14, 0, 180, 46, (0, 0.5)), "", 20),
+        text("Price", widget(-50, 0, 110, 46, (1, 0.5)), "", 20, "Right", GOLD),
+        panel("Lock", widget(-8, 0, 36, 30, (1, 0.5)), [0.55, 0.2, 0.2, 1], [
+            text("Level", fill(), "", 16, "Center")]),
+    ])
+    tabs = [button("Tab%d" % i, widget(8 + (i % 6) * 136, -84 - (i // 6) * 44, 130, 40, (0, 1)), label, QUIET_BUTTON, 16)
+            for i, label in enumerate(SHOP_TABS)]
+    gun = node("GunPanel", [widget(-30, -190, 300, 170, (1, 1)), {"type": "Panel", "fields": {"color": WINDOW}},
+                            {"type": "GunPropsWidget",
+                             "fields": {"gunTitle": "Title", "currentLevel": "Level/Value", "damage": "Damage/Value",
+                                        "accurancy": "Accuracy/Value", "upgButton": "UpgradeButton"}}], [
+        text("Title", widget(0, -8, 280, 34, (0.5, 1)), "", 24, "Center", GOLD),
+        *[node(name, [widget(14, -44 - 30 * i, 272, 28, (0, 1))], [
+            text("Caption", widget(0, 0, 150, 28, (0, 0.5)), caption, 18, "Left", GREY),
+            text("Value", widget(0, 0, 120, 28, (1, 0.5)), "", 18, "Right")])
+          for i, (name, caption) in enumerate([("Level", "Level"), ("Damage", "Damage/s"), ("Accuracy", "Accuracy")])],
+        button("UpgradeButton", widget(0, 10, 200, 30, (0.5, 0)), "Upgrade", QUIET_BUTTON, 16),
+    ], active=False)
+    children = [
+        text("Title", widget(0, -20, 400, 50, (0.5, 1)), "Shop", 36, "Center"),
+        text("BalanceCaption", widget(-150, -30, 120, 40, (1, 1)), "Coins", 22, "Right", GREY),
+        text("Balance", widget(-30, -30, 110, 40, (1, 1)), "0", 28, "Right", GOLD),
+        *tabs,
+        node("Items", [widget(8, -180, 340, 430, (0, 1)), {"type": "ScrollList", "fields": {"spacing": 4}}], [row]),
+        gun,
+        text("PriceCaption", widget(-190, 150, 100, 40, (1, 0)), "Price", 22, "Right", GREY),
+        text("Price", widget(-30, 150, 150, 40, (1, 0)), "", 28, "Right", GOLD),
+        button("BuyButton", widget(-30, 80, 300, 60, (1, 0)), "Buy"),
+        node("ApplyButton", [widget(-30, 80, 300, 60, (1, 0)), {"type": "Panel", "fields": {"color": BUTTON}},
+                             {"type": "Button"}, {"type": "Text", "fields": {"text": "Apply", "fontSize": 22,
+                                                                             "alignment": "Center"}}]),
+        text("Notice", widget(0, 20, 700, 36, (0.5, 0)), "", 22, "Center", RED),
+    ]
+    shop_screen = screen("ShopScreen", "ShopScreen", {"CameraPosForThisScreen": "../../Stage/CameraPoses/Shop"},
+                         children)
+    shop_screen["components"][1]["fields"]["color"] = [0.09, 0.11, 0.16, 0.35]  # the previews show through
+    return shop_screen
+
+
 def overlays():
     loading = panel("LoadingIndicator", fill(), [0, 0, 0, 0.6], [
         text("Text", widget(0, 0, 600, 60), "Connecting...", 34, "Center")], active=False)
@@ -271,26 +314,46 @@ def stage():
         {"name": "Plinth", "position": [0, 0.1, 0], "components": [
             {"type": "ShapeRenderer", "fields": {"shape": "Cylinder", "size": [2.2, 0.2, 2.2], "color": "#C9A66B"}}]},
         {"name": "MenuPlayerPivot", "position": [0, 0.2, 0], "rotation": [0, 180, 0]},
+        {"name": "CarPivot", "position": [5, 0, 2], "rotation": [0, 210, 0]},
+        {"name": "PetPivot", "position": [5, 0, 2], "rotation": [0, 210, 0]},
+        {"name": "GuardPivot", "position": [-4, 0, 1], "rotation": [0, 160, 0]},
         {"name": "CameraPoses", "children": [
             pose("MainMenu", [0, 1.3, -5], [6, 0, 0]),
-            pose("Shop", [1.2, 1.1, -3.6], [6, 0, 0]),
+            pose("Shop", [-1.6, 1.1, -3.8], [6, 0, 0]),
+            pose("ShopVehicle", [5, 2, -4], [12, 0, 0]),
+            pose("ShopGuard", [-4, 1.2, -3.5], [6, 0, 0]),
         ]},
     ]}
 
 
+def shop_fields():
+    at = "Canvas/ShopScreen/"
+    return {"scrollViewContent": at + "Items", "tabButtons": [at + "Tab%d" % i for i in range(len(SHOP_TABS))],
+            "BuyButton": at + "BuyButton", "ApplyButton": at + "ApplyButton", "ApplyBtnLabel": at + "ApplyButton",
+            "BalanceLabel": at + "Balance", "PriceLabel": at + "Price", "noticeLabel": at + "Notice",
+            "NotEnoughMoneyPanel": "Canvas/NotEnoughMoneyPanel",
+            "notEnoughMoneyOkButton": "Canvas/NotEnoughMoneyPanel/Window/OkButton",
+            "menuPlayerPivot": "Stage/MenuPlayerPivot", "shopCarPivot": "Stage/CarPivot",
+            "shopPetPivot": "Stage/PetPivot", "shopBogyguardPivot": "Stage/GuardPivot",
+            "mainCamPosForGeneralMode": "Stage/CameraPoses/Shop",
+            "mainCamPosForVehicleMode": "Stage/CameraPoses/ShopVehicle",
+            "mainCamPosForGuardMode": "Stage/CameraPoses/ShopGuard", "gunPropsWidget": at + "GunPanel"}
+
+
 def menu():
-    screens = [main_menu(), settings(), rooms(), create_game()]
+    screens = [main_menu(), settings(), rooms(), create_game(), shop()]
     canvas = node("Canvas", [fill(raycastTarget=False)], screens + overlays())
     window = panel("LoadingWindow", fill(), [0.09, 0.11, 0.16, 1], [
         text("Title", widget(0, 40, 700, 80), "ROOSTER ARENA", 60, "Center", GOLD),
         text("Text", widget(0, -40, 600, 50), "Loading...", 30, "Center", GREY)], active=False)
     fields = {"currentScreen": "Canvas/MainMenuScreen", "mainMenuScreen": "Canvas/MainMenuScreen",
               "settingsScreen": "Canvas/SettingsScreen", "gameConnectionScreen": "Canvas/RoomsScreen",
-              "gameTypeSelectScreen": "Canvas/CreateGameScreen", "loadingIndicator": "Canvas/LoadingIndicator",
+              "gameTypeSelectScreen": "Canvas/CreateGameScreen", "shopScreen": "Canvas/ShopScreen", "loadingIndicator": "Canvas/LoadingIndicator",
               "notEnoughMoneyPanel": "Canvas/NotEnoughMoneyPanel"}
     return {"name": "Menu", "components": [
         {"type": "ScreenManager", "fields": fields},
-        {"type": "LoadingScene", "fields": {"myWindow": "LoadingWindow", "menuSceneCanvas": "Canvas"}}],
+        {"type": "LoadingScene", "fields": {"myWindow": "LoadingWindow", "menuSceneCanvas": "Canvas"}},
+        {"type": "ShopController", "fields": shop_fields()}],
         "children": [canvas, window, stage()]}
 
 

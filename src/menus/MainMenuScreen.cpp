@@ -9,6 +9,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "menus/ScreenManager.h"
+#include "menus/ShopController.h"
 #include "net/MultiplayerController.h"
 #include "service/client/NetworkClient.h"
 
@@ -101,6 +102,7 @@ void MainMenuScreen::OnShow() {
   BaseScreen::OnShow();
   // The first frame shows it; a screen shown before that waits for it.
   if (!started_) return;
+  if (ShopController* shop = ShopController::instance(world())) shop->CreateMenuPlayer();
   PlaceMenuCamera(world(), CameraPosForThisScreen);
   if (threeDTitle) threeDTitle->SetActive(true);
   Disconnect();

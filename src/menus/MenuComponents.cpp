@@ -11,12 +11,15 @@
 #include "menus/EnterPasswordPanel.h"
 #include "menus/GameConnectionScreen.h"
 #include "menus/GameTypeSelectScreen.h"
+#include "menus/GunPropsWidget.h"
 #include "menus/LoadingScene.h"
 #include "menus/MainMenuScreen.h"
 #include "menus/PlayerLevelWidget.h"
 #include "menus/ReviewGameWidget.h"
 #include "menus/ScreenManager.h"
 #include "menus/SettingsScreen.h"
+#include "menus/ShopController.h"
+#include "menus/ShopScreen.h"
 
 namespace menus {
 
@@ -99,6 +102,37 @@ void RegisterMenuComponents(engine::ComponentRegistry& registry) {
       .Field("plusButton", &GameTypeSelectScreen::plusButton)
       .Field("minusButton", &GameTypeSelectScreen::minusButton)
       .Field("createButton", &GameTypeSelectScreen::createButton);
+
+  registry.Register<ShopController>("ShopController")
+      .Field("scrollViewContent", &ShopController::scrollViewContent)
+      .Field("tabButtons", &ShopController::tabButtons)
+      .Field("BuyButton", &ShopController::BuyButton)
+      .Field("ApplyButton", &ShopController::ApplyButton)
+      .Field("ApplyBtnLabel", &ShopController::ApplyBtnLabel)
+      .Field("BalanceLabel", &ShopController::BalanceLabel)
+      .Field("PriceLabel", &ShopController::PriceLabel)
+      .Field("noticeLabel", &ShopController::noticeLabel)
+      .Field("NotEnoughMoneyPanel", &ShopController::NotEnoughMoneyPanel)
+      .Field("notEnoughMoneyOkButton", &ShopController::notEnoughMoneyOkButton)
+      .Field("menuPlayerPivot", &ShopController::menuPlayerPivot)
+      .Field("shopCarPivot", &ShopController::shopCarPivot)
+      .Field("shopPetPivot", &ShopController::shopPetPivot)
+      .Field("shopBogyguardPivot", &ShopController::shopBogyguardPivot)
+      .Field("mainCamPosForGeneralMode", &ShopController::mainCamPosForGeneralMode)
+      .Field("mainCamPosForVehicleMode", &ShopController::mainCamPosForVehicleMode)
+      .Field("mainCamPosForGuardMode", &ShopController::mainCamPosForGuardMode)
+      .Field("gunPropsWidget", &ShopController::gunPropsWidget);
+
+  registry.Register<ShopScreen>("ShopScreen")
+      .Field("backButton", &ShopScreen::backButton)
+      .Field("CameraPosForThisScreen", &ShopScreen::CameraPosForThisScreen);
+
+  registry.Register<GunPropsWidget>("GunPropsWidget")
+      .Field("gunTitle", &GunPropsWidget::gunTitle)
+      .Field("currentLevel", &GunPropsWidget::currentLevel)
+      .Field("damage", &GunPropsWidget::damage)
+      .Field("accurancy", &GunPropsWidget::accurancy)
+      .Field("upgButton", &GunPropsWidget::upgButton);
 
   registry.Register<PlayerLevelWidget>("PlayerLevelWidget")
       .Field("playerLevelLabel", &PlayerLevelWidget::playerLevelLabel)
