@@ -167,6 +167,21 @@ TEST(RoomBrowserTest, AnEmptyTitleMakesAGameNumberedBelowTheLimit) {
   EXPECT_EQ(MultiplayerController::gameType(room.World()), core::GameMode::PvP);
 }
 
+TEST(RoomBrowserTest, AJoinTheRelayRefusesShowsItsWindowForASecond) {
+  MenuRoom room;
+  ASSERT_TRUE(OpenBrowser(room));
+  auto& browser = *room.Screens().gameConnectionScreen->GetComponent<menus::GameConnectionScreen>();
+  browser.JoinRoom("Gone");
+  EXPECT_TRUE(room.Shows(ROOMS + "LoadingPanel"));
+  ASSERT_TRUE(room.sim.RunUntil([&] { return room.Shows(ROOMS + "FailedToJoinRoomWindow"); }));
+  EXPECT_FALSE(room.Shows(ROOMS + "LoadingPanel"));
+  room.sim.RunFor(menus::GameConnectionScreen::FAILED_WINDOW_TIME - 0.1);
+  EXPECT_TRUE(room.Shows(ROOMS + "FailedToJoinRoomWindow"));
+  room.sim.RunFor(0.2);
+  EXPECT_FALSE(room.Shows(ROOMS + "FailedToJoinRoomWindow"));
+  EXPECT_FALSE(room.sim.Client(0).InRoom());
+}
+
 TEST(RoomBrowserTest, EveryBackButtonReturnsToTheScreenItWasOpenedFrom) {
   MenuRoom room;
   ASSERT_TRUE(OpenBrowser(room));
