@@ -131,6 +131,13 @@ void ShopController::OnLeaveShop() {
   DestroyShopGuard();
   if (gunPropsWidget) gunPropsWidget->Show(false);
   if (NotEnoughMoneyPanel) NotEnoughMoneyPanel->SetActive(false);
+  // What was only previewed goes: the menu shows the stored selection.
+  const data::StorageController* profile = data::StorageController::instance(world());
+  const data::DataModel* catalog = data::DataModel::instance(world());
+  engine::GameObject* stored = profile && catalog ? catalog->GetPlayerId(profile->SelectedPlayer()) : nullptr;
+  const data::ShopItem* item = ItemOf(stored);
+  if (item && playerShopPreview && playerShopPreview->characterId != item->id) ReplaceMenuPlayer(item->id);
+  ApplyLastBoughtParams();
 }
 
 bool ShopController::InSecondWeaponTab(const std::string& templateName) {

@@ -39,8 +39,9 @@ class PlayerShopPreview;
 // noticeLabel: a locked item ("Opens at level 5"), an item already bought, too few coins (with
 // NotEnoughMoneyPanel), applying an item not bought.
 //
-// It lives on an always-active object of the menu so that the main menu can ask it for the menu
-// character; it is the world's instance while it lives.
+// Leaving the shop puts the stored selection back on the menu character (a character, weapon or look
+// item only previewed goes). It lives on an always-active object of the menu so that the main menu can ask it
+// for the menu character; it is the world's instance while it lives.
 class ShopController : public engine::Component {
  public:
   static ShopController* instance(engine::World& world = engine::World::Current());

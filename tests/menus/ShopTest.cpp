@@ -181,6 +181,16 @@ TEST_F(ShopTest, ABoughtCharacterReplacesTheMenuCharacterAndStaysTheSelection) {
   EXPECT_EQ(Coins(), 850);
   EXPECT_EQ(room.Store().GetString(StoreKeys::SELECTED_PLAYER), "RoosterWhite");
 
+  // A character only previewed goes when the shop is left.
+  SetLevel(4);
+  ASSERT_TRUE(room.Click(SHOP + "Tab1"));
+  ASSERT_TRUE(room.Click(Row("RoosterBlack")));
+  EXPECT_EQ(Shop().playerShopPreview->characterId, "RoosterBlack");
+  ASSERT_TRUE(room.Click(SHOP + "BackButton"));
+  ASSERT_NE(Shop().playerShopPreview.Get(), nullptr);
+  EXPECT_EQ(Shop().playerShopPreview->characterId, "RoosterWhite");
+  EXPECT_EQ(Coins(), 850);
+
   // The next menu dresses its character from the store.
   room.World().LoadScene("MainMenu");
   ASSERT_TRUE(room.InMainMenu());
@@ -199,10 +209,14 @@ TEST_F(ShopTest, ALookItemIsWornOnTapAndStoredOnceBought) {
   EXPECT_EQ(room.Store().GetString(StoreKeys::HAT), "Crown");
   EXPECT_EQ(Coins(), 70);
 
-  // Tapping another hat previews it; leaving the tab puts the stored one back on.
+  // Tapping another hat previews it; another tab, or leaving the shop, puts the stored one back on.
   ASSERT_TRUE(room.Click(Row("CowboyHat")));
   EXPECT_EQ(look.worn, "CowboyHat");
   ASSERT_TRUE(room.Click(SHOP + "Tab0"));
+  EXPECT_EQ(look.worn, "Crown");
+  ASSERT_TRUE(room.Click(SHOP + "Tab2"));
+  ASSERT_TRUE(room.Click(Row("CowboyHat")));
+  ASSERT_TRUE(room.Click(SHOP + "BackButton"));
   EXPECT_EQ(look.worn, "Crown");
 }
 
