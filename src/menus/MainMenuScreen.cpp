@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/templates/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -35,6 +36,7 @@ std::string Utf8Prefix(std::string_view text, size_t count) {
 void PlaceMenuCamera(engine::World& world, const engine::Transform* pose) {
   engine::Camera* camera = engine::Camera::Main(world);
   if (!camera || !pose) return;
+  world.Get<engine::Tweens>().Cancel(camera->gameObject());
   camera->transform().SetParent(nullptr);
   camera->transform().SetPositionAndRotation(pose->position(), pose->rotation());
 }

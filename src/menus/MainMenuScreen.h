@@ -68,7 +68,8 @@ class MainMenuScreen : public BaseScreen {
       social_, joinedLobby_, connectionFailed_;
 };
 
-// Puts the world's main camera at the pose (nothing when either is missing).
+// Puts the world's main camera at the pose at once, ending its move to another (nothing when either
+// is missing).
 void PlaceMenuCamera(engine::World& world, const engine::Transform* pose);
 
 // The first `count` characters (code points) of a UTF-8 text.

@@ -9,9 +9,11 @@
 #include "data/ShopItem.h"
 #include "data/StatisticsManager.h"
 #include "data/StorageController.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/templates/Templates.h"
+#include "engine/templates/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
@@ -269,7 +271,16 @@ void ShopController::PlaceCamera() {
   engine::Transform* pose = mainCamPosForGeneralMode;
   if (IsStandTab(productMode)) pose = mainCamPosForVehicleMode;
   if (productMode == ProductMode::Bodyguards) pose = mainCamPosForGuardMode;
-  PlaceMenuCamera(world(), pose);
+  engine::Camera* camera = engine::Camera::Main(world());
+  if (!camera || !pose) return;
+  // Turned at once, moved there in CAMERA_MOVE_TIME.
+  engine::Tweens& tweens = world().Get<engine::Tweens>();
+  tweens.Cancel(camera->gameObject());
+  camera->transform().SetParent(nullptr);
+  camera->transform().SetRotation(pose->rotation());
+  engine::TweenOptions options;
+  options.space = engine::Space::World;
+  tweens.Move(camera->gameObject(), pose->position(), CAMERA_MOVE_TIME, options);
 }
 
 void ShopController::OnShopItemButtonClick(data::ShopItem& item) {

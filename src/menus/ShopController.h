@@ -35,15 +35,18 @@ class PlayerShopPreview;
 //
 // A tapped weapon is shown in the menu character's hand, a look item worn by it (through its
 // IMenuCharacterLook), a character replaces it, and a vehicle, pet, horse or bodyguard stands on its
-// own stand (the shapes of its template, when it has one). What cannot be done says why in
-// noticeLabel: a locked item ("Opens at level 5"), an item already bought, too few coins (with
-// NotEnoughMoneyPanel), applying an item not bought.
+// own stand (the shapes of its template, when it has one); the camera moves to the tab's pose. What cannot be
+// done says why in noticeLabel: a locked item ("Opens at level 5"), an item already bought, too few coins
+// (with NotEnoughMoneyPanel), applying an item not bought.
 //
 // Leaving the shop puts the stored selection back on the menu character (a character, weapon or look
 // item only previewed goes). It lives on an always-active object of the menu so that the main menu can ask it
 // for the menu character; it is the world's instance while it lives.
 class ShopController : public engine::Component {
  public:
+  // Seconds the camera takes to a tab's pose.
+  static constexpr float CAMERA_MOVE_TIME = 0.4f;
+
   static ShopController* instance(engine::World& world = engine::World::Current());
 
   ProductMode productMode = ProductMode::WeaponsCat1;

@@ -13,7 +13,9 @@
 #include "data/StatisticsManager.h"
 #include "data/StorageController.h"
 #include "data/StoreKeys.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Ui.h"
 #include "menus/IMenuCharacterLook.h"
@@ -218,6 +220,18 @@ TEST_F(ShopTest, ALookItemIsWornOnTapAndStoredOnceBought) {
   ASSERT_TRUE(room.Click(Row("CowboyHat")));
   ASSERT_TRUE(room.Click(SHOP + "BackButton"));
   EXPECT_EQ(look.worn, "Crown");
+}
+
+TEST_F(ShopTest, TheCameraTurnsToATabsPoseAtOnceAndMovesThereInFourTenthsOfASecond) {
+  engine::Transform& camera = engine::Camera::Main(World())->transform();
+  const engine::Vec3 start = camera.position();
+  const engine::Transform& pose = *Shop().mainCamPosForVehicleMode;
+  ASSERT_GT(engine::Vec3::Distance(start, pose.position()), 1.0f);
+  ASSERT_TRUE(room.Click(SHOP + "Tab6"));
+  EXPECT_LT(engine::Quat::Angle(camera.rotation(), pose.rotation()), 0.1f);
+  EXPECT_GT(engine::Vec3::Distance(camera.position(), pose.position()), 0.1f);
+  room.sim.RunFor(menus::ShopController::CAMERA_MOVE_TIME + 0.05);
+  EXPECT_LT(engine::Vec3::Distance(camera.position(), pose.position()), 0.01f);
 }
 
 TEST_F(ShopTest, EveryTabListsItsCatalogueItems) {
