@@ -319,7 +319,7 @@ def stage():
         {"name": "GuardPivot", "position": [-4, 0, 1], "rotation": [0, 160, 0]},
         {"name": "CameraPoses", "children": [
             pose("MainMenu", [0, 1.3, -5], [6, 0, 0]),
-            pose("Shop", [-1.6, 1.1, -3.8], [6, 0, 0]),
+            pose("Shop", [-0.7, 1.5, -5.2], [2, 0, 0]),
             pose("ShopVehicle", [5, 2, -4], [12, 0, 0]),
             pose("ShopGuard", [-4, 1.2, -3.5], [6, 0, 0]),
         ]},
