@@ -194,24 +194,49 @@ def rooms():
               "FailedToJoinRoomWindow": "FailedToJoinRoomWindow", "roomPasswordWindow": "PasswordWindow",
               "CameraPosForThisScreen": "../../Stage/CameraPoses/MainMenu", "nextPageButton": "Paging/NextButton",
               "prevPageButton": "Paging/PrevButton", "joinRandomButton": "JoinRandomButton",
-              "createGameButton": "CreateGameButton", "cancelButton": "LoadingPanel/CancelButton"}
+              "createGameButton": "CreateGameButton", "cancelButton": "LoadingPanel/CancelButton",
+              "NewDeathmatchGamePanel": "NewDeathmatchGamePanel", "NewTeamFightGamePanel": "NewTeamFightGamePanel",
+              "newDeathMatchGameNameInput": "NewDeathmatchGamePanel/NameInput",
+              "newTFGameNameInput": "NewTeamFightGamePanel/NameInput",
+              "NewGameCreationFailedPanel": "NewGameCreationFailedPanel",
+              "newDeathmatchButton": "NewDeathmatchButton", "newTeamFightButton": "NewTeamFightButton",
+              "quickCreateButtons": ["NewDeathmatchGamePanel/CreateButton", "NewTeamFightGamePanel/CreateButton"],
+              "quickCancelButtons": ["NewDeathmatchGamePanel/CancelButton", "NewTeamFightGamePanel/CancelButton"],
+              "teamAButton": "NewTeamFightGamePanel/TeamAButton", "teamBButton": "NewTeamFightGamePanel/TeamBButton"}
+
+    def quick_panel(name, caption, teams):
+        extra = [button("TeamAButton", widget(-90, 100, 160, 44, (0.5, 0)), "Blue team", [0.2, 0.45, 1.0, 1]),
+                 button("TeamBButton", widget(90, 100, 160, 44, (0.5, 0)), "Red team", [1.0, 0.25, 0.2, 1])] if teams else []
+        return panel(name, widget(0, 0, 520, 300), WINDOW, [
+            text("Caption", widget(0, -20, 480, 40, (0.5, 1)), caption, 26, "Center"),
+            field("NameInput", widget(0, -80, 400, 48, (0.5, 1)), limit=30),
+            *extra,
+            button("CreateButton", widget(-100, 24, 170, 56, (0.5, 0)), "Create"),
+            button("CancelButton", widget(100, 24, 170, 56, (0.5, 0)), "Cancel", QUIET_BUTTON),
+        ], active=False)
     children = [
         text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Rooms", 40, "Center"),
         node("Rooms", [widget(0, -100, 1000, 480, (0.5, 1)),
                        {"type": "ScrollList", "fields": {"spacing": 4}}], [row]),
         node("Paging", [widget(0, 100, 400, 50, (0.5, 0))], [
             button("PrevButton", widget(0, 0, 60, 50, (0, 0.5)), "<", QUIET_BUTTON),
-            text("Page", widget(-30, 0, 60, 50), "1", 24, "Right"),
+            text("Page", widget(-50, 0, 60, 50), "1", 24, "Right"),
             text("Of", widget(0, 0, 30, 50), "/", 24, "Center", GREY),
-            text("Pages", widget(30, 0, 60, 50), "0", 24, "Left"),
+            text("Pages", widget(50, 0, 60, 50), "0", 24, "Left"),
             button("NextButton", widget(0, 0, 60, 50, (1, 0.5)), ">", QUIET_BUTTON),
         ]),
         button("JoinRandomButton", widget(40, 24, 300, 60, (0, 0)), "Random team fight"),
         button("CreateGameButton", widget(-40, 24, 300, 60, (1, 0)), "Create a game"),
+        button("NewDeathmatchButton", widget(-40, -24, 220, 50, (1, 1)), "New deathmatch", QUIET_BUTTON, 18),
+        button("NewTeamFightButton", widget(-270, -24, 220, 50, (1, 1)), "New team fight", QUIET_BUTTON, 18),
         text("Status", widget(0, 30, 500, 30, (0.5, 0)), "", 16, "Center", GREY),
         panel("FailedToJoinRoomWindow", widget(0, 0, 420, 100), WINDOW, [
             text("Text", fill(), "Could not join the room", 26, "Center", RED)], active=False),
         prompt,
+        quick_panel("NewDeathmatchGamePanel", "A new deathmatch", False),
+        quick_panel("NewTeamFightGamePanel", "A new team fight", True),
+        panel("NewGameCreationFailedPanel", widget(0, 0, 420, 100), WINDOW, [
+            text("Text", fill(), "Could not create the game", 26, "Center", RED)], active=False),
         panel("LoadingPanel", fill(), [0, 0, 0, 0.6], [
             text("Text", widget(0, 30, 600, 60), "Connecting...", 34, "Center"),
             button("CancelButton", widget(0, -50, 200, 56), "Cancel", QUIET_BUTTON)], active=False),

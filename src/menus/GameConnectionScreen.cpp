@@ -8,6 +8,7 @@
 #include "data/StorageController.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -69,6 +70,17 @@ void GameConnectionScreen::Awake() {
       screens->ShowScreen(*screens->gameTypeSelectScreen);
     }
   });
+  bind(newDeathmatchButton, [this] { OpenQuickCreation(core::GameMode::PvP); });
+  bind(newTeamFightButton, [this] { OpenQuickCreation(core::GameMode::TeamFight); });
+  for (engine::Button* create : quickCreateButtons) bind(create, [this] { CreateQuickGame(); });
+  for (engine::Button* cancel : quickCancelButtons) bind(cancel, [this] { HideQuickCreation(); });
+  const auto team = [this](core::TeamID id) {
+    if (MultiplayerController* connection = MultiplayerController::instance(world())) {
+      connection->playerSelectedTeamID = id;
+    }
+  };
+  bind(teamAButton, [team] { team(core::TeamID::TeamA); });
+  bind(teamBButton, [team] { team(core::TeamID::TeamB); });
   if (roomPasswordWindow) roomPasswordWindow->gameConnectionScreen = this;
 }
 
@@ -85,6 +97,10 @@ void GameConnectionScreen::Listen() {
   }));
   subscriptions_.push_back(w.Get<service::NetworkClient>().JoinRoomFailed.Subscribe(
       [this](const service::NetFailure& failure) { OnJoinFailed(failure.IncorrectPassword()); }));
+  subscriptions_.push_back(connection->CreateRoomFailed.Subscribe([this](const std::string&) {
+    ShowLoadingPanel(false);
+    StartRoutine(ShowFor(NewGameCreationFailedPanel));
+  }));
   subscriptions_.push_back(connection->ConnectionFailed.Subscribe([this](const std::string&) {
     ScreenManager* screens = manager();
     if (!screens) return;
@@ -226,14 +242,41 @@ void GameConnectionScreen::OnJoinFailed(bool incorrectPassword) {
     roomPasswordWindow->OnIncorrectPassword();
     return;
   }
-  StartRoutine(ShowFailedWindow());
+  StartRoutine(ShowFor(FailedToJoinRoomWindow));
 }
 
-engine::Routine GameConnectionScreen::ShowFailedWindow() {
-  if (!FailedToJoinRoomWindow) co_return;
-  FailedToJoinRoomWindow->SetActive(true);
+engine::Routine GameConnectionScreen::ShowFor(engine::GameObject* window) {
+  if (!window) co_return;
+  engine::Ref<engine::GameObject> shown = window;
+  window->SetActive(true);
   co_await engine::Seconds(FAILED_WINDOW_TIME);
-  FailedToJoinRoomWindow->SetActive(false);
+  if (engine::GameObject* still = shown.Get()) still->SetActive(false);
+}
+
+void GameConnectionScreen::OpenQuickCreation(core::GameMode mode) {
+  MultiplayerController::gameType(world()) = mode;
+  if (NewDeathmatchGamePanel) NewDeathmatchGamePanel->SetActive(mode == core::GameMode::PvP);
+  if (NewTeamFightGamePanel) NewTeamFightGamePanel->SetActive(mode == core::GameMode::TeamFight);
+}
+
+void GameConnectionScreen::HideQuickCreation() {
+  if (NewDeathmatchGamePanel) NewDeathmatchGamePanel->SetActive(false);
+  if (NewTeamFightGamePanel) NewTeamFightGamePanel->SetActive(false);
+}
+
+void GameConnectionScreen::CreateQuickGame() {
+  engine::World& w = world();
+  MultiplayerController* connection = MultiplayerController::instance(w);
+  if (!connection) return;
+  const core::GameMode mode = MultiplayerController::gameType(w);
+  const engine::InputField* name = nullptr;
+  if (mode == core::GameMode::PvP) name = newDeathMatchGameNameInput;
+  if (mode == core::GameMode::TeamFight || mode == core::GameMode::CaptureFlag) name = newTFGameNameInput;
+  // An empty name is drawn as "Game" and a number.
+  connection->newGameRoomName = name ? name->text() : "";
+  connection->CreateRoomWithSelectedParams(MultiplayerController::MaxPlayersCountPerMode(mode));
+  HideQuickCreation();
+  ShowLoadingPanel(true);
 }
 
 void GameConnectionScreen::CancelConnecting() {

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "core/Event.h"
+#include "core/GameMode.h"
 #include "engine/Routine.h"
 #include "menus/BaseScreen.h"
 
 namespace engine {
 class Button;
 class GameObject;
+class InputField;
 class ScrollList;
 class Text;
 class Transform;
@@ -51,6 +53,19 @@ class GameConnectionScreen : public BaseScreen {
   engine::Button* joinRandomButton = nullptr;
   engine::Button* createGameButton = nullptr;
   engine::Button* cancelButton = nullptr;
+  // The browser's own quick creation: a named deathmatch, or a named team fight with the team chosen
+  // beforehand, of the mode's largest size.
+  engine::GameObject* NewDeathmatchGamePanel = nullptr;
+  engine::GameObject* NewTeamFightGamePanel = nullptr;
+  engine::InputField* newDeathMatchGameNameInput = nullptr;
+  engine::InputField* newTFGameNameInput = nullptr;
+  engine::GameObject* NewGameCreationFailedPanel = nullptr;
+  engine::Button* newDeathmatchButton = nullptr;
+  engine::Button* newTeamFightButton = nullptr;
+  std::vector<engine::Button*> quickCreateButtons;
+  std::vector<engine::Button*> quickCancelButtons;
+  engine::Button* teamAButton = nullptr;
+  engine::Button* teamBButton = nullptr;
 
   void Awake() override;
   void OnShow() override;
@@ -66,11 +81,17 @@ class GameConnectionScreen : public BaseScreen {
   // Shows the loading panel and joins the room by name, with the password when it has one.
   void JoinRoom(const std::string& roomName, const std::string& password = "");
   void CancelConnecting();
+  // Opens the quick-creation panel of the mode (PvP or TeamFight).
+  void OpenQuickCreation(core::GameMode mode);
+  // Creates the room named in the panel of the chosen mode.
+  void CreateQuickGame();
+  void HideQuickCreation();
 
  private:
   void Listen();
   void OnJoinFailed(bool incorrectPassword);
-  engine::Routine ShowFailedWindow();
+  // Shows the window for FAILED_WINDOW_TIME.
+  engine::Routine ShowFor(engine::GameObject* window);
   void ShowLoadingPanel(bool show);
 
   // The rooms of the last built list, in its order.

@@ -80,7 +80,18 @@ void RegisterMenuComponents(engine::ComponentRegistry& registry) {
       .Field("prevPageButton", &GameConnectionScreen::prevPageButton)
       .Field("joinRandomButton", &GameConnectionScreen::joinRandomButton)
       .Field("createGameButton", &GameConnectionScreen::createGameButton)
-      .Field("cancelButton", &GameConnectionScreen::cancelButton);
+      .Field("cancelButton", &GameConnectionScreen::cancelButton)
+      .Field("NewDeathmatchGamePanel", &GameConnectionScreen::NewDeathmatchGamePanel)
+      .Field("NewTeamFightGamePanel", &GameConnectionScreen::NewTeamFightGamePanel)
+      .Field("newDeathMatchGameNameInput", &GameConnectionScreen::newDeathMatchGameNameInput)
+      .Field("newTFGameNameInput", &GameConnectionScreen::newTFGameNameInput)
+      .Field("NewGameCreationFailedPanel", &GameConnectionScreen::NewGameCreationFailedPanel)
+      .Field("newDeathmatchButton", &GameConnectionScreen::newDeathmatchButton)
+      .Field("newTeamFightButton", &GameConnectionScreen::newTeamFightButton)
+      .Field("quickCreateButtons", &GameConnectionScreen::quickCreateButtons)
+      .Field("quickCancelButtons", &GameConnectionScreen::quickCancelButtons)
+      .Field("teamAButton", &GameConnectionScreen::teamAButton)
+      .Field("teamBButton", &GameConnectionScreen::teamBButton);
 
   registry.Register<EnterPasswordPanel>("EnterPasswordPanel")
       .Field("passInput", &EnterPasswordPanel::passInput)

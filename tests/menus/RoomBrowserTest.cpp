@@ -182,6 +182,37 @@ TEST(RoomBrowserTest, AJoinTheRelayRefusesShowsItsWindowForASecond) {
   EXPECT_FALSE(room.sim.Client(0).InRoom());
 }
 
+TEST(RoomBrowserTest, TheQuickTeamFightIsNamedInItsPanelAndATakenNameShowsTheFailureForASecond) {
+  MenuRoom room(2);
+  for (size_t i = 0; i < 2; ++i) {
+    room.World(i).LoadScene("MainMenu");
+    ASSERT_TRUE(room.InMainMenu(i));
+    ASSERT_TRUE(room.Click(MAIN + "MultiplayerButton", i));
+    ASSERT_TRUE(room.sim.RunUntil([&] { return !room.Shows(ROOMS + "LoadingPanel", i); }));
+    ASSERT_TRUE(room.Click(ROOMS + "NewTeamFightButton", i));
+    ASSERT_TRUE(room.Ui(i).Type(ROOMS + "NewTeamFightGamePanel/NameInput", "Barnyard"));
+    ASSERT_TRUE(room.Click(ROOMS + "NewTeamFightGamePanel/TeamBButton", i));
+    EXPECT_EQ(room.Connection(i).playerSelectedTeamID, core::TeamID::TeamB);
+    ASSERT_TRUE(room.Click(ROOMS + "NewTeamFightGamePanel/CreateButton", i));
+    EXPECT_FALSE(room.Shows(ROOMS + "NewTeamFightGamePanel", i));
+    EXPECT_TRUE(room.Shows(ROOMS + "LoadingPanel", i));
+    if (i == 0) {
+      ASSERT_TRUE(room.sim.RunUntil([&] { return room.sim.Client(0).InRoom(); }));
+    }
+  }
+  const service::NetRoom& created = *room.sim.Client(0).CurrentRoom();
+  EXPECT_EQ(created.name, "Barnyard");
+  EXPECT_EQ(created.maxPlayers, MultiplayerController::MaxPlayersCountPerMode(core::GameMode::TeamFight));
+  EXPECT_EQ(MultiplayerController::ReadByteProperty(created.properties, "md"), uint8_t{1});
+
+  const std::string failed = ROOMS + "NewGameCreationFailedPanel";
+  ASSERT_TRUE(room.sim.RunUntil([&] { return room.Shows(failed, 1); }));
+  EXPECT_FALSE(room.Shows(ROOMS + "LoadingPanel", 1));
+  EXPECT_FALSE(room.sim.Client(1).InRoom());
+  room.sim.RunFor(menus::GameConnectionScreen::FAILED_WINDOW_TIME + 0.1);
+  EXPECT_FALSE(room.Shows(failed, 1));
+}
+
 TEST(RoomBrowserTest, EveryBackButtonReturnsToTheScreenItWasOpenedFrom) {
   MenuRoom room;
   ASSERT_TRUE(OpenBrowser(room));
