@@ -795,6 +795,21 @@ def empty():
     return m
 
 
+def main_menu():
+    """The menu scene "MainMenu": the program-wide objects (profile, wallet, catalogue, connection), the
+    menu camera, and the menu's screens and stand (content/templates/Menu/, scripts/make_menus.py)."""
+    program = [{"name": kind, "components": [{"type": kind}]}
+               for kind in ("StorageController", "LocalStore", "DataModel", "MultiplayerController")]
+    # The interface's language: Russian texts in DejaVu Sans, English ones in the renderer's own face.
+    program.insert(3, {"name": "LocalizatioManager",
+                       "components": [{"type": "LocalizatioManager",
+                                       "fields": {"EnFont": "", "RuFont": "DejaVuSans"}}]})
+    camera = {"name": "MainCamera", "tag": "MainCamera", "position": vec(0, 1.3, -5), "rotation": vec(6, 0, 0),
+              "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "farClipPlane": 200,
+                                                            "backgroundColor": "#A7D3F2"}}]}
+    return program + [camera, {"template": "Menu/Menu"}]
+
+
 MAPS = [dust2, dungeons, brindle_house, small_town, brindle_pvp1, brindle_battle_zone, house_map, lava,
         proto07, race_track1, base01, empty]
 
@@ -834,6 +849,8 @@ def main():
         roots = m.scene()["objects"]
         write(os.path.join(SCENES, m.name + ".json"),
               '{"objects": [\n' + ",\n".join("  " + dump(root, "  ") for root in roots) + "\n]}")
+    write(os.path.join(SCENES, "MainMenu.json"),
+          '{"objects": [\n' + ",\n".join("  " + dump(root, "  ") for root in main_menu()) + "\n]}")
 
 
 if __name__ == "__main__":

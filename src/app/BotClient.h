@@ -64,6 +64,8 @@ class BotClient {
 
   // What the menu's quick-play button does.
   void QuickPlay();
+  // The mode of the next QuickPlay.
+  void SetMode(core::GameMode mode) { config_.mode = mode; }
   // One frame of the world.
   void Step(double frameTime);
   // Keeps the report of the match as it is now, then leaves: the character is removed, the

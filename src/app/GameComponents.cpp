@@ -5,6 +5,7 @@
 #include "data/DataComponents.h"
 #include "hud/HudComponents.h"
 #include "match/MatchComponents.h"
+#include "menus/MenuComponents.h"
 #include "net/NetComponents.h"
 #include "vehicles/VehicleComponents.h"
 #include "weapons/WeaponComponents.h"
@@ -20,6 +21,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   vehicles::RegisterVehicleComponents(registry);
   controls::RegisterControlsComponents(registry);
   hud::RegisterHudComponents(registry);
+  menus::RegisterMenuComponents(registry);
 }
 
 }  // namespace app

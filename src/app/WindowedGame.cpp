@@ -26,6 +26,10 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
 #include "match/GameController.h"
+#include "menus/BaseScreen.h"
+#include "menus/DesktopSettings.h"
+#include "menus/ScreenManager.h"
+#include "net/MultiplayerController.h"
 #include "render/FrameDriver.h"
 #include "render/Screenshot.h"
 #include "render/Window.h"
@@ -74,6 +78,7 @@ BotClient& WindowedGame::AddClient(const std::string& name, uint64_t seed, bool 
   config.world.contentDir = options_.contentDir;
   if (!bot) {
     config.world.settings = options_.settings;
+    if (options_.menu) config.world.settings[std::string(menus::ScreenManager::SCREENS_SETTING)] = "1";
     if (options_.touch) config.world.settings[std::string(match::GameController::IS_MOBILE_SETTING)] = "1";
   }
   if (options_.period) config.world.settings["match.levelDuration"] = std::to_string(*options_.period);
@@ -152,7 +157,7 @@ bool WindowedGame::Start(std::string& error) {
 
   driver_ = render::FrameDriver::Create(*window_, world, error);
   if (!driver_) return false;
-  player.QuickPlay();
+  if (!options_.menu) player.QuickPlay();
   return true;
 }
 
@@ -167,15 +172,39 @@ bool WindowedGame::Frame(double frameTime) {
   const engine::Vec2 screen = window_->size();
   if (screen.x > 0 && screen.y > 0) world.Get<engine::Ui>().SetScreenSize(screen);  // not while minimised
   player_->Step(frameTime);
-  if (!botsJoined_ && InRoom(world)) {
+  OpenAskedScreen();
+  // Once our client is in a room, the bots that are in none quick-play its mode, which finds it.
+  if (!InRoom(world)) {
+    botsJoined_ = false;
+  } else if (!botsJoined_) {
     botsJoined_ = true;
-    for (auto& bot : bots_) bot->QuickPlay();
+    for (auto& bot : bots_) {
+      if (InRoom(bot->world())) continue;
+      bot->SetMode(net::MultiplayerController::gameType(world));
+      bot->QuickPlay();
+    }
+  }
+  if (const std::string mode = world.Setting(menus::DesktopSettings::FULL_SCREEN_SETTING); !mode.empty()) {
+    if ((mode == "1") != window_->fullScreen()) window_->SetFullScreen(mode == "1");
   }
   for (auto& bot : bots_) bot->Step(frameTime);
   const controls::GameInputController* input = controls();
   window_->SetMouseCaptured(input && input->mouseCaptured());
+  // The minimap belongs to the match.
+  if (engine::GameObject* miniMap = world.Find("MiniMap")) {
+    if (auto* view = miniMap->GetComponent<engine::Camera>()) view->SetEnabled(input != nullptr);
+  }
   driver_->Draw();
   return true;
+}
+
+void WindowedGame::OpenAskedScreen() {
+  if (screenOpened_ || options_.screen.empty()) return;
+  menus::ScreenManager* screens = menus::ScreenManager::instance(player_->world());
+  // The screens open once the main menu has had its first frame.
+  if (!screens || !screens->mainMenuScreen || !screens->mainMenuScreen->isActive) return;
+  screenOpened_ = true;
+  if (menus::BaseScreen* screen = screens->ScreenNamed(options_.screen)) screens->ShowScreen(*screen);
 }
 
 bool WindowedGame::Play(std::string& error) {

@@ -27,16 +27,20 @@ namespace app {
 class BotClient;
 class TeamTint;
 
-// The game in a window: one person plays a match against bots in this process.
+// The game in a window: one person plays matches against bots in this process.
+//
+// The window opens on the menu (the loading window, then the main menu), from which our client starts
+// its matches, and comes back to it after each; with a match asked on the command line (see
+// WindowedOptions::menu) our client quick-plays that mode and map at once instead.
 //
 // Our client and the bot clients are game worlds of this process. They meet on the relay named by
 // --server, or else on a relay of this process: on UDP at 127.0.0.1 (a free port) while a person
 // plays, on a loopback network stepped with the worlds while a screenshot is taken. Our client goes
-// first, as the person at the keyboard or the touch screen (the match scene's GameInputController;
-// the cameras and their CameraSwitcher on a "Player" object and the minimap in the top-left corner on
-// a "MiniMap" object, both staying through the scenes; sound
-// through SDL; characters tinted by team); every bot presses quick
-// play once our client is in a room, so they fill it.
+// first, as the person at the keyboard or the touch screen (the menu's screens, the match scene's
+// GameInputController; the cameras and their CameraSwitcher on a "Player" object and the minimap in the
+// top-left corner on a "MiniMap" object, both staying through the scenes; sound through SDL; characters
+// tinted by team); whenever our client enters a room, every bot that is in none presses quick play for its
+// mode, so they fill it. The window follows the desktop settings' window mode.
 //
 // Each frame the relay of this process serves what reached it, the window's events go to our world's
 // input, every world steps one frame, the window captures the mouse as the controls ask, and our world
@@ -79,6 +83,8 @@ class WindowedGame {
  private:
   bool screenshotRun() const { return !options_.screenshot.empty(); }
   BotClient& AddClient(const std::string& name, uint64_t seed, bool bot);
+  // Opens the menu screen of --screen, once.
+  void OpenAskedScreen();
   void LeaveAll();
 
   WindowedOptions options_;
@@ -89,6 +95,7 @@ class WindowedGame {
   std::unique_ptr<BotClient> player_;
   std::vector<std::unique_ptr<BotClient>> bots_;
   bool botsJoined_ = false;
+  bool screenOpened_ = false;
   std::unique_ptr<TeamTint> tint_;
   std::unique_ptr<render::Window> window_;
   std::unique_ptr<render::FrameDriver> driver_;

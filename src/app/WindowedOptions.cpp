@@ -34,6 +34,12 @@ CommandLine Table(WindowedOptions& o) {
                  o.screenshot = t;
                  return !t.empty();
                });
+  table.Option("--screen", "NAME", "open on this menu screen: MainMenu, Settings, Shop, Rooms, CreateGame",
+               "MainMenu, Settings, Shop, Rooms or CreateGame", [&o](const std::string& t) {
+                 o.screen = t;
+                 return t == "MainMenu" || t == "Settings" || t == "Shop" || t == "Rooms" ||
+                        t == "CreateGame";
+               });
   table.Option("--frames", "N", "frames rendered for --screenshot (default 600, 60 a second of play)",
                "a whole number from 1 to " + std::to_string(WindowedOptions::MAX_FRAMES),
                [&o](const std::string& t) { return ReadCount(t, 1, WindowedOptions::MAX_FRAMES, o.frames); });
@@ -100,6 +106,12 @@ bool Set(const char* variable) {
   return value && *value;
 }
 
+bool Has(std::span<const std::string> args, std::string_view name) {
+  return std::any_of(args.begin(), args.end(), [&](const std::string& arg) {
+    return arg == name || arg.starts_with(std::string(name) + "=");
+  });
+}
+
 }  // namespace
 
 std::string WindowedUsage() {
@@ -107,8 +119,10 @@ std::string WindowedUsage() {
   return Table(options).Usage(
              "rooster [--server HOST:PORT] [--bots N] [--mode MODE] [--map MAP] [--name NAME] "
              "[--fullscreen] [--touch]\n"
+             "       (the menu first; --mode or --map start a match at once)\n"
              "       rooster --screenshot FILE.png --frames N [--period S] [--ui-dump FILE.json] [--map MAP] "
-             "[--mode MODE] [--bots N]") +
+             "[--mode MODE] [--bots N]\n"
+             "       rooster --screenshot FILE.png --screen NAME [--frames N] [--ui-dump FILE.json]") +
          ControlsHelp() + "The headless client: rooster --headless --help\n";
 }
 
@@ -123,15 +137,17 @@ std::optional<WindowedOptions> ParseWindowedOptions(std::span<const std::string>
     error = "--screenshot plays on a relay of its own: leave out --server";
     return std::nullopt;
   }
+  const bool matchAsked = Has(args, "--mode") || Has(args, "--map");
+  if (!options.screen.empty() && matchAsked) {
+    error = "--screen opens the menu: leave out --mode and --map";
+    return std::nullopt;
+  }
+  options.menu = !matchAsked && (options.screenshot.empty() || !options.screen.empty());
   return options;
 }
 
 bool WantsWindow(std::span<const std::string> args) {
-  const auto has = [&](std::string_view name) {
-    return std::any_of(args.begin(), args.end(), [&](const std::string& arg) {
-      return arg == name || arg.starts_with(std::string(name) + "=");
-    });
-  };
+  const auto has = [&](std::string_view name) { return Has(args, name); };
   if (has("--headless")) return false;
   return has("--screenshot") || has("--help") || Set("DISPLAY") || Set("WAYLAND_DISPLAY") ||
          Set("SDL_VIDEODRIVER");

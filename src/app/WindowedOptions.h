@@ -28,6 +28,13 @@ struct WindowedOptions {
   bool fullScreen = false;
   // The on-screen touch controls instead of the keyboard and the mouse (the mouse works them).
   bool touch = false;
+  // The window opens on the menu, and matches start from it; otherwise our client quick-plays `mode`
+  // on `map` at once. The command line asks for the menu unless it gives --mode or --map, or a
+  // screenshot without --screen.
+  bool menu = false;
+  // The menu screen to open once the menu is shown ("MainMenu", "Settings", "Shop", "Rooms",
+  // "CreateGame"); the main menu when empty.
+  std::string screen;
   // A PNG file: the game runs off screen for `frames` frames and the last one is written there.
   std::string screenshot;
   int frames = 600;

@@ -1,5 +1,10 @@
 #include "controls/GameInputController.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
 #include "character/CharacterMotor.h"
 #include "character/JetPack.h"
 #include "controls/CameraSwitcher.h"
@@ -211,7 +216,13 @@ void GameInputController::EnterSniperMode(bool enter) {
 void GameInputController::UpdateSensitivity() {
   const Vec2 screen = world().Get<engine::Ui>().screenSize();
   const float width = screen.x > 0 ? screen.x : 1;
-  const float degrees = sniperLook_ ? SNIPER_LOOK_DEGREES : LOOK_DEGREES;
+  // The player's look speed factor (the desktop settings), 1 unless set.
+  const std::string text = world().Setting("input.mouseSensitivity", "1");
+  float factor = 1.0f;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), factor);
+  if (error != std::errc() || !std::isfinite(factor)) factor = 1.0f;
+  factor = std::clamp(factor, 0.1f, 5.0f);
+  const float degrees = (sniperLook_ ? SNIPER_LOOK_DEGREES : LOOK_DEGREES) * factor;
   // The same degrees per pixel on both axes.
   _inwWidthGrad = degrees / width;
   _inwHeightGrad = degrees / width;

@@ -237,8 +237,9 @@ void MultiplayerController::JoinRandomRoom(core::GameMode mode) {
   }
 }
 
-void MultiplayerController::JoinRandomRoomWithThisName(const std::string& roomName) {
-  if (!Client().JoinRoom(roomName)) JoinRoomFailed.Invoke("not connected outside a room");
+void MultiplayerController::JoinRandomRoomWithThisName(const std::string& roomName,
+                                                       const std::string& roomPassword) {
+  if (!Client().JoinRoom(roomName, roomPassword)) JoinRoomFailed.Invoke("not connected outside a room");
 }
 
 void MultiplayerController::CreateRoom(const std::string& roomname, int maxPlayers,

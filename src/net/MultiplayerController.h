@@ -114,7 +114,8 @@ class MultiplayerController : public engine::Component {
   // A random open room of the mode without a password and of the mode's size; the map does not count.
   // When none is found a room is created instead.
   void JoinRandomRoom(core::GameMode mode);
-  void JoinRandomRoomWithThisName(const std::string& roomName);
+  // The room of that name; a locked room wants its password, which the relay checks.
+  void JoinRandomRoomWithThisName(const std::string& roomName, const std::string& roomPassword = "");
   void CreateRoom(const std::string& roomname, int maxPlayers, const std::string& roomPassword);
   void CreateRoomWithSelectedParams(uint8_t maxPlayers);
   // Loads the map's scene through the client, so that objects of the room land in it.

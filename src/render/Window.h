@@ -57,6 +57,9 @@ class Window {
   // Relative mouse mode, for turning the view; released in menus.
   void SetMouseCaptured(bool captured);
   bool mouseCaptured() const { return mouseCaptured_; }
+  // The desktop's full screen, or back to a window.
+  void SetFullScreen(bool fullScreen);
+  bool fullScreen() const;
 
  private:
   Window() = default;

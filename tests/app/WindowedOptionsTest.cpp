@@ -135,3 +135,39 @@ TEST(WindowedOptions, AWindowOpensOnADisplayOrForAScreenshotButNeverHeadless) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowedOptions, TheWindowOpensOnTheMenuUnlessAMatchIsAskedFor) {
+  struct Case {
+    std::vector<std::string> args;
+    bool menu;
+    std::string screen;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{}, true, ""},
+           {{"--bots", "3", "--name", "Ann"}, true, ""},
+           {{"--mode", "TeamFight"}, false, ""},
+           {{"--map=Lava"}, false, ""},
+           {{"--screenshot", "a.png"}, false, ""},
+           {{"--screenshot", "a.png", "--screen", "Shop", "--ui-dump", "a.json"}, true, "Shop"},
+           {{"--screen", "Settings"}, true, "Settings"},
+       }) {
+    std::string error;
+    const auto options = app::ParseWindowedOptions(c.args, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->menu, c.menu) << c.args.size() << " arguments";
+    EXPECT_EQ(options->screen, c.screen);
+  }
+  for (const auto& [args, says] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--screen", "Garage"}, "MainMenu, Settings, Shop, Rooms or CreateGame"},
+           {{"--screen", "Shop", "--mode", "PvP"}, "--screen opens the menu"},
+       }) {
+    std::string error;
+    EXPECT_FALSE(app::ParseWindowedOptions(args, error)) << says;
+    EXPECT_NE(error.find(says), std::string::npos) << error;
+  }
+  EXPECT_NE(app::WindowedUsage().find("--screen NAME"), std::string::npos);
+}
+
+}  // namespace

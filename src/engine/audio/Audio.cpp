@@ -129,7 +129,7 @@ const AudioListener* Audio::listener() const {
 }
 
 float Audio::VolumeOf(const AudioSource& source, float volumeScale) const {
-  float volume = Mathf::Clamp01(source.volume) * std::max(volumeScale, 0.0f);
+  float volume = Mathf::Clamp01(source.volume) * std::max(volumeScale, 0.0f) * masterVolume_;
   const AudioListener* ears = listener();
   if (!ears) return volume;
   volume *= Mathf::Clamp01(ears->volume);
@@ -139,6 +139,10 @@ float Audio::VolumeOf(const AudioSource& source, float volumeScale) const {
     volume *= Mathf::Lerp(1.0f, fade, source.spatialBlend);
   }
   return volume;
+}
+
+void Audio::SetMasterVolume(float volume) {
+  masterVolume_ = std::isfinite(volume) ? Mathf::Clamp01(volume) : 1.0f;
 }
 
 void Audio::AfterLateUpdate() {

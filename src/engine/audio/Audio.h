@@ -42,6 +42,10 @@ class Audio : public WorldSystem {
   void RemoveListener(AudioListener& listener);
   const AudioListener* listener() const;
 
+  // Scales every voice (the player's sound volume), in [0, 1]; 1 until set.
+  void SetMasterVolume(float volume);
+  float masterVolume() const { return masterVolume_; }
+
   void AfterLateUpdate() override;
   void FrameEnd() override;
 
@@ -63,6 +67,7 @@ class Audio : public WorldSystem {
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Voice> voices_;
   std::vector<Ref<AudioListener>> listeners_;
+  float masterVolume_ = 1.0f;
   uint64_t nextVoice_ = 1;
 };
 

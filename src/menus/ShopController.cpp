@@ -1,0 +1,462 @@
+#include "menus/ShopController.h"
+
+#include <string>
+
+#include "data/DataModel.h"
+#include "data/InventoryCategory.h"
+#include "data/LocalAnalytics.h"
+#include "data/LocalStore.h"
+#include "data/ShopItem.h"
+#include "data/StatisticsManager.h"
+#include "data/StorageController.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/templates/Templates.h"
+#include "engine/templates/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollList.h"
+#include "engine/ui/Text.h"
+#include "menus/GunPropsWidget.h"
+#include "menus/IMenuCharacterLook.h"
+#include "menus/MainMenuScreen.h"
+#include "menus/PlayerShopPreview.h"
+#include "menus/ScreenManager.h"
+#include "weapons/BaseWeaponScript.h"
+
+namespace menus {
+
+namespace {
+
+bool IsWeaponTab(ProductMode mode) {
+  return mode == ProductMode::WeaponsCat1 || mode == ProductMode::WeaponsCat2;
+}
+
+bool IsStandTab(ProductMode mode) {
+  return mode == ProductMode::Vehicles || mode == ProductMode::Pets || mode == ProductMode::OtherVehicles ||
+         mode == ProductMode::Horses;
+}
+
+bool LookKindOf(ProductMode mode, LookKind& kind) {
+  switch (mode) {
+    case ProductMode::Hats:
+      kind = LookKind::Hat;
+      return true;
+    case ProductMode::Eyes:
+      kind = LookKind::Eyes;
+      return true;
+    case ProductMode::Smiles:
+      kind = LookKind::Beak;
+      return true;
+    case ProductMode::Shoes:
+      kind = LookKind::Shoes;
+      return true;
+    default:
+      return false;
+  }
+}
+
+data::ShopItem* ItemOf(engine::GameObject* entry) {
+  return entry ? entry->GetComponent<data::ShopItem>() : nullptr;
+}
+
+// The catalogue object that carries this item: its name is the template to build.
+std::string TemplateOf(const data::ShopItem& item) {
+  return item.gameObject().name();
+}
+
+engine::GameObject* Child(engine::GameObject& row, std::string_view name) {
+  for (engine::Transform* part : row.transform().children()) {
+    if (part->gameObject().name() == name) return &part->gameObject();
+  }
+  return nullptr;
+}
+
+void SetText(engine::GameObject* object, const std::string& value) {
+  if (auto* text = object ? object->GetComponent<engine::Text>() : nullptr) text->text = value;
+}
+
+}  // namespace
+
+ShopController* ShopController::instance(engine::World& world) {
+  return world.Singleton<ShopController>();
+}
+
+void ShopController::Awake() {
+  if (!world().RegisterSingleton<ShopController>(*this)) {
+    world().logger().Write(engine::LogLevel::Warning, "ShopController on \"" + gameObject().name() +
+                                                          "\": another shop is live in this world");
+  }
+  for (size_t i = 0; i < tabButtons.size() && i < PRODUCT_MODE_COUNT; ++i) {
+    if (!tabButtons[i]) continue;
+    const auto mode = static_cast<ProductMode>(i);
+    subscriptions_.push_back(tabButtons[i]->onClick.Subscribe([this, mode] { OnBtnChangeMode(mode); }));
+  }
+  if (BuyButton) subscriptions_.push_back(BuyButton->onClick.Subscribe([this] { OmBuyBtnClick(); }));
+  if (ApplyButton) subscriptions_.push_back(ApplyButton->onClick.Subscribe([this] { OmApplyBtnClick(); }));
+  if (notEnoughMoneyOkButton) {
+    subscriptions_.push_back(notEnoughMoneyOkButton->onClick.Subscribe([this] {
+      if (NotEnoughMoneyPanel) NotEnoughMoneyPanel->SetActive(false);
+    }));
+  }
+}
+
+void ShopController::Start() {
+  subscriptions_.push_back(data::LocalStore::CurrencyBalanceChanged(world()).Subscribe(
+      [this](int balance) { OnCurrencyBalanceChanged(balance); }));
+  productMode = ProductMode::WeaponsCat1;
+  ShowBuyAndApply(false, false);
+}
+
+void ShopController::OnCurrencyBalanceChanged(int balance) {
+  if (BalanceLabel) BalanceLabel->text = std::to_string(balance);
+}
+
+void ShopController::ShowBuyAndApply(bool buy, bool apply) {
+  if (BuyButton) BuyButton->gameObject().SetActive(buy);
+  if (ApplyButton) ApplyButton->gameObject().SetActive(apply);
+}
+
+void ShopController::Notice(std::string text) {
+  if (noticeLabel) noticeLabel->text = std::move(text);
+}
+
+void ShopController::OnShow() {
+  ShowBuyAndApply(false, false);
+  Notice("");
+  UpdateScrollViewContent();
+  ApplyLastBoughtParams();
+}
+
+void ShopController::OnLeaveShop() {
+  DestroyShopCar();
+  DestroyShopGuard();
+  if (gunPropsWidget) gunPropsWidget->Show(false);
+  if (NotEnoughMoneyPanel) NotEnoughMoneyPanel->SetActive(false);
+  // What was only previewed goes: the menu shows the stored selection.
+  const data::StorageController* profile = data::StorageController::instance(world());
+  const data::DataModel* catalog = data::DataModel::instance(world());
+  engine::GameObject* stored = profile && catalog ? catalog->GetPlayerId(profile->SelectedPlayer()) : nullptr;
+  const data::ShopItem* item = ItemOf(stored);
+  if (item && playerShopPreview && playerShopPreview->characterId != item->id) ReplaceMenuPlayer(item->id);
+  ApplyLastBoughtParams();
+}
+
+bool ShopController::InSecondWeaponTab(const std::string& templateName) {
+  auto known = secondTab_.find(templateName);
+  if (known != secondTab_.end()) return known->second;
+  // The tab is a field of the weapon's template: build it, unawake, to read it.
+  bool second = false;
+  engine::GameObject* weapon =
+      world().Get<engine::Templates>().Instantiate(templateName, nullptr, std::nullopt, false);
+  if (weapon) {
+    if (auto* script = weapon->GetComponentInChildren<weapons::BaseWeaponScript>(true)) {
+      second = script->weaponMenuCategory == weapons::WeaponMenuCategory::Cat2;
+    }
+    world().Destroy(*weapon);
+  }
+  secondTab_[templateName] = second;
+  return second;
+}
+
+std::vector<data::ShopItem*> ShopController::ItemsOf(ProductMode mode) {
+  std::vector<data::ShopItem*> items;
+  data::DataModel* catalog = data::DataModel::instance(world());
+  if (!catalog) return items;
+  const auto addEntries = [&items](const std::vector<engine::GameObject*>& entries) {
+    for (engine::GameObject* entry : entries) {
+      if (data::ShopItem* item = ItemOf(entry)) items.push_back(item);
+    }
+  };
+  const auto addCategory = [&items](const data::InventoryCategory* category) {
+    if (!category) return;
+    for (const data::InventoryCategoryItem& object : category->items) {
+      if (data::ShopItem* item = ItemOf(object.object)) items.push_back(item);
+    }
+  };
+  LookKind kind = LookKind::Hat;
+  if (IsWeaponTab(mode)) {
+    for (engine::GameObject* entry : catalog->Weapons) {
+      data::ShopItem* item = ItemOf(entry);
+      if (!item || InSecondWeaponTab(entry->name()) != (mode == ProductMode::WeaponsCat2)) continue;
+      // The weapon's record holds its price, icon and free flag.
+      if (const data::GunInfo* record = catalog->GetGunConfig(item->id)) {
+        item->price = record->price;
+        item->icon = record->gunIcon;
+        item->isFreeGood = record->isFreeItem;
+      }
+      items.push_back(item);
+    }
+  } else if (mode == ProductMode::Players) {
+    addEntries(catalog->Players);
+  } else if (LookKindOf(mode, kind)) {
+    IMenuCharacterLook* look = playerShopPreview ? playerShopPreview->Look() : nullptr;
+    if (look) items = look->Items(kind);
+  } else if (mode == ProductMode::Vehicles) {
+    if (catalog->InventoryCategories.size() > 1) addCategory(&catalog->InventoryCategories[1]);
+  } else if (mode == ProductMode::Pets) {
+    addCategory(catalog->GetInvCategory(data::InventoryCategoryType::Pets));
+  } else if (mode == ProductMode::OtherVehicles) {
+    addCategory(catalog->GetInvCategory(data::InventoryCategoryType::OtherVehicles));
+  } else if (mode == ProductMode::Horses) {
+    addCategory(catalog->GetInvCategory(data::InventoryCategoryType::Horses));
+  } else if (mode == ProductMode::Bodyguards) {
+    addEntries(catalog->Bodyguards);
+  }
+  return items;
+}
+
+void ShopController::UpdateScrollViewContent() {
+  rowClicks_.clear();
+  if (scrollViewContent) scrollViewContent->Clear();
+  tempList = ItemsOf(productMode);
+  data::DataModel* catalog = data::DataModel::instance(world());
+  if (IsWeaponTab(productMode) && gunPropsWidget && catalog && !tempList.empty()) {
+    if (const data::GunInfo* record = catalog->GetGunConfig(tempList.front()->id))
+      gunPropsWidget->SetGun(*record);
+  }
+  for (data::ShopItem* item : tempList) {
+    engine::GameObject* row = scrollViewContent ? scrollViewContent->AddRow() : nullptr;
+    if (!row) break;
+    FillButton(*row, *item);
+    if (auto* button = row->GetComponent<engine::Button>()) {
+      rowClicks_.push_back(button->onClick.Subscribe([this, ref = engine::Ref<data::ShopItem>(item)] {
+        if (data::ShopItem* tapped = ref.Get()) OnShopItemButtonClick(*tapped);
+      }));
+    }
+  }
+  ShowBuyAndApply(false, false);
+  OnCurrencyBalanceChanged(data::LocalStore::currencyBalance(world()));
+}
+
+void ShopController::FillButton(engine::GameObject& row, const data::ShopItem& item) {
+  SetText(Child(row, "Name"), item.id);
+  SetText(Child(row, "Price"), item.IsBought() ? "bought" : std::to_string(item.price));
+  const data::DataModel* catalog = data::DataModel::instance(world());
+  const int level = catalog ? catalog->PlayerLevelIndex() : 1;
+  if (engine::GameObject* lock = Child(row, "Lock")) {
+    lock->SetActive(item.openingLevel >= level);
+    SetText(Child(*lock, "Level"), std::to_string(item.openingLevel));
+  }
+}
+
+void ShopController::OnBtnChangeMode(ProductMode mode) {
+  productMode = mode;
+  lastSelectedShopItem = nullptr;
+  Notice("");
+  UpdateScrollViewContent();
+  ApplyLastBoughtParams();
+  if (mode == ProductMode::Vehicles) {
+    DestroyShopGuard();
+  } else if (mode == ProductMode::Bodyguards) {
+    DestroyShopCar();
+  } else {
+    DestroyShopCar();
+    DestroyShopGuard();
+  }
+  PlaceCamera();
+  if (IsStandTab(mode) && !tempList.empty()) OnShopItemButtonClick(*tempList.front());
+  if (!gunPropsWidget) return;
+  if (!IsWeaponTab(mode)) {
+    gunPropsWidget->Show(false);
+    return;
+  }
+  data::DataModel* catalog = data::DataModel::instance(world());
+  const data::GunInfo* record =
+      catalog && playerShopPreview ? catalog->GetGunConfig(playerShopPreview->shownWeapon()) : nullptr;
+  if (record) gunPropsWidget->SetGun(*record);
+}
+
+void ShopController::PlaceCamera() {
+  engine::Transform* pose = mainCamPosForGeneralMode;
+  if (IsStandTab(productMode)) pose = mainCamPosForVehicleMode;
+  if (productMode == ProductMode::Bodyguards) pose = mainCamPosForGuardMode;
+  engine::Camera* camera = engine::Camera::Main(world());
+  if (!camera || !pose) return;
+  // Turned at once, moved there in CAMERA_MOVE_TIME.
+  engine::Tweens& tweens = world().Get<engine::Tweens>();
+  tweens.Cancel(camera->gameObject());
+  camera->transform().SetParent(nullptr);
+  camera->transform().SetRotation(pose->rotation());
+  engine::TweenOptions options;
+  options.space = engine::Space::World;
+  tweens.Move(camera->gameObject(), pose->position(), CAMERA_MOVE_TIME, options);
+}
+
+void ShopController::OnShopItemButtonClick(data::ShopItem& item) {
+  lastSelectedShopItem = &item;
+  data::DataModel* catalog = data::DataModel::instance(world());
+  LookKind kind = LookKind::Hat;
+  if (IsWeaponTab(productMode)) {
+    if (playerShopPreview) playerShopPreview->ShowWeapon(item.id);
+    const data::GunInfo* record = catalog ? catalog->GetGunConfig(item.id) : nullptr;
+    if (record && gunPropsWidget) gunPropsWidget->SetGun(*record);
+  } else if (productMode == ProductMode::Players) {
+    ReplaceMenuPlayer(item.id);
+  } else if (LookKindOf(productMode, kind)) {
+    IMenuCharacterLook* look = playerShopPreview ? playerShopPreview->Look() : nullptr;
+    if (look) look->Wear(kind, item.id);
+  } else if (IsStandTab(productMode)) {
+    BuildStandModel(shopCarHolder,
+                    productMode == ProductMode::Vehicles || productMode == ProductMode::OtherVehicles
+                        ? shopCarPivot
+                        : shopPetPivot,
+                    item, TemplateOf(item));
+  } else if (productMode == ProductMode::Bodyguards) {
+    BuildStandModel(guardHolder, shopBogyguardPivot, item, TemplateOf(item));
+  }
+  if (!IsStandTab(productMode)) DestroyShopCar();
+  if (productMode != ProductMode::Bodyguards) DestroyShopGuard();
+  if (PriceLabel) PriceLabel->text = std::to_string(item.price);
+  if (item.IsLocked()) {
+    ShowBuyAndApply(false, false);
+    Notice("Opens at level " + std::to_string(item.openingLevel));
+  } else if (item.IsBought()) {
+    ShowBuyAndApply(false, true);
+    if (ApplyBtnLabel) ApplyBtnLabel->text = "Apply";
+    Notice("");
+  } else {
+    ShowBuyAndApply(true, false);
+    Notice("");
+  }
+  PlaceCamera();
+}
+
+void ShopController::OmBuyBtnClick() {
+  data::ShopItem* item = lastSelectedShopItem.Get();
+  if (!item) return;
+  if (item->IsBought()) {
+    Notice("Already bought");
+    return;
+  }
+  if (item->IsLocked()) {
+    Notice("Opens at level " + std::to_string(item->openingLevel));
+    return;
+  }
+  engine::World& w = world();
+  if (!data::LocalStore::BuyItem(*item)) {
+    w.logger().Write(engine::LogLevel::Debug, "not enough coins");
+    if (NotEnoughMoneyPanel) NotEnoughMoneyPanel->SetActive(true);
+    Notice("Not enough coins: " + std::to_string(item->price) + " needed");
+    return;
+  }
+  ApplyBought(*item);
+  ShowBuyAndApply(false, true);
+  data::StatisticsManager::AddExp(item->experience, w);
+  w.Get<data::LocalAnalytics>().Report("BuyGood", {{"goodId", item->id}});
+  Notice("Bought");
+  for (size_t i = 0; scrollViewContent && i < tempList.size(); ++i) {
+    if (tempList[i] != item || i >= scrollViewContent->rowCount()) continue;
+    FillButton(*scrollViewContent->rows()[i], *item);
+  }
+}
+
+void ShopController::OmApplyBtnClick() {
+  data::ShopItem* item = lastSelectedShopItem.Get();
+  if (!item) return;
+  if (item->IsLocked()) {
+    Notice("Opens at level " + std::to_string(item->openingLevel));
+    return;
+  }
+  if (!item->IsBought()) {
+    Notice("Buy it first");
+    return;
+  }
+  ApplyBought(*item);
+}
+
+void ShopController::ApplyBought(data::ShopItem& item) {
+  data::StorageController* profile = data::StorageController::instance(world());
+  if (!profile) return;
+  switch (productMode) {
+    case ProductMode::WeaponsCat1:
+    case ProductMode::WeaponsCat2:
+      if (playerShopPreview) profile->SetPlayerSelectedGun(playerShopPreview->characterId, item.id);
+      if (data::DataModel* catalog = data::DataModel::instance(world()); catalog && gunPropsWidget) {
+        if (const data::GunInfo* record = catalog->GetGunConfig(item.id)) gunPropsWidget->SetGun(*record);
+      }
+      break;
+    case ProductMode::Players:
+      profile->SetSelectedPlayer(item.id);
+      break;
+    case ProductMode::Hats:
+      profile->SetSelectedHat(item.id);
+      break;
+    case ProductMode::Shoes:
+      profile->SetSelectedShoes(item.id);
+      break;
+    case ProductMode::Eyes:
+      profile->SetSelectedEyes(item.id);
+      break;
+    case ProductMode::Smiles:
+      profile->SetSelectedSmile(item.id);
+      break;
+    default:
+      // Vehicles, pets, horses and bodyguards: having bought one is what counts.
+      break;
+  }
+  if (ApplyBtnLabel) ApplyBtnLabel->text = "Applied";
+}
+
+void ShopController::CreateMenuPlayer() {
+  if (playerShopPreview) return;
+  const data::StorageController* profile = data::StorageController::instance(world());
+  SpawnMenuPlayer(profile ? profile->SelectedPlayer() : "");
+  ApplyLastBoughtParams();
+}
+
+void ShopController::ReplaceMenuPlayer(std::string_view characterId) {
+  if (PlayerShopPreview* old = playerShopPreview.Get()) world().Destroy(old->gameObject());
+  playerShopPreview = nullptr;
+  SpawnMenuPlayer(characterId);
+}
+
+void ShopController::SpawnMenuPlayer(std::string_view characterId) {
+  const data::DataModel* catalog = data::DataModel::instance(world());
+  engine::GameObject* entry = catalog ? catalog->GetPlayerId(characterId) : nullptr;
+  if (!entry) return;
+  engine::GameObject* character = PlayerShopPreview::SpawnForShow(world(), entry->name(), menuPlayerPivot);
+  if (!character) return;
+  auto& preview = character->AddComponent<PlayerShopPreview>();
+  const data::ShopItem* item = ItemOf(entry);
+  preview.characterId = item ? item->id : entry->name();
+  character->SetActive(true);
+  playerShopPreview = &preview;
+}
+
+void ShopController::ApplyLastBoughtParams() {
+  PlayerShopPreview* preview = playerShopPreview.Get();
+  const data::StorageController* profile = data::StorageController::instance(world());
+  if (!preview || !profile) return;
+  preview->ShowWeapon(profile->GetPlayerSelectedGun(preview->characterId));
+  if (IMenuCharacterLook* look = preview->Look()) {
+    look->Wear(LookKind::Eyes, profile->SelectedEyes());
+    look->Wear(LookKind::Hat, profile->SelectedHat());
+    look->Wear(LookKind::Beak, profile->SelectedSmile());
+    look->Wear(LookKind::Shoes, profile->SelectedShoes());
+  }
+}
+
+void ShopController::BuildStandModel(engine::Ref<engine::GameObject>& holder, engine::Transform* pivot,
+                                     const data::ShopItem& item, std::string_view templateName) {
+  if (engine::GameObject* old = holder.Get()) world().Destroy(*old);
+  holder = nullptr;
+  if (!pivot) return;
+  engine::GameObject* model = PlayerShopPreview::SpawnForShow(world(), templateName, pivot);
+  if (!model) return;
+  model->transform().SetLocalScale(engine::Vec3(item.scaleForShop, item.scaleForShop, item.scaleForShop));
+  model->SetActive(true);
+  holder = model;
+}
+
+void ShopController::DestroyShopCar() {
+  if (engine::GameObject* model = shopCarHolder.Get()) world().Destroy(*model);
+  shopCarHolder = nullptr;
+}
+
+void ShopController::DestroyShopGuard() {
+  if (engine::GameObject* model = guardHolder.Get()) world().Destroy(*model);
+  guardHolder = nullptr;
+}
+
+}  // namespace menus

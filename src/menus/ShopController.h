@@ -1,0 +1,117 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Event.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "menus/ProductMode.h"
+
+namespace data {
+class ShopItem;
+}
+
+namespace engine {
+class Button;
+class GameObject;
+class ScrollList;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace menus {
+
+class GunPropsWidget;
+class PlayerShopPreview;
+
+// The shop of the menu scene: twelve tabs of catalogue items (tabButtons, in ProductMode order), an
+// item list (rows of scrollViewContent: "Name", "Price", and "Lock" with its "Level", shown while the
+// item opens at the player's level or above), the preview of the tapped item, buying with coins and
+// applying a bought item as the stored selection the next match uses.
+//
+// A tapped weapon is shown in the menu character's hand, a look item worn by it (through its
+// IMenuCharacterLook), a character replaces it, and a vehicle, pet, horse or bodyguard stands on its
+// own stand (the shapes of its template, when it has one); the camera moves to the tab's pose. What cannot be
+// done says why in noticeLabel: a locked item ("Opens at level 5"), an item already bought, too few coins
+// (with NotEnoughMoneyPanel), applying an item not bought.
+//
+// Leaving the shop puts the stored selection back on the menu character (a character, weapon or look
+// item only previewed goes). It lives on an always-active object of the menu so that the main menu can ask it
+// for the menu character; it is the world's instance while it lives.
+class ShopController : public engine::Component {
+ public:
+  // Seconds the camera takes to a tab's pose.
+  static constexpr float CAMERA_MOVE_TIME = 0.4f;
+
+  static ShopController* instance(engine::World& world = engine::World::Current());
+
+  ProductMode productMode = ProductMode::WeaponsCat1;
+  engine::ScrollList* scrollViewContent = nullptr;
+  std::vector<engine::Button*> tabButtons;
+  engine::Button* BuyButton = nullptr;
+  engine::Button* ApplyButton = nullptr;
+  engine::Text* ApplyBtnLabel = nullptr;
+  engine::Text* BalanceLabel = nullptr;
+  engine::Text* PriceLabel = nullptr;
+  engine::Text* noticeLabel = nullptr;
+  engine::GameObject* NotEnoughMoneyPanel = nullptr;
+  engine::Button* notEnoughMoneyOkButton = nullptr;
+  engine::Transform* menuPlayerPivot = nullptr;
+  engine::Transform* shopCarPivot = nullptr;
+  engine::Transform* shopPetPivot = nullptr;
+  engine::Transform* shopBogyguardPivot = nullptr;
+  engine::Transform* mainCamPosForGeneralMode = nullptr;
+  engine::Transform* mainCamPosForVehicleMode = nullptr;
+  engine::Transform* mainCamPosForGuardMode = nullptr;
+  GunPropsWidget* gunPropsWidget = nullptr;
+
+  // The items of the current tab, in display order.
+  std::vector<data::ShopItem*> tempList;
+  engine::Ref<data::ShopItem> lastSelectedShopItem;
+  engine::Ref<PlayerShopPreview> playerShopPreview;
+  // The vehicle, pet or horse on its stand, and the bodyguard on its.
+  engine::Ref<engine::GameObject> shopCarHolder;
+  engine::Ref<engine::GameObject> guardHolder;
+
+  void Awake() override;
+  void Start() override;
+
+  void OnShow();
+  void OnLeaveShop();
+  void OnBtnChangeMode(ProductMode mode);
+  void OnShopItemButtonClick(data::ShopItem& item);
+  void OmBuyBtnClick();
+  void OmApplyBtnClick();
+  // The menu character of the stored selection, unless there is one.
+  void CreateMenuPlayer();
+  // The stored weapon and look on the menu character.
+  void ApplyLastBoughtParams();
+  void OnCurrencyBalanceChanged(int balance);
+  void UpdateScrollViewContent();
+
+ private:
+  std::vector<data::ShopItem*> ItemsOf(ProductMode mode);
+  void FillButton(engine::GameObject& row, const data::ShopItem& item);
+  void ApplyBought(data::ShopItem& item);
+  void ReplaceMenuPlayer(std::string_view characterId);
+  void SpawnMenuPlayer(std::string_view characterId);
+  void BuildStandModel(engine::Ref<engine::GameObject>& holder, engine::Transform* pivot,
+                       const data::ShopItem& item, std::string_view templateName);
+  void DestroyShopCar();
+  void DestroyShopGuard();
+  void PlaceCamera();
+  void ShowBuyAndApply(bool buy, bool apply);
+  void Notice(std::string text);
+  // Whether the catalogue weapon's template sorts it into the second weapon tab.
+  bool InSecondWeaponTab(const std::string& templateName);
+
+  std::map<std::string, bool> secondTab_;
+  std::vector<core::Subscription> subscriptions_;
+  std::vector<core::Subscription> rowClicks_;
+};
+
+}  // namespace menus

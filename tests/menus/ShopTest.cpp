@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "character/CharacterMotor.h"
+#include "data/DataModel.h"
+#include "data/LocalAnalytics.h"
+#include "data/LocalStore.h"
+#include "data/ShopItem.h"
+#include "data/StatisticsManager.h"
+#include "data/StorageController.h"
+#include "data/StoreKeys.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/ScrollList.h"
+#include "engine/ui/Ui.h"
+#include "menus/IMenuCharacterLook.h"
+#include "menus/MenuRoom.h"
+#include "menus/PlayerShopPreview.h"
+#include "menus/ShopController.h"
+
+namespace menutest {
+namespace {
+
+using data::StoreKeys;
+using menus::ProductMode;
+
+const std::string SHOP = Screen("ShopScreen");
+
+// A stand-in for the character's look component: two hats, worn one at a time.
+class TwoHats : public engine::Component, public menus::IMenuCharacterLook {
+ public:
+  void Awake() override {
+    for (const char* id : {"CowboyHat", "Crown"}) {
+      engine::GameObject& hat = world().CreateObject(id);
+      hat.transform().SetParent(&transform());
+      auto& item = hat.AddComponent<data::ShopItem>();
+      item.id = id;
+      item.price = 30;
+      item.openingLevel = 1;
+      hats_.push_back(&item);
+    }
+  }
+  std::vector<data::ShopItem*> Items(menus::LookKind kind) override {
+    return kind == menus::LookKind::Hat ? hats_ : std::vector<data::ShopItem*>{};
+  }
+  void Wear(menus::LookKind kind, std::string_view id) override {
+    if (kind == menus::LookKind::Hat && !id.empty()) worn = std::string(id);
+  }
+  std::string worn;
+
+ private:
+  std::vector<data::ShopItem*> hats_;
+};
+
+class ShopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(room.OpenMenu());
+    ASSERT_TRUE(room.Click(MAIN + "ShopButton"));
+    ASSERT_TRUE(room.Shows(SHOP + "Items"));
+  }
+
+  engine::World& World() { return room.World(); }
+  menus::ShopController& Shop() { return *menus::ShopController::instance(World()); }
+  int Coins() { return data::LocalStore::currencyBalance(World()); }
+  void SetLevel(int level) {
+    const data::DataModel& catalog = *data::DataModel::instance(World());
+    const int experience = level == 1 ? 0 : catalog.playerExpLevels.at(static_cast<size_t>(level - 2)) + 1;
+    data::StatisticsManager::AddExp(experience - data::DataModel::PlayerExp(World()), World());
+    ASSERT_EQ(catalog.PlayerLevelIndex(), level);
+  }
+  // The row of the current tab that shows this item.
+  std::string Row(std::string_view id) {
+    const auto* list = engine::Ui::FindObject(World(), SHOP + "Items")->GetComponent<engine::ScrollList>();
+    for (size_t i = 0; i < list->rowCount(); ++i) {
+      const std::string row = SHOP + "Items/Row" + std::to_string(i);
+      if (room.Ui().TextOf(row + "/Name") == id) return row;
+    }
+    ADD_FAILURE() << "no row shows " << id;
+    return SHOP + "Items/None";
+  }
+  std::string Notice() { return room.Ui().TextOf(SHOP + "Notice"); }
+  bool Bought(std::string_view id) { return room.Store().GetInt(StoreKeys::Bought(id)) == 1; }
+
+  MenuRoom room;
+};
+
+TEST_F(ShopTest, TheMenuCharacterIsTheStoredOneWithItsWeaponAndNothingThatPlays) {
+  menus::PlayerShopPreview* preview = Shop().playerShopPreview.Get();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->characterId, "Rooster");
+  EXPECT_EQ(preview->shownWeapon(), room.Store().GetString(StoreKeys::SelectedGun("Rooster")));
+  EXPECT_EQ(preview->GetComponentInChildren<character::CharacterMotor>(true), nullptr);
+  EXPECT_EQ(preview->transform().parent()->gameObject().name(), "MenuPlayerPivot");
+  EXPECT_TRUE(preview->IsUnlocked());
+}
+
+TEST_F(ShopTest, BuyingWithExactlyTheBalanceLeavesNoCoinsAndAppliesTheWeapon) {
+  SetLevel(2);
+  data::LocalStore::SetCurrencyBalance(200, World());
+  const int experience = data::DataModel::PlayerExp(World());
+  ASSERT_TRUE(room.Click(Row("AK")));
+  EXPECT_EQ(room.Ui().TextOf(SHOP + "Price"), "200");
+  EXPECT_EQ(Shop().playerShopPreview->shownWeapon(), "AK");
+  EXPECT_EQ(room.Ui().TextOf(SHOP + "GunPanel/Title"), "AK");
+  EXPECT_FALSE(room.Shows(SHOP + "ApplyButton"));
+  ASSERT_TRUE(room.Click(SHOP + "BuyButton"));
+
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_EQ(room.Ui().TextOf(SHOP + "Balance"), "0");
+  EXPECT_TRUE(Bought("AK"));
+  EXPECT_EQ(room.Store().GetString(StoreKeys::SelectedGun("Rooster")), "AK");
+  EXPECT_EQ(room.Ui().TextOf(SHOP + "ApplyButton"), "Applied");
+  EXPECT_TRUE(room.Shows(SHOP + "ApplyButton"));
+  EXPECT_FALSE(room.Shows(SHOP + "BuyButton"));
+  EXPECT_EQ(data::DataModel::PlayerExp(World()), experience + 5);
+  const auto& events = World().Get<data::LocalAnalytics>().events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().name, "BuyGood");
+  EXPECT_EQ(events.back().parameters.at(0).first, "goodId");
+  EXPECT_EQ(std::get<std::string>(events.back().parameters.at(0).second), "AK");
+
+  // Bought is bought: a second purchase takes nothing.
+  EXPECT_FALSE(room.Ui().Click(SHOP + "BuyButton"));
+  data::LocalStore::SetCurrencyBalance(500, World());
+  Shop().OmBuyBtnClick();
+  EXPECT_EQ(Coins(), 500);
+  EXPECT_EQ(Notice(), "Already bought");
+}
+
+// The refusals: each leaves the wallet and the stored selection as they were and says why.
+TEST_F(ShopTest, APurchaseBelowTheLevelOrWithoutTheCoinsChangesNothingAndSaysWhy) {
+  SetLevel(2);
+  data::LocalStore::SetCurrencyBalance(400, World());
+  const std::string gun = room.Store().GetString(StoreKeys::SelectedGun("Rooster"));
+  ASSERT_TRUE(room.Click(Row("Sniper")));  // opens at level 5
+  EXPECT_TRUE(room.Shows(Row("Sniper") + "/Lock"));
+  EXPECT_EQ(room.Ui().TextOf(Row("Sniper") + "/Lock/Level"), "5");
+  EXPECT_FALSE(room.Shows(SHOP + "BuyButton"));
+  EXPECT_FALSE(room.Shows(SHOP + "ApplyButton"));
+  EXPECT_EQ(Notice(), "Opens at level 5");
+  Shop().OmBuyBtnClick();
+  Shop().OmApplyBtnClick();
+  EXPECT_EQ(Coins(), 400);
+  EXPECT_FALSE(Bought("Sniper"));
+  EXPECT_EQ(room.Store().GetString(StoreKeys::SelectedGun("Rooster")), gun);
+  EXPECT_EQ(Notice(), "Opens at level 5");
+
+  // At its opening level an item shows the lock yet can be bought; 350 coins are too few here.
+  data::LocalStore::SetCurrencyBalance(300, World());
+  SetLevel(3);
+  ASSERT_TRUE(room.Click(SHOP + "Tab0"));
+  EXPECT_TRUE(room.Shows(Row("Shotgun") + "/Lock"));
+  ASSERT_TRUE(room.Click(Row("Shotgun")));
+  ASSERT_TRUE(room.Click(SHOP + "BuyButton"));
+  EXPECT_EQ(Coins(), 300);
+  EXPECT_FALSE(Bought("Shotgun"));
+  EXPECT_TRUE(room.Shows("Menu/Canvas/NotEnoughMoneyPanel"));
+  EXPECT_EQ(Notice(), "Not enough coins: 350 needed");
+  ASSERT_TRUE(room.Click("Menu/Canvas/NotEnoughMoneyPanel/Window/OkButton"));
+  EXPECT_FALSE(room.Shows("Menu/Canvas/NotEnoughMoneyPanel"));
+
+  // An item not bought cannot be applied.
+  Shop().OmApplyBtnClick();
+  EXPECT_EQ(Notice(), "Buy it first");
+  EXPECT_EQ(room.Store().GetString(StoreKeys::SelectedGun("Rooster")), gun);
+}
+
+TEST_F(ShopTest, ABoughtCharacterReplacesTheMenuCharacterAndStaysTheSelection) {
+  SetLevel(2);
+  data::LocalStore::SetCurrencyBalance(1000, World());
+  ASSERT_TRUE(room.Click(SHOP + "Tab1"));
+  ASSERT_TRUE(room.Click(Row("RoosterWhite")));
+  ASSERT_NE(Shop().playerShopPreview.Get(), nullptr);
+  EXPECT_EQ(Shop().playerShopPreview->characterId, "RoosterWhite");
+  EXPECT_EQ(room.Store().GetString(StoreKeys::SELECTED_PLAYER), "Rooster");
+  ASSERT_TRUE(room.Click(SHOP + "BuyButton"));
+  EXPECT_EQ(Coins(), 850);
+  EXPECT_EQ(room.Store().GetString(StoreKeys::SELECTED_PLAYER), "RoosterWhite");
+
+  // A character only previewed goes when the shop is left.
+  SetLevel(4);
+  ASSERT_TRUE(room.Click(SHOP + "Tab1"));
+  ASSERT_TRUE(room.Click(Row("RoosterBlack")));
+  EXPECT_EQ(Shop().playerShopPreview->characterId, "RoosterBlack");
+  ASSERT_TRUE(room.Click(SHOP + "BackButton"));
+  ASSERT_NE(Shop().playerShopPreview.Get(), nullptr);
+  EXPECT_EQ(Shop().playerShopPreview->characterId, "RoosterWhite");
+  EXPECT_EQ(Coins(), 850);
+
+  // The next menu dresses its character from the store.
+  room.World().LoadScene("MainMenu");
+  ASSERT_TRUE(room.InMainMenu());
+  ASSERT_NE(Shop().playerShopPreview.Get(), nullptr);
+  EXPECT_EQ(Shop().playerShopPreview->characterId, "RoosterWhite");
+}
+
+TEST_F(ShopTest, ALookItemIsWornOnTapAndStoredOnceBought) {
+  auto& look = Shop().playerShopPreview->gameObject().AddComponent<TwoHats>();
+  data::LocalStore::SetCurrencyBalance(100, World());
+  ASSERT_TRUE(room.Click(SHOP + "Tab2"));
+  ASSERT_TRUE(room.Click(Row("Crown")));
+  EXPECT_EQ(look.worn, "Crown");
+  EXPECT_EQ(room.Store().GetString(StoreKeys::HAT), "");
+  ASSERT_TRUE(room.Click(SHOP + "BuyButton"));
+  EXPECT_EQ(room.Store().GetString(StoreKeys::HAT), "Crown");
+  EXPECT_EQ(Coins(), 70);
+
+  // Tapping another hat previews it; another tab, or leaving the shop, puts the stored one back on.
+  ASSERT_TRUE(room.Click(Row("CowboyHat")));
+  EXPECT_EQ(look.worn, "CowboyHat");
+  ASSERT_TRUE(room.Click(SHOP + "Tab0"));
+  EXPECT_EQ(look.worn, "Crown");
+  ASSERT_TRUE(room.Click(SHOP + "Tab2"));
+  ASSERT_TRUE(room.Click(Row("CowboyHat")));
+  ASSERT_TRUE(room.Click(SHOP + "BackButton"));
+  EXPECT_EQ(look.worn, "Crown");
+}
+
+TEST_F(ShopTest, TheCameraTurnsToATabsPoseAtOnceAndMovesThereInFourTenthsOfASecond) {
+  engine::Transform& camera = engine::Camera::Main(World())->transform();
+  const engine::Vec3 start = camera.position();
+  const engine::Transform& pose = *Shop().mainCamPosForVehicleMode;
+  ASSERT_GT(engine::Vec3::Distance(start, pose.position()), 1.0f);
+  ASSERT_TRUE(room.Click(SHOP + "Tab6"));
+  EXPECT_LT(engine::Quat::Angle(camera.rotation(), pose.rotation()), 0.1f);
+  EXPECT_GT(engine::Vec3::Distance(camera.position(), pose.position()), 0.1f);
+  room.sim.RunFor(menus::ShopController::CAMERA_MOVE_TIME + 0.05);
+  EXPECT_LT(engine::Vec3::Distance(camera.position(), pose.position()), 0.01f);
+}
+
+TEST_F(ShopTest, EveryTabListsItsCatalogueItems) {
+  const struct {
+    int tab;
+    std::vector<std::string> first;
+  } cases[] = {
+      {0, {"Pistol", "AK", "Shotgun"}},
+      {1, {"Rooster", "RoosterWhite", "RoosterBlack", "RoosterGolden"}},
+      {6, {"Jeep", "Buggy", "MonsterTruck", "Moto"}},
+      {10, {"guard_rooster", "guard_turkey"}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(room.Click(SHOP + "Tab" + std::to_string(c.tab)));
+    EXPECT_EQ(Shop().productMode, static_cast<ProductMode>(c.tab));
+    for (size_t i = 0; i < c.first.size(); ++i) {
+      EXPECT_EQ(room.Ui().TextOf(SHOP + "Items/Row" + std::to_string(i) + "/Name"), c.first[i]) << c.tab;
+    }
+  }
+  // The stand tabs select their first item; the weapon panel is for the weapon tabs only.
+  ASSERT_TRUE(room.Click(SHOP + "Tab6"));
+  ASSERT_NE(Shop().lastSelectedShopItem.Get(), nullptr);
+  EXPECT_EQ(Shop().lastSelectedShopItem->id, "Jeep");
+  EXPECT_FALSE(room.Shows(SHOP + "GunPanel"));
+  ASSERT_TRUE(room.Click(SHOP + "Tab0"));
+  EXPECT_TRUE(room.Shows(SHOP + "GunPanel"));
+  // Leaving the shop returns to the main menu.
+  ASSERT_TRUE(room.Click(SHOP + "BackButton"));
+  EXPECT_TRUE(room.Screens().IsINMainMenu());
+  EXPECT_FALSE(room.Shows(SHOP + "GunPanel"));
+}
+
+}  // namespace
+}  // namespace menutest
