@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 #include "service/Datagram.h"
@@ -57,8 +57,8 @@ class PeerOutput {
             std::vector<Datagram>& out);
 
   size_t budget_;
-  // A peer's entry stays until it is discarded, so that queueing does not allocate.
-  std::unordered_map<PeerId, Queues> queues_;
+  // A peer's entry stays until it is discarded, so that queueing does not allocate; peers in id order.
+  std::map<PeerId, Queues> queues_;
   std::vector<uint8_t> scratch_;
   uint64_t messagesOut_ = 0;
   uint64_t bytesOut_ = 0;
