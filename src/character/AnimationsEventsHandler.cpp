@@ -4,6 +4,7 @@
 #include "character/CharacterMotor.h"
 #include "engine/GameObject.h"
 #include "weapons/BaseWeaponScript.h"
+#include "weapons/Bow.h"
 #include "weapons/PlayerWeaponManager.h"
 
 namespace character {
@@ -20,6 +21,17 @@ void AnimationsEventsHandler::Awake() {
   ExposeMethod("TwrowGrenadeEventEnd", [this] {
     HideGrenade();
     if (characterMotor) characterMotor->ThrowGrenadeAnimEventEnd();
+  });
+  ExposeMethod("MeleeAttackEvent", [this] {
+    if (auto* manager =
+            characterMotor ? characterMotor->GetComponent<weapons::PlayerWeaponManager>() : nullptr)
+      manager->ApplyMeleeAttack();
+  });
+  ExposeMethod("ShowArrow", [this] {
+    if (auto* bow = dynamic_cast<weapons::Bow*>(Weapon())) bow->ShowArrow();
+  });
+  ExposeMethod("HideArrow", [this] {
+    if (auto* bow = dynamic_cast<weapons::Bow*>(Weapon())) bow->HideArrow();
   });
   ExposeMethod("ShootCycleEnded", [this] {
     if (characterMotor && characterMotor->characterAnimation)
