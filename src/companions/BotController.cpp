@@ -7,6 +7,7 @@
 
 #include "character/CharacterMotor.h"
 #include "character/DamageReciver2.h"
+#include "companions/AttackerCheck.h"
 #include "companions/ZombieManager.h"
 #include "core/NetPacking.h"
 #include "engine/GameObject.h"
@@ -31,13 +32,6 @@ using core::RpcFrom;
 using core::RpcTarget;
 using engine::Vec3;
 
-namespace {
-
-// A pose farther than this from the owner's is taken at once rather than approached.
-constexpr float SNAP_DISTANCE = 5;
-
-}  // namespace
-
 void BotController::Awake() {
   view_ = GetComponent<service::NetViewComponent>();
   if (!animator) animator = GetComponentInChildren<engine::Animator>();
@@ -51,7 +45,7 @@ void BotController::Awake() {
               std::function<void(int16_t)>([this](int16_t newHP) { UpdateHP(newHP); }));
     view_->On("StartAttackR", RpcFrom::Owner, std::function<void()>([this] { StartAttackR(); }));
     view_->On("StopAttackR", RpcFrom::Owner, std::function<void()>([this] { StopAttackR(); }));
-    view_->SetStreamHandlers([this](core::StreamWriter& out) { WriteState(out); },
+    view_->SetStreamHandlers([this](core::StreamWriter& out) { StreamedPose::Write(transform(), out); },
                              [this](core::StreamReader& in) { ReadState(in); });
   }
   masterSwitched_ = world().Get<service::NetworkClient>().MasterClientSwitched.Subscribe(
@@ -82,14 +76,7 @@ void BotController::Update() {
 }
 
 void BotController::LateUpdate() {
-  if (IsMine() || !hasStreamedPose_) return;
-  const Vec3 position = transform().position();
-  const float share = std::min(1.0f, FOLLOW_RATE * world().time().deltaTime);
-  const bool snap = Vec3::Distance(position, streamedPosition_) > SNAP_DISTANCE;
-  transform().SetPosition(snap ? streamedPosition_ : Vec3::Lerp(position, streamedPosition_, share));
-  const float yaw = transform().eulerAngles().y;
-  transform().SetRotation(
-      engine::Quat::Euler(0, snap ? streamedYaw_ : engine::Mathf::LerpAngle(yaw, streamedYaw_, share), 0));
+  if (!IsMine()) pose_.Follow(transform(), world().time().deltaTime);
 }
 
 void BotController::OnDestroy() {
@@ -207,19 +194,8 @@ void BotController::ApplyDamage(float val, int fromWhom) {
   view_->RPC("DamageRPC", RpcTarget::All, val, static_cast<int32_t>(fromWhom));
 }
 
-bool BotController::SenderMayDamageFrom(int fromWhom) const {
-  const service::NetworkClient* client = world().Find<service::NetworkClient>();
-  if (!client || !client->InRoom()) return true;
-  const int sender = view_->CallInfo().senderActor;
-  if (fromWhom == 0) return sender == client->MasterClientActor();
-  const service::NetViewComponent* attacker = client->FindView(fromWhom);
-  if (!attacker || attacker->OwnerActor() != sender) return false;
-  const CharacterMotor* character = attacker->GetComponent<CharacterMotor>();
-  return !character || character->IsAlive();
-}
-
 void BotController::DamageRPC(float dmg, int fromWhom) {
-  if (!std::isfinite(dmg) || dmg < 0 || !SenderMayDamageFrom(fromWhom)) {
+  if (!std::isfinite(dmg) || dmg < 0 || !SenderMayDamageFrom(world(), *view_, fromWhom)) {
     world().logger().Write(engine::LogLevel::Warning, "bot " + std::to_string(view_->ViewId()) +
                                                           ": damage from " + std::to_string(fromWhom) +
                                                           " refused from actor " +
@@ -269,28 +245,11 @@ void BotController::DestroySelf() {
 
 // ---- State stream ----
 
-void BotController::WriteState(core::StreamWriter& out) {
-  const Vec3 position = transform().position();
-  for (const float value : {position.x, position.y, position.z}) {
-    out.Write(NetPacking::ToShort(value, NetPacking::POSITION_SCALE));
-  }
-  out.Write(NetPacking::ToShort(transform().eulerAngles().y, NetPacking::ANGLE_SCALE));
-}
-
 void BotController::ReadState(core::StreamReader& in) {
-  int16_t values[4];
-  for (int16_t& value : values) {
-    if (!in.Read(value)) {
-      world().logger().Write(engine::LogLevel::Warning, "bot " + std::to_string(view_->ViewId()) +
-                                                            ": state sample dropped: expected four shorts");
-      return;
-    }
+  if (!pose_.Read(in)) {
+    world().logger().Write(engine::LogLevel::Warning, "bot " + std::to_string(view_->ViewId()) +
+                                                          ": state sample dropped: expected four shorts");
   }
-  streamedPosition_ = Vec3(NetPacking::FromShort(values[0], NetPacking::POSITION_SCALE),
-                           NetPacking::FromShort(values[1], NetPacking::POSITION_SCALE),
-                           NetPacking::FromShort(values[2], NetPacking::POSITION_SCALE));
-  streamedYaw_ = NetPacking::FromShort(values[3], NetPacking::ANGLE_SCALE);
-  hasStreamedPose_ = true;
 }
 
 }  // namespace companions

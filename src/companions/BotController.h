@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "companions/StreamedPose.h"
 #include "core/Event.h"
 #include "core/IDamageReciver.h"
 #include "core/IDestroyable.h"
@@ -42,7 +43,7 @@ namespace companions {
 //   "DamageRPC"(float dmg, int fromWhom)   the client that hit it -> All; the owner applies it
 //   "UpdateHP"(short newHP)                owner -> All
 //   "StartAttackR"(), "StopAttackR"()      owner -> All
-// State stream, four shorts: position x, y, z in hundredths, yaw in tenths of a degree.
+// State stream: the StreamedPose.
 //
 // A hit on a character goes through the character's damage receiver with damagePerAttack and the
 // bot's own view id as attacker: the character's owner accepts it from the bot's owner, and no player
@@ -54,8 +55,6 @@ class BotController : public engine::Component, public core::IDestroyable, publi
   static constexpr float DIE_FADE = 0.8f;
   // The dead bot's capsule keeps this share of its height.
   static constexpr float DEAD_CAPSULE_SHARE = 0.2f;
-  // Remote copies close this share of the gap to the owner's pose per second (capped at all of it).
-  static constexpr float FOLLOW_RATE = 10;
 
   // Its own, or the first among its children, on creation: bool "Attack", state "Die".
   engine::Animator* animator = nullptr;
@@ -121,18 +120,12 @@ class BotController : public engine::Component, public core::IDestroyable, publi
   void DamageRPC(float dmg, int fromWhom);
   void UpdateHP(int16_t newHP);
   void Die();
-  // The sender of the call being handled controls the attacker `fromWhom` (the master client for 0).
-  bool SenderMayDamageFrom(int fromWhom) const;
-  void WriteState(core::StreamWriter& out);
   void ReadState(core::StreamReader& in);
 
   service::NetViewComponent* view_ = nullptr;
   bool dead_ = false;
   bool wasMine_ = false;
-  // The owner's pose as last streamed.
-  bool hasStreamedPose_ = false;
-  engine::Vec3 streamedPosition_;
-  float streamedYaw_ = 0;
+  StreamedPose pose_;
   core::Subscription masterSwitched_;
 };
 

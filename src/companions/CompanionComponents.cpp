@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "companions/Bodyguard.h"
+#include "companions/BodyguardsWidget.h"
 #include "companions/BotAnimEvents.h"
 #include "companions/BotController.h"
 #include "companions/DragonFireAttackEvents.h"
 #include "companions/InvZombie.h"
+#include "companions/SantaGirlBodyguard.h"
 #include "companions/ZombieManager.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
@@ -14,6 +17,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/templates/ComponentRegistry.h"
+#include "engine/ui/Button.h"
 
 namespace companions {
 
@@ -49,6 +53,22 @@ void RegisterCompanionComponents(engine::ComponentRegistry& registry) {
   registry.Register<BotAnimEvents>("BotAnimEvents").Field("myBot", &BotAnimEvents::myBot);
   registry.Register<DragonFireAttackEvents>("DragonFireAttackEvents")
       .Field("fire", &DragonFireAttackEvents::fire);
+  registry.Register<Bodyguard>("Bodyguard")
+      .Field("hp", &Bodyguard::hp)
+      .Field("animator", &Bodyguard::animator)
+      .Field("damagePerAttack", &Bodyguard::damagePerAttack)
+      .Field("attackDist", &Bodyguard::attackDist)
+      .Field("hitAudio", &Bodyguard::hitAudio)
+      .Field("minDistToOwner", &Bodyguard::minDistToOwner)
+      .Field("speed", &Bodyguard::speed)
+      .Field("characterController", &Bodyguard::characterController);
+  registry.Register<SantaGirlBodyguard>("SantaGirlBodyguard");
+  registry.Register<BodyguardsWidget>("BodyguardsWidget")
+      .Field("callButton", &BodyguardsWidget::callButton)
+      .Field("scrollContent", &BodyguardsWidget::scrollContent)
+      .TemplateField("bodyguardButtonPrefab", &BodyguardsWidget::bodyguardButtonPrefab)
+      .Field("scroll", &BodyguardsWidget::scroll)
+      .Field("currentBodyguardIcon", &BodyguardsWidget::currentBodyguardIcon);
   registry.Register<ZombieManager>("ZombieManager").Field("zombieTemplates", &ZombieManager::zombieTemplates);
 }
 
