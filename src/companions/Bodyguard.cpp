@@ -50,7 +50,7 @@ void Bodyguard::Awake() {
   view_->On("StartAttackR", RpcFrom::Owner,
             std::function<void(int32_t)>([this](int32_t attackIndex) { StartAttackR(attackIndex); }));
   view_->On("StopAttackR", RpcFrom::Owner, std::function<void()>([this] { StopAttackR(); }));
-  view_->SetStreamHandlers([this](core::StreamWriter& out) { StreamedPose::Write(transform(), out); },
+  view_->SetStreamHandlers([this](core::StreamWriter& out) { pose_.Write(transform(), out); },
                            [this](core::StreamReader& in) {
                              if (!pose_.Read(in)) {
                                world().logger().Write(

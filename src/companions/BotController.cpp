@@ -45,7 +45,7 @@ void BotController::Awake() {
               std::function<void(int16_t)>([this](int16_t newHP) { UpdateHP(newHP); }));
     view_->On("StartAttackR", RpcFrom::Owner, std::function<void()>([this] { StartAttackR(); }));
     view_->On("StopAttackR", RpcFrom::Owner, std::function<void()>([this] { StopAttackR(); }));
-    view_->SetStreamHandlers([this](core::StreamWriter& out) { StreamedPose::Write(transform(), out); },
+    view_->SetStreamHandlers([this](core::StreamWriter& out) { pose_.Write(transform(), out); },
                              [this](core::StreamReader& in) { ReadState(in); });
   }
   masterSwitched_ = world().Get<service::NetworkClient>().MasterClientSwitched.Subscribe(

@@ -1,6 +1,7 @@
 #include "companions/StreamedPose.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "core/NetPacking.h"
@@ -13,11 +14,18 @@ namespace companions {
 using core::NetPacking;
 
 void StreamedPose::Write(const engine::Transform& transform, core::StreamWriter& out) {
+  const int tick = ticks_++;
   const engine::Vec3 position = transform.position();
+  const float yaw = transform.eulerAngles().y;
+  const bool moved = engine::Vec3::Distance(position, position_) >= MOVED ||
+                     std::fabs(engine::Mathf::DeltaAngle(yaw, yaw_)) >= TURNED;
+  if (!(tick % KEEP_EVERY == 0 || (tick % SAMPLE_EVERY == 0 && moved))) return;
+  position_ = position;
+  yaw_ = yaw;
   for (const float value : {position.x, position.y, position.z}) {
     out.Write(NetPacking::ToShort(value, NetPacking::POSITION_SCALE));
   }
-  out.Write(NetPacking::ToShort(transform.eulerAngles().y, NetPacking::ANGLE_SCALE));
+  out.Write(NetPacking::ToShort(yaw, NetPacking::ANGLE_SCALE));
 }
 
 bool StreamedPose::Read(core::StreamReader& in) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "companions/InvZombie.h"
+#include "companions/ZombieManager.h"
 #include "companions/ZombieRoom.h"
 #include "core/RpcTarget.h"
 #include "support/ContentWorld.h"
@@ -102,6 +103,31 @@ TEST(ZombieRoomSecurity, AHostileClientsForgedHitsAndHealthAreRefused) {
   for (size_t i = 0; i < room.sim.Size(); ++i) {
     EXPECT_FLOAT_EQ(room.Bot(i, zombie)->hp, zombieHp - 25) << "client " << i;
   }
+}
+
+// A full wave belongs to the master client: its zombies' pose streams stay within what the relay lets
+// one client send in a second, and every copy still follows its zombie.
+TEST(ZombieRoomTraffic, AFullWaveOfOneOwnerKeepsItInTheRoom) {
+  ZombieRoom room({.roosters = {Vec3(0, 0.05f, 0), Vec3(4, 0.05f, 0)}, .mode = core::GameMode::PvP});
+  std::vector<int> zombies;
+  for (int i = 0; i < ZombieManager::MAX_ALIVE; ++i) {
+    const Vec3 at(-30.0f + 2.0f * static_cast<float>(i % 30), 0.05f,
+                  30.0f + 3.0f * static_cast<float>(i / 30));
+    engine::GameObject* zombie =
+        room.sim.Client(0).InstantiateSceneObject("Zombie", at, engine::Quat::Identity());
+    ASSERT_NE(zombie, nullptr);
+    zombies.push_back(zombie->GetComponent<service::NetViewComponent>()->viewId);
+  }
+  room.sim.RunFor(4);
+  ASSERT_TRUE(room.sim.Client(0).InRoom());
+  for (int zombie : zombies) {
+    ASSERT_NE(room.Bot(1, zombie), nullptr);
+    // A walking copy trails its zombie by the spacing of the samples and the delay of the link.
+    EXPECT_LT(HorizontalDistance(room.Bot(1, zombie)->transform().position(),
+                                 room.Bot(0, zombie)->transform().position()),
+              1.5f);
+  }
+  EXPECT_LT(room.Bot(0, zombies[0])->transform().position().z, 29) << "they came after the roosters";
 }
 
 TEST(ZombieSandbox, AtMostFivePlacedZombiesLiveAtOnce) {
