@@ -8,10 +8,12 @@
 #include "core/GameMode.h"
 #include "core/IGameWindow.h"
 #include "core/NetPacking.h"
+#include "data/StoreKeys.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "engine/Transform.h"
+#include "engine/store/KeyValueStore.h"
 #include "match/ArenaScript.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
@@ -42,6 +44,10 @@ engine::Routine EndPeriodHere(engine::World& world) {
 
 ZombieManager* ZombieManager::instance(engine::World& world) {
   return world.Singleton<ZombieManager>();
+}
+
+int ZombieManager::BestScore(engine::World& world) {
+  return world.Get<engine::KeyValueStore>().GetInt(data::StoreKeys::SURVIVAL_SCORE);
 }
 
 int ZombieManager::WaveCount(int wave) {
@@ -103,7 +109,7 @@ void ZombieManager::Update() {
   if (!match) return;
   const double now = Now();
   if (!isPeriodRunning) {
-    if (match->OurPlayer && now >= nextPeriodAt_) StartPeriod();
+    if (now >= nextPeriodAt_ && AnyoneFighting()) StartPeriod();
     return;
   }
   const double duration = match::GameController::gameConfigData(world()).levelDuration;
@@ -126,6 +132,14 @@ int ZombieManager::AliveZombies(bool currentWaveOnly) const {
     if (!currentWaveOnly || view->SpawnData()[0] == core::NetPacking::ToByte(currentWave)) ++alive;
   }
   return alive;
+}
+
+bool ZombieManager::AnyoneFighting() const {
+  const match::GameController* match = match::GameController::instance(world());
+  for (const character::CharacterMotor* character : match->AllPlayers()) {
+    if (character->IsAlive() && !character->isPaused) return true;
+  }
+  return false;
 }
 
 bool ZombieManager::EveryFighterDead() const {
@@ -220,6 +234,11 @@ void ZombieManager::OnSurvivalFinished(int16_t wave, int16_t killed) {
   announcedWave_ = -1;
   currentWave = std::max<int>(wave, 0);
   zombiesKilled = std::max<int>(killed, 0);
+  engine::KeyValueStore& profile = world().Get<engine::KeyValueStore>();
+  if (currentWave > BestScore(world())) {
+    profile.SetInt(data::StoreKeys::SURVIVAL_SCORE, currentWave);
+    profile.Save();
+  }
   SurvivalFinished.Invoke(currentWave, zombiesKilled);
   StartRoutine(EndPeriodHere(world()));
 }

@@ -21,8 +21,9 @@ class BotController;
 // does nothing.
 //
 // A survival period:
-//   * starts once the master client has a character (and again PERIOD_BREAK after the last one
-//     ended), with wave 0 and no zombie killed; its first wave comes FIRST_WAVE_DELAY later;
+//   * starts once a character is in the fight (alive, not parked between periods), and again no
+//     sooner than PERIOD_BREAK after the last one ended, with wave 0 and no zombie killed; its first
+//     wave comes FIRST_WAVE_DELAY later;
 //   * wave n brings WaveCount(n) = FIRST_WAVE_COUNT + COUNT_PER_WAVE * (n - 1) zombies, as many as
 //     fit under MAX_ALIVE living ones; the zombie kinds are zombieTemplates in order, a new kind
 //     joining every WAVES_PER_NEW_KIND waves (KindsInWave), the wave's zombies taking the kinds in
@@ -34,7 +35,8 @@ class BotController;
 //   * ends when every character still in the fight (not parked) is dead, or when the match period
 //     (GameController's levelDuration) has run out since the period started. Every client then ends
 //     the period as the match clock does elsewhere (MatchFinidhed, the final table, our player
-//     paused) and the master client removes the zombies left.
+//     paused; the wave reached raises the profile's best, "survival_score") and the master client
+//     removes the zombies left.
 // The wave number, the kills and the period's start travel with each wave, to a newcomer too, so a
 // new master client goes on where the old one was; the zombies, scene objects of the room, pass to
 // it as their owner leaves.
@@ -56,6 +58,8 @@ class ZombieManager : public engine::Component {
 
   // The world's manager, or null.
   static ZombieManager* instance(engine::World& world = engine::World::Current());
+  // The best wave a period of this profile reached (the profile's "survival_score").
+  static int BestScore(engine::World& world = engine::World::Current());
   static int WaveCount(int wave);
   // How many of `kinds` templates wave `wave` uses (at least one).
   static int KindsInWave(int wave, int kinds);
@@ -88,6 +92,8 @@ class ZombieManager : public engine::Component {
   double Now() const;
   // Living wave zombies, and those of the current wave.
   int AliveZombies(bool currentWaveOnly) const;
+  // Some character lives and is not parked.
+  bool AnyoneFighting() const;
   bool EveryFighterDead() const;
   void StartPeriod();
   void StartWave(int wave);

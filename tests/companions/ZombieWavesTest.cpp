@@ -81,7 +81,10 @@ TEST(ZombieWaves, APeriodEndsWhenEveryRoosterIsDead) {
   EXPECT_TRUE(
       room.sim.RunUntil([&] { return room.LivingZombies(0).empty() && room.LivingZombies(1).empty(); }, 2))
       << "the master client removes the zombies left";
-  EXPECT_FALSE(room.Waves(0).isPeriodRunning);
+  for (size_t i = 0; i < room.sim.Size(); ++i) {
+    EXPECT_FALSE(room.Waves(i).isPeriodRunning) << "client " << i;
+    EXPECT_EQ(ZombieManager::BestScore(room.sim.World(i)), 1) << "client " << i << "'s best wave";
+  }
 }
 
 // The master client leaves in the middle of a wave: the next master owns its zombies, which go on
