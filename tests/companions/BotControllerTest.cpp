@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "companions/DragonFireAttackEvents.h"
 #include "companions/InvZombie.h"
 #include "companions/ZombieManager.h"
 #include "companions/ZombieRoom.h"
 #include "core/RpcTarget.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
 #include "support/ContentWorld.h"
 #include "support/Simulation.h"
 
@@ -147,6 +150,24 @@ TEST(ZombieSandbox, AtMostFivePlacedZombiesLiveAtOnce) {
   ASSERT_TRUE(
       room.sim.RunUntil([&] { return !room.Bot(1, placed[0]) || !room.Bot(1, placed[0])->IsAlive(); }));
   EXPECT_TRUE(companions::InvZombie::CanPlaceInSandbox(room.sim.World(1)));
+}
+
+// A fire-breathing creature's clip events show its fire with its sound, and put both out.
+TEST(DragonFireAttackEvents, TheClipEventsLightAndPutOutTheFire) {
+  support::ContentWorld w;
+  engine::GameObject& model = w.world().CreateObject("Model");
+  engine::GameObject& fire = w.world().CreateObject("Fire", &model.transform());
+  auto& sound = fire.AddComponent<engine::AudioSource>();
+  sound.clip = w.world().Get<engine::AudioClips>().Find("zombieDie");
+  fire.SetActive(false);
+  model.AddComponent<companions::DragonFireAttackEvents>().fire = &fire;
+  w.Frames(1);
+  model.SendMessage("StartFire");
+  EXPECT_TRUE(fire.activeSelf());
+  EXPECT_TRUE(sound.isPlaying());
+  model.SendMessage("StopFire");
+  EXPECT_FALSE(fire.activeSelf());
+  EXPECT_FALSE(sound.isPlaying());
 }
 
 }  // namespace
