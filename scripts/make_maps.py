@@ -236,6 +236,7 @@ class Map:
         self.fields = {}
         self.lobby = None
         self.vehicles = []  # (template, x, z, yaw)
+        self.extras = []  # more roots of the map's own, before MatchSystems
         self.camera = camera  # (position, target)
         self.block("Ground", 0, 0, (2 * half_x, 1, 2 * half_z), ground_color, y=ground_y - 1)
 
@@ -337,6 +338,7 @@ class Map:
             roots.append(instance("BattleRoyaleLobby", "BattleRoyaleLobby", self.lobby))
         if self.vehicles:
             roots.append(self.vehicle_placer())
+        roots.extend(self.extras)
         roots.append({"template": "Match/MatchSystems", "name": "MatchSystems"})
         return {"objects": roots}
 
@@ -384,6 +386,12 @@ def dust2():
     return m
 
 
+def zombie_manager():
+    """The zombie waves of a zombie map, on its placed view 7 (companions::ZombieManager::VIEW_ID)."""
+    return {"name": "ZombieManager", "components": [{"type": "NetView", "fields": {"viewId": 7}},
+                                                    {"type": "ZombieManager"}]}
+
+
 def dungeons():
     m = Map("Dungeons", "#15131C", "#4A4652", 48, 48, ((0, 85, -70), (0, 0, 0)))
     wall, height, t = "#5E5866", 6, 1.5
@@ -411,6 +419,7 @@ def dungeons():
                                            (32, 0), (-4, -28), (4, 28)])
     m.points_at("TeamAPointsContainer", [(-32, -6), (-32, 6), (-38, 0), (-26, 0), (-38, -8), (-38, 8)])
     m.points_at("TeamBPointsContainer", [(32, -6), (32, 6), (38, 0), (26, 0), (38, -8), (38, 8)])
+    m.extras.append(zombie_manager())
     m.points_at("ZombieRespawnPointsContainer", [(sx * 32 + dx, sz * 32 + dz) for sx in (-1, 1) for sz in (-1, 1)
                                                  for dx, dz in [(-4, -4), (4, 4), (4, -4)]])
     m.points_at("BonusPointsContainer", [(-11, 0), (11, 0), (0, -11), (0, 11), (-32, -32), (32, 32), (-32, 32),

@@ -5,6 +5,7 @@
 
 #include "app/GameModeNames.h"
 #include "character/CharacterMotor.h"
+#include "companions/ZombieManager.h"
 #include "data/MapID.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -59,18 +60,24 @@ nlohmann::ordered_json Json(const ClientReport& report) {
   own["bursts"] = bot.bursts;
   own["respawns"] = bot.respawns;
   own["distance"] = bot.distance;
-  return {{"name", report.name},
-          {"room", report.room},
-          {"mode", report.mode},
-          {"map", report.map},
-          {"master", report.master},
-          {"periodsEnded", report.periodsEnded},
-          {"periodEnds", report.periodEnds},
-          {"periodTables", std::move(tables)},
-          {"teamAScore", report.teamAScore},
-          {"teamBScore", report.teamBScore},
-          {"players", std::move(players)},
-          {"own", std::move(own)}};
+  nlohmann::ordered_json json = {{"name", report.name},
+                                 {"room", report.room},
+                                 {"mode", report.mode},
+                                 {"map", report.map},
+                                 {"master", report.master},
+                                 {"periodsEnded", report.periodsEnded},
+                                 {"periodEnds", report.periodEnds},
+                                 {"periodTables", std::move(tables)},
+                                 {"teamAScore", report.teamAScore},
+                                 {"teamBScore", report.teamBScore},
+                                 {"players", std::move(players)},
+                                 {"own", std::move(own)}};
+  if (report.survival) {
+    json["survival"] = {{"wave", report.survival->wave},
+                        {"zombiesKilled", report.survival->zombiesKilled},
+                        {"bestWave", report.survival->bestWave}};
+  }
+  return json;
 }
 
 }  // namespace
@@ -104,6 +111,12 @@ ClientReport ClientReport::Capture(engine::World& world) {
     if (const character::CharacterMotor* our = controller->OurPlayer.Get()) report.own = ViewOf(*our);
     report.teamAScore = controller->teamScores.TeamAScore;
     report.teamBScore = controller->teamScores.TeamBScore;
+  }
+  const companions::ZombieManager* waves = companions::ZombieManager::instance(world);
+  if (waves && mode == core::GameMode::ZombieSurvival) {
+    report.survival = Survival{.wave = waves->currentWave,
+                               .zombiesKilled = waves->zombiesKilled,
+                               .bestWave = companions::ZombieManager::BestScore(world)};
   }
   if (const controls::BotPlayer* bot = world.FindObjectOfType<controls::BotPlayer>())
     report.bot = bot->stats();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct PlayerView {
 //    "own": {the local character's "name", "team", "kills", "assists", "deaths", "score", and the
 //            bot's "waypointsReached", "chases", "jumps", "jetpackFlights", "unstuck", "playAgains",
 //            "bursts", "respawns", "distance"}}
+// and in ZombieSurvival "survival": {"wave", "zombiesKilled", "bestWave"}: the current (or last)
+// period's wave and kills as the client's ZombieManager has them, and the profile's best wave.
 // The kill, assist, death and score counters of "players" and "own" are those of the current period
 // (each period starts them at 0 again); "periodTables" keeps, for each period that ended, every
 // player's counters as they stood at its end, the final table the players saw. Teams are written "None",
@@ -51,6 +54,13 @@ struct ClientReport {
   // The team-fight score as this client's match controller has it.
   int teamAScore = 0;
   int teamBScore = 0;
+  // The zombie waves, in ZombieSurvival.
+  struct Survival {
+    int wave = 0;
+    int zombiesKilled = 0;
+    int bestWave = 0;
+  };
+  std::optional<Survival> survival;
   // Every character the client sees, one per player, the local one included.
   std::vector<PlayerView> players;
   PlayerView own;

@@ -1,6 +1,7 @@
 #include "app/GameComponents.h"
 
 #include "character/CharacterComponents.h"
+#include "companions/CompanionComponents.h"
 #include "controls/ControlsComponents.h"
 #include "data/DataComponents.h"
 #include "hud/HudComponents.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   controls::RegisterControlsComponents(registry);
   hud::RegisterHudComponents(registry);
   menus::RegisterMenuComponents(registry);
+  companions::RegisterCompanionComponents(registry);
 }
 
 }  // namespace app

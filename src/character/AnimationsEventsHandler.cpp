@@ -4,6 +4,7 @@
 #include "character/CharacterMotor.h"
 #include "engine/GameObject.h"
 #include "weapons/BaseWeaponScript.h"
+#include "weapons/Bow.h"
 #include "weapons/PlayerWeaponManager.h"
 
 namespace character {
@@ -25,6 +26,12 @@ void AnimationsEventsHandler::Awake() {
   ExposeMethod("TwrowGrenadeEventEnd", [this] {
     HideGrenade();
     if (characterMotor) characterMotor->ThrowGrenadeAnimEventEnd();
+  });
+  ExposeMethod("ShowArrow", [this] {
+    if (auto* bow = dynamic_cast<weapons::Bow*>(Weapon())) bow->ShowArrow();
+  });
+  ExposeMethod("HideArrow", [this] {
+    if (auto* bow = dynamic_cast<weapons::Bow*>(Weapon())) bow->HideArrow();
   });
   ExposeMethod("ShootCycleEnded", [this] {
     if (characterMotor && characterMotor->characterAnimation)

@@ -51,7 +51,10 @@ void CharacterAnimation::OnWeaponSwitched() {
 
 void CharacterAnimation::Shoot() {
   if (!AnimatorActive()) return;
-  animator->Play("TopMovement.Attack");
+  const auto* manager = GetComponent<weapons::PlayerWeaponManager>();
+  const weapons::BaseWeaponScript* weapon = manager ? manager->CurrentWeapon : nullptr;
+  const bool melee = weapon && weapon->weaponClass == weapons::WeaponClass::Melee;
+  animator->Play(melee ? "TopMovement.MeleeAttack" : "TopMovement.Attack");
   animator->SetBool(ATTACK_PARAMETER, true);
 }
 

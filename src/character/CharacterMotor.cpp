@@ -16,6 +16,7 @@
 #include "core/GameMode.h"
 #include "core/IGameWindow.h"
 #include "core/NetPacking.h"
+#include "data/DataModel.h"
 #include "data/StatisticsManager.h"
 #include "data/StorageController.h"
 #include "engine/GameObject.h"
@@ -148,6 +149,36 @@ std::string CharacterMotor::OwnerNickname() const {
   if (IsMine()) return client->Nickname();
   const service::PlayerInfo* owner = client->FindPlayer(view_->OwnerActor());
   return owner ? owner->nickname : playerInfo.name;
+}
+
+// ---- Bodyguard ----
+
+void CharacterMotor::CallBodyguard(const std::string& guardId) {
+  if (MyBodyguard()) return;
+  const data::DataModel* catalog = data::DataModel::instance(world());
+  const std::string templateName = catalog ? catalog->BodyguardPrefabName(guardId) : std::string();
+  if (templateName.empty()) {
+    Warn("no bodyguard \"" + guardId + "\" in the catalogue");
+    return;
+  }
+  const Vec3 at = transform().position() + transform().forward() * 3 - transform().right() * 2;
+  const auto owner = static_cast<uint32_t>(ViewId());
+  std::vector<uint8_t> spawnData;
+  for (int shift = 0; shift < 32; shift += 8) spawnData.push_back(static_cast<uint8_t>(owner >> shift));
+  myBodyguard = world().Get<service::NetworkClient>().Instantiate(templateName, at, transform().rotation(), 0,
+                                                                  std::move(spawnData));
+}
+
+void CharacterMotor::DestroyCurrentBodyguard() {
+  if (engine::GameObject* guard = MyBodyguard()) world().Get<service::NetworkClient>().Destroy(*guard);
+  myBodyguard = engine::Ref<engine::GameObject>();
+}
+
+int CharacterMotor::BodyguardOwnerOf(const std::vector<uint8_t>& spawnData) {
+  if (spawnData.size() != 4) return 0;
+  uint32_t owner = 0;
+  for (int i = 3; i >= 0; --i) owner = (owner << 8) | spawnData[static_cast<size_t>(i)];
+  return static_cast<int>(owner);
 }
 
 int CharacterMotor::ViewId() const {

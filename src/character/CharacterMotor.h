@@ -258,6 +258,19 @@ class CharacterMotor : public engine::Component,
   void OnStartJetFlying();
   void OnStopJetFlying();
 
+  // ---- Bodyguard (our player) ----
+  // Spawns over the network the bodyguard bought under that shop id (the catalogue's template for
+  // it) 3 units ahead and 2 to the left, facing as the character does, and keeps it; its spawn data
+  // names this character as its owner. Nothing when one is already there or the id is unknown.
+  void CallBodyguard(const std::string& guardId);
+  // Removes the bodyguard everywhere, if there is one.
+  void DestroyCurrentBodyguard();
+  // The bodyguard called last while it lives, or null.
+  engine::GameObject* MyBodyguard() const { return myBodyguard.Get(); }
+  // The owner's view id carried by a bodyguard's spawn data; 0 when the data holds none.
+  static int BodyguardOwnerOf(const std::vector<uint8_t>& spawnData);
+  engine::Ref<engine::GameObject> myBodyguard;
+
   // ---- Pause between matches ----
   void EnterPauseMode();
   void OutFromPauseMode();

@@ -24,7 +24,8 @@ struct StoreKeys {
   static constexpr std::string_view IS_FIRST_LAUNCH = "IsFirstLaunch";  // 1 once the first launch ran
   static constexpr std::string_view AUTOSHOOT = "Autoshoot";
   static constexpr std::string_view IS_VIBRO_ALLOWED = "IsVibroAllowed";
-  static constexpr std::string_view MULT_SCORE = "mult_score";  // multiplayer wins
+  static constexpr std::string_view MULT_SCORE = "mult_score";          // multiplayer wins
+  static constexpr std::string_view SURVIVAL_SCORE = "survival_score";  // best wave reached, only raised
   static constexpr std::string_view MENU_LAUNCHES_COUNT = "MenuLaunchesCount";
   static constexpr std::string_view NEVER_ASK_RATE = "NeverAskRate";
   // String: the titles of the saved sandbox layouts joined by "|||"; each title is itself a key

@@ -1,6 +1,8 @@
 #include "weapons/BaseWeaponScript.h"
 
 #include "core/IGameWindow.h"
+#include "core/IIShootableThrowable.h"
+#include "core/IShootable.h"
 #include "core/NetView.h"
 #include "core/RpcTarget.h"
 #include "data/DataModel.h"
@@ -11,6 +13,8 @@
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "weapons/BaseBulletScript.h"
 #include "weapons/GunLevels.h"
 #include "weapons/IWeaponHolder.h"
@@ -228,17 +232,40 @@ Vec3 BaseWeaponScript::Spread(const Vec3& angles, const Vec3& errorDelta, float 
 Quat BaseWeaponScript::AimRotation(const Transform& pivot) const {
   if (!HolderIsLocal()) return Quat::LookRotation(pivot.forward());
   if (doNotOvveridePivotDir) return pivot.rotation();
-  // The local player's aim point: the holder's, else (a vehicle gun) our player's.
+  const std::optional<Vec3> target = LocalAimPoint(pivot.position());
+  return Quat::LookRotation(target ? *target - pivot.position() : pivot.forward());
+}
+
+std::optional<Vec3> BaseWeaponScript::LocalAimPoint(const Vec3& from) const {
+  if (!HolderIsLocal()) return std::nullopt;
   const PlayerWeaponManager* manager = nullptr;
   if (player) {
     manager = GetComponentInParent<PlayerWeaponManager>();
   } else if (const IWeaponsMatch* match = IWeaponsMatch::Of(world())) {
     manager = match->LocalWeaponManager();
   }
-  if (!manager) return Quat::LookRotation(pivot.forward());
-  const Vec3 toTarget = manager->bulletTargetPoint - pivot.position();
-  if (toTarget.Magnitude() < MIN_AIM_DISTANCE) return Quat::LookRotation(pivot.forward());
-  return Quat::LookRotation(toTarget);
+  if (!manager || (manager->bulletTargetPoint - from).Magnitude() < MIN_AIM_DISTANCE) return std::nullopt;
+  return manager->bulletTargetPoint;
+}
+
+core::IShootable* BaseWeaponScript::ShotSender() const {
+  return shootRPCDelegate ? shootRPCDelegate : dynamic_cast<core::IShootable*>(player);
+}
+
+core::IIShootableThrowable* BaseWeaponScript::ThrowSender() const {
+  return dynamic_cast<core::IIShootableThrowable*>(player);
+}
+
+std::optional<engine::RaycastHit> BaseWeaponScript::FirstHitPastHolder(const Vec3& from, const Vec3& to,
+                                                                       engine::LayerMask mask) const {
+  const Vec3 line = to - from;
+  const float length = line.Magnitude();
+  if (length <= 0) return std::nullopt;
+  for (const engine::RaycastHit& hit : world().Get<engine::Physics>().RaycastAll(
+           from, line / length, length, mask, engine::QueryTriggers::Collide)) {
+    if (!player || hit.collider->GetComponentInParent<IWeaponHolder>() != player) return hit;
+  }
+  return std::nullopt;
 }
 
 Transform* BaseWeaponScript::Pivot(int index) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,14 @@
 #include "engine/Object.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/RaycastHit.h"
 #include "weapons/ShootType.h"
 #include "weapons/WeaponClass.h"
 #include "weapons/WeaponMenuCategory.h"
 
 namespace core {
+class IIShootableThrowable;
 class IShootable;
 class NetView;
 }  // namespace core
@@ -198,7 +202,18 @@ class BaseWeaponScript : public engine::Component {
  protected:
   // The rotation a projectile from the pivot leaves with, before spread.
   engine::Quat AimRotation(const engine::Transform& pivot) const;
+  // The point the local player aims at: its holder's weapon manager's, else (a vehicle gun) our
+  // player's; none on other clients, without a manager, or closer than a hair to `from`.
+  std::optional<engine::Vec3> LocalAimPoint(const engine::Vec3& from) const;
   engine::Transform* Pivot(int index) const;
+  // The record used from now on instead of the catalogue's.
+  void UseGunInfo(GunInfo& info) { _gunInfo = &info; }
+  // Who sends the synchronised shots and throws: shootRPCDelegate, else the holder itself.
+  core::IShootable* ShotSender() const;
+  core::IIShootableThrowable* ThrowSender() const;
+  // The first collider on the segment that is not the holder's own (its hit boxes and capsule).
+  std::optional<engine::RaycastHit> FirstHitPastHolder(const engine::Vec3& from, const engine::Vec3& to,
+                                                       engine::LayerMask mask) const;
 
  private:
   void ShowEffect(engine::GameObject& effect, bool play);

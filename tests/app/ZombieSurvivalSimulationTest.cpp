@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ClientReport.h"
+#include "app/MatchSimulation.h"
+#include "data/MapID.h"
+
+namespace {
+
+// Five bots hold out on Dungeons through three 60 s survival periods: the zombie waves end each period
+// on every client at once, and every client reports the same waves and kills.
+TEST(ZombieSurvivalSimulation, EveryClientEndsTheSurvivalPeriodsTogetherAndAgreesOnTheWaves) {
+  app::SimOptions options;
+  options.mode = core::GameMode::ZombieSurvival;
+  options.map = data::MapID::Dungeons;
+  options.players = 5;
+  options.seconds = 200;
+  options.period = 60;
+  const app::SimReport report = app::MatchSimulation(options).Run();
+
+  ASSERT_EQ(report.clients.size(), 5u);
+  const app::ClientReport& first = report.clients.front();
+  ASSERT_TRUE(first.survival.has_value());
+  EXPECT_GE(first.periodsEnded, 2);
+  EXPECT_GE(first.survival->bestWave, 1);
+  for (const app::ClientReport& client : report.clients) {
+    SCOPED_TRACE(client.name);
+    EXPECT_EQ(client.mode, "ZombieSurvival");
+    EXPECT_EQ(client.periodsEnded, first.periodsEnded);
+    for (size_t k = 0; k < client.periodEnds.size() && k < first.periodEnds.size(); ++k) {
+      EXPECT_NEAR(client.periodEnds[k], first.periodEnds[k], 0.5);
+    }
+    ASSERT_TRUE(client.survival.has_value());
+    EXPECT_EQ(client.survival->wave, first.survival->wave);
+    EXPECT_EQ(client.survival->zombiesKilled, first.survival->zombiesKilled);
+    EXPECT_EQ(client.survival->bestWave, first.survival->bestWave);
+  }
+  const nlohmann::json json = nlohmann::json::parse(app::ReportJson(report));
+  EXPECT_EQ(json["clients"][2]["survival"]["wave"], first.survival->wave);
+}
+
+}  // namespace
