@@ -6,6 +6,7 @@
 #include "hud/HudComponents.h"
 #include "match/MatchComponents.h"
 #include "net/NetComponents.h"
+#include "sandbox/SandboxComponents.h"
 #include "weapons/WeaponComponents.h"
 
 namespace app {
@@ -14,6 +15,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   data::RegisterDataComponents(registry);
   net::RegisterNetComponents(registry);
   match::RegisterMatchComponents(registry);
+  sandbox::RegisterSandboxComponents(registry);
   character::RegisterCharacterComponents(registry);
   weapons::RegisterWeaponComponents(registry);
   controls::RegisterControlsComponents(registry);

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace sandbox {
+
+// Makes the sandbox components available to template files under their class names:
+// "InventoryObject" (hp, shouldDeselectAfterCreation, isPhysicsObject, isSelectable,
+// raycastGroundForSpawnPoint, itemIcon; placed beside a "NetView" with "ownership": "Takeover").
+void RegisterSandboxComponents(engine::ComponentRegistry& registry);
+
+}  // namespace sandbox
