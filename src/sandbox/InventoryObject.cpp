@@ -27,7 +27,9 @@ void InventoryObject::Awake() {
                              [this](core::StreamReader& in) { ReadState(in); });
   }
   FollowOwnership();
-  world().Get<SandboxState>().CreatedEvent.Invoke(*this);
+  SandboxState& state = world().Get<SandboxState>();
+  createdOrder = ++state.createdCount;
+  state.CreatedEvent.Invoke(*this);
 }
 
 void InventoryObject::OnDestroy() {

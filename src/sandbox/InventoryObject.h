@@ -39,6 +39,8 @@ class InventoryObject : public InventoryItem, public ISelectable {
   engine::Rigidbody* rb = nullptr;
   // The selection marker of the current selection, set by the holder's placement manager.
   engine::Transform* tempHitPoint = nullptr;
+  // When the object was created in this world, counted from 1: lower is older.
+  uint64_t createdOrder = 0;
 
   void Awake() override;
   void OnDestroy() override;

@@ -2,6 +2,7 @@
 
 #include "engine/templates/ComponentRegistry.h"
 #include "sandbox/InventoryObject.h"
+#include "sandbox/PlayerInventaryManager.h"
 
 namespace sandbox {
 
@@ -13,6 +14,8 @@ void RegisterSandboxComponents(engine::ComponentRegistry& registry) {
       .Field("isSelectable", &InventoryObject::isSelectable)
       .Field("raycastGroundForSpawnPoint", &InventoryObject::raycastGroundForSpawnPoint)
       .Field("itemIcon", &InventoryObject::itemIcon);
+  registry.Register<PlayerInventaryManager>("PlayerInventaryManager")
+      .Field("itemPivotContainer", &PlayerInventaryManager::itemPivotContainer);
 }
 
 }  // namespace sandbox

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/Event.h"
 #include "engine/WorldSystem.h"
 
@@ -18,6 +20,8 @@ class SandboxState : public engine::WorldService {
   explicit SandboxState(engine::World&) {}
 
   core::Event<InventoryObject&> CreatedEvent;
+  // Sandbox objects created in this world so far; each takes the next number as its createdOrder.
+  uint64_t createdCount = 0;
 };
 
 }  // namespace sandbox
