@@ -6,10 +6,12 @@
 #include "data/DataModel.h"
 #include "data/MapID.h"
 #include "data/StoreKeys.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "match/GameControllerState.h"
 #include "net/MultiplayerController.h"
+#include "sandbox/InventoryObject.h"
 #include "sandbox/SavedGameDocument.h"
 
 namespace sandbox {
@@ -77,6 +79,24 @@ std::string GameSavingManager::CheckTitle(std::string_view gameTitle, engine::Wo
     return "the title " + Quoted(gameTitle) + " is a setting of the profile";
   }
   return {};
+}
+
+match::SavedGameInfo GameSavingManager::CurrentLayout(std::string_view gameTitle, engine::World& world) {
+  match::SavedGameInfo game{std::string(gameTitle), world.sceneName(), {}};
+  for (const InventoryObject* object : world.FindObjectsOfType<InventoryObject>()) {
+    match::SavedGameItem item;
+    item.id = object->id;
+    item.categoryId = object->categoryId;
+    item._templateName = object->templateName();
+    item.pos = object->transform().position();
+    item.rot = object->transform().rotation().EulerAngles();
+    game.items.push_back(std::move(item));
+  }
+  return game;
+}
+
+std::string GameSavingManager::SaveCurrentGameWithName(std::string_view gameTitle, engine::World& world) {
+  return SaveGame(CurrentLayout(gameTitle, world), world);
 }
 
 std::string GameSavingManager::SaveGame(const match::SavedGameInfo& game, engine::World& world) {

@@ -30,6 +30,11 @@ class GameSavingManager {
   // Players of a room made from a layout.
   static constexpr int LOADED_ROOM_PLAYERS = 10;
 
+  // The layout of the running scene under that title: every sandbox object present, free, held or
+  // thrown, whoever owns it, in the world's order, with its place and Euler angles.
+  static match::SavedGameInfo CurrentLayout(std::string_view gameTitle, engine::World& world);
+  // Saves CurrentLayout under the title. Empty on success, else the refusal.
+  static std::string SaveCurrentGameWithName(std::string_view gameTitle, engine::World& world);
   // Stores `game` (its gameTitle as the key) and lists its title. Empty on success, else the refusal.
   static std::string SaveGame(const match::SavedGameInfo& game, engine::World& world);
   // The listed titles in stored order.

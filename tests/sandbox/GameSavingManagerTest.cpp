@@ -212,3 +212,54 @@ TEST(GameSavingRoomTest, LoadingALayoutCreatesARoomNamedAfterItOnItsMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ann builds on a sandbox map and saves; Bob's device gets the saved profile value (as a player who
+// moves his profile) and loads the layout: his new room has the same objects at the same places.
+TEST(GameSavingRoomTest, ALayoutSavedInOneRoomComesBackInANewRoomOnAnotherClient) {
+  nettest::GameSim game(2);
+  ASSERT_TRUE(game.QuickPlay(0, core::GameMode::Sandbox));
+  engine::World& ann = game.World(0);
+  const struct {
+    const char* name;
+    engine::Vec3 pos;
+    engine::Vec3 rot;
+  } placed[] = {{"Tower", {3, 0, 4}, {0, 90, 0}},
+                {"Wall", {-2.5f, 0, 6.25f}, {0, 45, 0}},
+                {"Bridge", {0, 2, -5}, {10, 0, 0}}};
+  for (const auto& p : placed) {
+    engine::World::Scope scope(ann);
+    ASSERT_NE(game.Client(0).Instantiate(p.name, p.pos, engine::Quat::Euler(p.rot), 0, {},
+                                         service::OwnershipMode::Takeover),
+              nullptr);
+  }
+  game.sim.RunFor(0.5);
+  ASSERT_EQ(GameSavingManager::SaveCurrentGameWithName("Town game_02:05:09", ann), "");
+  const std::string document = ann.Get<engine::KeyValueStore>().GetString("Town game_02:05:09");
+  EXPECT_NE(document.find("\"scene_name\": \"" + ann.sceneName() + "\""), std::string::npos);
+
+  engine::World& bob = game.World(1);
+  bob.Get<engine::KeyValueStore>().SetString(data::StoreKeys::ALL_GAME_TITLES, "Town game_02:05:09");
+  bob.Get<engine::KeyValueStore>().SetString("Town game_02:05:09", document);
+  net::MultiplayerController::gameType(bob) = core::GameMode::Sandbox;
+  bool inLobby = false;
+  core::Subscription lobby =
+      net::MultiplayerController::JoinedToLobby(bob).Subscribe([&] { inLobby = true; });
+  game.Connection(1).ConnectToService();
+  ASSERT_TRUE(game.sim.RunUntil([&] { return inLobby; }));
+  ASSERT_EQ(GameSavingManager::LoadGame("Town game_02:05:09", bob), "");
+  ASSERT_TRUE(game.InMatchScene(1));
+  game.sim.RunFor(0.5);
+  EXPECT_EQ(bob.sceneName(), ann.sceneName());
+  EXPECT_EQ(game.Client(1).CurrentRoom()->name, "Town game_02:05:09");
+  const SavedGameInfo rebuilt = GameSavingManager::CurrentLayout("again", bob);
+  ASSERT_EQ(rebuilt.items.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(rebuilt.items[i]._templateName, placed[i].name);
+    EXPECT_LT((rebuilt.items[i].pos - placed[i].pos).Magnitude(), 0.001f) << i;
+    EXPECT_LT((rebuilt.items[i].rot - placed[i].rot).Magnitude(), 0.01f) << i;
+  }
+}
+
+}  // namespace
