@@ -45,7 +45,14 @@ void InventoryItem::StampFromCatalog() {
 
 void InventoryItem::ApplyDamage(float val, int) {
   hp -= val;
-  if (hp > 0) return;
+  if (hp <= 0) AskForRemoval();
+}
+
+void InventoryItem::RemoveFallenObject() {
+  AskForRemoval();
+}
+
+void InventoryItem::AskForRemoval() {
   if (view_) {
     view_->RPC("DestroySelfR", core::RpcTarget::All);
   } else {

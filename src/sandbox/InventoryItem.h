@@ -8,6 +8,7 @@
 #include "data/InventoryCategoryType.h"
 #include "engine/Component.h"
 #include "engine/math/Vec3.h"
+#include "match/IFloorRemovable.h"
 
 namespace service {
 class NetViewComponent;
@@ -20,10 +21,13 @@ namespace sandbox {
 // created) and can be damaged: hit points are counted on each client apart from the damage that client
 // applies, and the client that runs them out sends "DestroySelfR" (no arguments) to all.
 //
+// Fallen into the out-of-map floor, the owner's copy asks for its removal as running out of hit points
+// does.
+//
 // Remote call on the object's view:
 //   "DestroySelfR" ()  All, from anybody: the client that may remove the object (RemoveForEveryone)
 //                       removes it; a second call finds nothing.
-class InventoryItem : public engine::Component, public core::IDestroyable {
+class InventoryItem : public engine::Component, public core::IDestroyable, public match::IFloorRemovable {
  public:
   uint8_t id = 0;  // position of the template in its category's list
   uint8_t categoryId = 0;
@@ -39,6 +43,10 @@ class InventoryItem : public engine::Component, public core::IDestroyable {
 
   void ApplyDamage(float val, int fromWhom) override;
   void ApplyHeal(float val) override;
+
+  Kind floorRemovableKind() const override { return Kind::SandboxObject; }
+  bool IsOwnedLocally() const override { return IsMine(); }
+  void RemoveFallenObject() override;
 
   // The object's network identity; null on an object without one.
   service::NetViewComponent* view() const { return view_; }
@@ -56,6 +64,8 @@ class InventoryItem : public engine::Component, public core::IDestroyable {
 
  private:
   void StampFromCatalog();
+  // "DestroySelfR" to every client, so that the one that may remove the object does.
+  void AskForRemoval();
 };
 
 }  // namespace sandbox

@@ -90,4 +90,25 @@ TEST(InventoryObjectRoomTest, FourHitsOfTwelveAndAHalfDestroyItOnEveryClient) {
   EXPECT_TRUE(room.Everywhere(barrel, false));
 }
 
+// Bob takes a crate of the master's over and throws it off the edge of the map: his copy meets the
+// out-of-map floor and the crate goes on every client.
+TEST(InventoryObjectRoomTest, AnObjectFallingOutOfTheMapIsRemovedEverywhere) {
+  sandboxtest::SandboxRoom room(3);
+  for (size_t i = 0; i < 3; ++i) {
+    engine::World::Scope scope(room.sim.World(i));
+    engine::Templates::Spawn(room.sim.World(i), "OutOfMapFloor", Vec3(0, -30, 0), engine::Quat::Identity());
+  }
+  const int crate = room.SpawnEverywhere("Crate", Vec3(0, 0.1f, 97));
+  InventoryObject& bobs = *room.Copy(1, crate);
+  {
+    engine::World::Scope scope(room.sim.World(1));
+    bobs.view()->RequestOwnership();
+  }
+  ASSERT_TRUE(room.sim.RunUntil([&] { return bobs.IsMine(); }));
+  bobs.Thow(Vec3(0, 4, 10));
+  room.sim.RunFor(1);
+  EXPECT_TRUE(room.Everywhere(crate));
+  ASSERT_TRUE(room.sim.RunUntil([&] { return room.Everywhere(crate, false); }, 5));
+}
+
 }  // namespace
