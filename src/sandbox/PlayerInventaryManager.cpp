@@ -16,6 +16,7 @@
 #include "match/ArenaScript.h"
 #include "match/GameController.h"
 #include "sandbox/InventoryConnectionLine.h"
+#include "sandbox/InventoryInputController.h"
 #include "sandbox/SandboxState.h"
 #include "service/client/NetViewComponent.h"
 #include "service/client/NetworkClient.h"
@@ -87,6 +88,8 @@ void PlayerInventaryManager::Awake() {
 }
 
 void PlayerInventaryManager::Start() {
+  if (IsMine() && !GetComponent<InventoryInputController>())
+    gameObject().AddComponent<InventoryInputController>();
   joined_ = match::GameController::PlayerJoined(world()).Subscribe(
       [this](character::CharacterMotor& player) { OnPlayerJoined(player); });
   if (character_) {

@@ -31,7 +31,8 @@ class InventoryConnectionLine;
 // The sandbox hands of a player character, on every copy of it. The owning client creates catalogue
 // objects in front of the character, picks up the object it aims at, holds it at the distance it was
 // picked at along the aim while the character moves, turns, drops, throws or deletes it; every other
-// client mirrors the selection and draws the line from the holder's weapon to the held object.
+// client mirrors the selection and draws the line from the holder's weapon to the held object. The
+// owning client's copy takes the desktop keys (InventoryInputController).
 //
 // Creation goes through the master client, which keeps the arena's limit: at maxInvObjectsCount
 // objects it removes the oldest one nobody holds (vehicles aside) before it spawns the new one, and
