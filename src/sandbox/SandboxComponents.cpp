@@ -1,6 +1,7 @@
 #include "sandbox/SandboxComponents.h"
 
 #include "engine/templates/ComponentRegistry.h"
+#include "sandbox/InventaryWidget.h"
 #include "sandbox/InventoryObject.h"
 #include "sandbox/PlayerInventaryManager.h"
 
@@ -14,6 +15,7 @@ void RegisterSandboxComponents(engine::ComponentRegistry& registry) {
       .Field("isSelectable", &InventoryObject::isSelectable)
       .Field("raycastGroundForSpawnPoint", &InventoryObject::raycastGroundForSpawnPoint)
       .Field("itemIcon", &InventoryObject::itemIcon);
+  registry.Register<InventaryWidget>("InventaryWidget");
   registry.Register<PlayerInventaryManager>("PlayerInventaryManager")
       .Field("itemPivotContainer", &PlayerInventaryManager::itemPivotContainer);
 }
