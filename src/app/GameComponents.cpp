@@ -8,6 +8,7 @@
 #include "match/MatchComponents.h"
 #include "menus/MenuComponents.h"
 #include "net/NetComponents.h"
+#include "sandbox/SandboxComponents.h"
 #include "vehicles/VehicleComponents.h"
 #include "weapons/WeaponComponents.h"
 
@@ -17,6 +18,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   data::RegisterDataComponents(registry);
   net::RegisterNetComponents(registry);
   match::RegisterMatchComponents(registry);
+  sandbox::RegisterSandboxComponents(registry);
   character::RegisterCharacterComponents(registry);
   weapons::RegisterWeaponComponents(registry);
   vehicles::RegisterVehicleComponents(registry);

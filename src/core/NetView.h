@@ -87,7 +87,9 @@ class NetView {
   }
 
   // Registers the handler of a wire name and says who may send it. A call whose arguments differ in
-  // count or type is dropped, and so is a call from a sender `from` does not allow.
+  // count or type is dropped, and so is a call from a sender `from` does not allow. Components of one
+  // object may each handle a name with arguments of their own: a call runs the handler its arguments
+  // match (registering the same name and argument types again replaces the handler).
   template <class... Args>
   void On(std::string name, RpcFrom from, std::function<void(Args...)> handler) {
     Handler h;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,11 @@ class World;
 
 namespace match {
 
-// One object of a saved sandbox layout: the template it is spawned from, where, and its Euler angles in
-// degrees.
+// One object of a saved sandbox layout: its place in the catalogue (category number, position in the
+// category's list), the template it is spawned from, where, and its Euler angles in degrees.
 struct SavedGameItem {
-  std::string id;
-  int categoryId = 0;
+  uint8_t id = 0;
+  uint8_t categoryId = 0;
   std::string _templateName;
   engine::Vec3 pos;
   engine::Vec3 rot;

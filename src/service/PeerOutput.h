@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
-#include <map>
 #include <vector>
 
 #include "service/Datagram.h"

@@ -1,5 +1,6 @@
 #include "service/client/NetViewComponent.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/GameObject.h"
@@ -105,7 +106,16 @@ bool NetViewComponent::MaySend(core::RpcFrom from, int sender) const {
 }
 
 void NetViewComponent::Register(std::string name, Handler handler) {
-  handlers_[std::move(name)] = std::move(handler);
+  std::vector<Handler>& handlers = handlers_[std::move(name)];
+  for (Handler& existing : handlers) {
+    if (std::equal(existing.signature.begin(), existing.signature.end(), handler.signature.begin(),
+                   handler.signature.end(),
+                   [](const char* a, const char* b) { return std::string_view(a) == b; })) {
+      existing = std::move(handler);
+      return;
+    }
+  }
+  handlers.push_back(std::move(handler));
 }
 
 void NetViewComponent::Run(std::string_view method, const std::vector<core::NetValue>& args, int sender,
@@ -116,24 +126,26 @@ void NetViewComponent::Run(std::string_view method, const std::vector<core::NetV
                                                           std::to_string(viewId) + " dropped: no handler");
     return;
   }
-  if (!Matches(it->second, args)) {
+  auto handler = std::find_if(it->second.begin(), it->second.end(),
+                              [&](const Handler& candidate) { return Matches(candidate, args); });
+  if (handler == it->second.end()) {
     world().logger().Write(engine::LogLevel::Warning, "call " + std::string(method) + " on view " +
                                                           std::to_string(viewId) + " dropped: arguments (" +
                                                           Signature(args) + ") do not match (" +
-                                                          Signature(it->second.signature) + ")");
+                                                          Signature(it->second.front().signature) + ")");
     return;
   }
-  if (!MaySend(it->second.from, sender)) {
+  if (!MaySend(handler->from, sender)) {
     if (NetworkClient* client = Client()) client->CountRefusedCall();
     world().logger().Write(engine::LogLevel::Warning,
                            "call " + std::string(method) + " on view " + std::to_string(viewId) +
                                " from actor " + std::to_string(sender) + " dropped: " +
-                               (it->second.from == core::RpcFrom::Owner ? "only its owner sends it"
-                                                                        : "only the master client sends it"));
+                               (handler->from == core::RpcFrom::Owner ? "only its owner sends it"
+                                                                      : "only the master client sends it"));
     return;
   }
   // The handler may register or remove handlers: call a copy.
-  const RawHandler call = it->second.call;
+  const RawHandler call = handler->call;
   const core::RpcInfo outer = callInfo_;
   callInfo_ = core::RpcInfo{.senderActor = sender, .sentTime = sentTime};
   call(args);

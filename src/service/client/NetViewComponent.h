@@ -89,7 +89,8 @@ class NetViewComponent : public engine::Component, public core::NetView {
   std::string templateName_;
   std::vector<uint8_t> spawnData_;
   core::RpcInfo callInfo_;
-  std::map<std::string, Handler, std::less<>> handlers_;
+  // Per wire name, one handler per argument list.
+  std::map<std::string, std::vector<Handler>, std::less<>> handlers_;
   std::function<void(core::StreamWriter&)> streamWrite_;
   std::function<void(core::StreamReader&)> streamRead_;
   uint32_t sentSequence_ = 0;
