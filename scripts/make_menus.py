@@ -54,17 +54,23 @@ def node(name, components, children=None, active=True):
     return obj
 
 
-def text(name, rect, value, size=22, align="Left", color=None):
+def localized(key):
+    """The label's text from the interface's language by key (its own text until the first frame)."""
+    return [{"type": "LocalizedLabel", "fields": {"localizationKey": key}}] if key else []
+
+
+def text(name, rect, value, size=22, align="Left", color=None, key=None):
     fields = {"text": value, "fontSize": size, "alignment": align}
     if color:
         fields["color"] = color
     rect.setdefault("fields", {})["raycastTarget"] = False
-    return node(name, [rect, {"type": "Text", "fields": fields}])
+    return node(name, [rect, {"type": "Text", "fields": fields}, *localized(key)])
 
 
-def button(name, rect, label, color=BUTTON, size=22):
+def button(name, rect, label, color=BUTTON, size=22, key=None):
     return node(name, [rect, {"type": "Panel", "fields": {"color": color}}, {"type": "Button"},
-                       {"type": "Text", "fields": {"text": label, "fontSize": size, "alignment": "Center"}}])
+                       {"type": "Text", "fields": {"text": label, "fontSize": size, "alignment": "Center"}},
+                       *localized(key)])
 
 
 def field(name, rect, value="", limit=0, password=False):
@@ -85,7 +91,7 @@ def screen(name, component, fields, children):
     fields = {"backButton": "BackButton", **fields}
     return node(name, [fill(), {"type": "Panel", "fields": {"color": BACKGROUND}},
                        {"type": component, "fields": fields}],
-                [button("BackButton", widget(30, -24, 140, 50, (0, 1)), "Back", QUIET_BUTTON), *children], False)
+                [button("BackButton", widget(30, -24, 140, 50, (0, 1)), "Back", QUIET_BUTTON, key="back"), *children], False)
 
 
 def main_menu():
@@ -124,10 +130,10 @@ def main_menu():
         node("NameInput", [widget(40, -140, 320, 48, (0, 1)), {"type": "InputField", "fields": {"characterLimit": 13}}],
              [text("Placeholder", fill(), "   enter your name", 18, "Left", [0.5, 0.5, 0.55, 1])]),
         level,
-        button("TeamFightButton", widget(40, 260, 320, 70, (0, 0)), "Quick play: team fight"),
+        button("TeamFightButton", widget(40, 260, 320, 70, (0, 0)), "Quick play: team fight", key="play_teamfight"),
         button("BattleRoyaleButton", widget(40, 175, 320, 70, (0, 0)), "Quick play: battle royale"),
         button("MultiplayerButton", widget(40, 90, 320, 70, (0, 0)), "Rooms"),
-        button("ShopButton", widget(-40, 175, 260, 70, (1, 0)), "Shop"),
+        button("ShopButton", widget(-40, 175, 260, 70, (1, 0)), "Shop", key="shop"),
         button("SettingsButton", widget(-40, 90, 260, 70, (1, 0)), "Settings", QUIET_BUTTON),
         node("Links", [widget(0, 20, 600, 44, (0.5, 0))], [
             button("RateButton", widget(-200, 0, 180, 40), "Rate us", QUIET_BUTTON, 18),
@@ -185,8 +191,8 @@ def rooms():
         panel("Window", widget(0, 0, 520, 260), WINDOW, [
             text("Caption", widget(0, -20, 480, 40, (0.5, 1)), "This room wants a password", 24, "Center"),
             field("PassInput", widget(0, -80, 400, 48, (0.5, 1)), limit=32, password=True),
-            text("Incorrect", widget(0, -134, 400, 30, (0.5, 1)), "Incorrect password", 20, "Center", RED),
-            button("JoinButton", widget(-100, 24, 170, 56, (0.5, 0)), "Join"),
+            text("Incorrect", widget(0, -134, 400, 30, (0.5, 1)), "Incorrect password", 20, "Center", RED, key="incorrect_password"),
+            button("JoinButton", widget(-100, 24, 170, 56, (0.5, 0)), "Join", key="join_btn"),
             button("CloseButton", widget(100, 24, 170, 56, (0.5, 0)), "Close", QUIET_BUTTON),
         ])], active=False)
     fields = {"avaiableRoomsScrollContent": "Rooms", "listLength": 17, "roomsPageIndexLbl": "Paging/Page",
@@ -215,7 +221,7 @@ def rooms():
             button("CancelButton", widget(100, 24, 170, 56, (0.5, 0)), "Cancel", QUIET_BUTTON),
         ], active=False)
     children = [
-        text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Rooms", 40, "Center"),
+        text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Rooms", 40, "Center", key="connection_screen_title"),
         node("Rooms", [widget(0, -100, 1000, 480, (0.5, 1)),
                        {"type": "ScrollList", "fields": {"spacing": 4}}], [row]),
         node("Paging", [widget(0, 100, 400, 50, (0.5, 0))], [
@@ -226,7 +232,7 @@ def rooms():
             button("NextButton", widget(0, 0, 60, 50, (1, 0.5)), ">", QUIET_BUTTON),
         ]),
         button("JoinRandomButton", widget(40, 24, 300, 60, (0, 0)), "Random team fight"),
-        button("CreateGameButton", widget(-40, 24, 300, 60, (1, 0)), "Create a game"),
+        button("CreateGameButton", widget(-40, 24, 300, 60, (1, 0)), "Create a game", key="create_game_btn"),
         button("NewDeathmatchButton", widget(-40, -24, 220, 50, (1, 1)), "New deathmatch", QUIET_BUTTON, 18),
         button("NewTeamFightButton", widget(-270, -24, 220, 50, (1, 1)), "New team fight", QUIET_BUTTON, 18),
         text("Status", widget(0, 30, 500, 30, (0.5, 0)), "", 16, "Center", GREY),
@@ -257,21 +263,21 @@ def create_game():
               "minusButton": "Players/Minus", "createButton": "CreateButton"}
     modes = [button(name, widget(0, -60 * i, 260, 50, (0.5, 1)), label, QUIET_BUTTON) for i, (name, label) in enumerate(MODES)]
     children = [
-        text("Title", widget(0, -20, 600, 60, (0.5, 1)), "New game", 40, "Center"),
+        text("Title", widget(0, -20, 600, 60, (0.5, 1)), "New game", 40, "Center", key="new_game_screen_title"),
         node("Modes", [widget(60, -110, 260, 240, (0, 1))], modes),
         text("MapsCaption", widget(0, -100, 360, 30, (0.5, 1)), "Map", 22, "Left", GREY),
         node("Maps", [widget(0, -136, 360, 470, (0.5, 1)), {"type": "ScrollList", "fields": {"spacing": 4}}], [row]),
-        text("TitleCaption", widget(-60, -100, 360, 30, (1, 1)), "Title", 22, "Left", GREY),
+        text("TitleCaption", widget(-60, -100, 360, 30, (1, 1)), "Title", 22, "Left", GREY, key="enter_game_title"),
         field("TitleInput", widget(-60, -134, 360, 48, (1, 1)), limit=30),
         text("PasswordCaption", widget(-60, -200, 360, 30, (1, 1)), "Password (none when empty)", 22, "Left", GREY),
         field("PasswordInput", widget(-60, -234, 360, 48, (1, 1)), limit=32, password=True),
         node("Players", [widget(-60, -310, 360, 56, (1, 1))], [
-            text("Caption", widget(0, 0, 140, 56, (0, 0.5)), "Players", 22, "Left", GREY),
+            text("Caption", widget(0, 0, 140, 56, (0, 0.5)), "Players", 22, "Left", GREY, key="map_players"),
             button("Minus", widget(150, 0, 56, 56, (0, 0.5)), "-", QUIET_BUTTON),
             text("Count", widget(210, 0, 80, 56, (0, 0.5)), "10", 30, "Center"),
             button("Plus", widget(294, 0, 56, 56, (0, 0.5)), "+", QUIET_BUTTON),
         ]),
-        button("CreateButton", widget(-60, 40, 360, 70, (1, 0)), "Create"),
+        button("CreateButton", widget(-60, 40, 360, 70, (1, 0)), "Create", key="create_new_game_btn"),
     ]
     return screen("CreateGameScreen", "GameTypeSelectScreen", fields, children)
 
@@ -298,7 +304,7 @@ def shop():
         button("UpgradeButton", widget(0, 10, 200, 30, (0.5, 0)), "Upgrade", QUIET_BUTTON, 16),
     ], active=False)
     children = [
-        text("Title", widget(0, -20, 400, 50, (0.5, 1)), "Shop", 36, "Center"),
+        text("Title", widget(0, -20, 400, 50, (0.5, 1)), "Shop", 36, "Center", key="shop_screen_title"),
         text("BalanceCaption", widget(-150, -30, 120, 40, (1, 1)), "Coins", 22, "Right", GREY),
         text("Balance", widget(-30, -30, 110, 40, (1, 1)), "0", 28, "Right", GOLD),
         *tabs,
@@ -306,7 +312,7 @@ def shop():
         gun,
         text("PriceCaption", widget(-190, 150, 100, 40, (1, 0)), "Price", 22, "Right", GREY),
         text("Price", widget(-30, 150, 150, 40, (1, 0)), "", 28, "Right", GOLD),
-        button("BuyButton", widget(-30, 80, 300, 60, (1, 0)), "Buy"),
+        button("BuyButton", widget(-30, 80, 300, 60, (1, 0)), "Buy", key="buy"),
         node("ApplyButton", [widget(-30, 80, 300, 60, (1, 0)), {"type": "Panel", "fields": {"color": BUTTON}},
                              {"type": "Button"}, {"type": "Text", "fields": {"text": "Apply", "fontSize": 22,
                                                                              "alignment": "Center"}}]),
@@ -370,7 +376,7 @@ def menu():
     canvas = node("Canvas", [fill(raycastTarget=False)], screens + overlays())
     window = panel("LoadingWindow", fill(), [0.09, 0.11, 0.16, 1], [
         text("Title", widget(0, 40, 700, 80), "ROOSTER ARENA", 60, "Center", GOLD),
-        text("Text", widget(0, -40, 600, 50), "Loading...", 30, "Center", GREY)], active=False)
+        text("Text", widget(0, -40, 600, 50), "Loading...", 30, "Center", GREY, key="loading")], active=False)
     fields = {"currentScreen": "Canvas/MainMenuScreen", "mainMenuScreen": "Canvas/MainMenuScreen",
               "settingsScreen": "Canvas/SettingsScreen", "gameConnectionScreen": "Canvas/RoomsScreen",
               "gameTypeSelectScreen": "Canvas/CreateGameScreen", "shopScreen": "Canvas/ShopScreen", "loadingIndicator": "Canvas/LoadingIndicator",
