@@ -235,6 +235,7 @@ class Map:
         self.points = {container: [] for container in CONTAINERS.values()}
         self.fields = {}
         self.lobby = None
+        self.extras = []  # more roots of a mode, before the match systems
         self.camera = camera  # (position, target)
         self.block("Ground", 0, 0, (2 * half_x, 1, 2 * half_z), ground_color, y=ground_y - 1)
 
@@ -321,6 +322,7 @@ class Map:
                  instance("OutOfMapFloor", "OutOfMapFloor", (0, FLOOR_TRIGGER_Y, 0))]
         if self.lobby:
             roots.append(instance("BattleRoyaleLobby", "BattleRoyaleLobby", self.lobby))
+        roots += self.extras
         roots.append({"template": "Match/MatchSystems", "name": "MatchSystems"})
         return {"objects": roots}
 
@@ -763,6 +765,54 @@ def empty():
     return m
 
 
+# ---- capture the flag ----
+
+CATALOG_MAPS = os.path.join(ROOT, "content", "catalog", "maps.json")
+# Placed views of the mode (the match systems use 1 and 2).
+CAPTURE_FLAG_MANAGER_VIEW = 10
+FLAG_VIEWS = {"TeamA": 11, "TeamB": 12}
+BASE_POINT_SIZE = (8, 6, 8)  # tall enough for a flag carried over a head
+
+
+def capture_flag_maps():
+    """The maps the catalogue offers for CaptureFlag."""
+    with open(CATALOG_MAPS) as source:
+        catalog = json.load(source)
+    return {m["mapID"] for m in catalog["Maps"] + catalog["ZombieMaps"] if "CaptureFlag" in m.get("compModes", [])}
+
+
+def flag(team, position):
+    """A team's flag standing at home: a trigger to touch it by, a solid pole, a cloth tinted by team."""
+    return part("Flag" + team[-1], position, [
+        {"type": "NetView", "fields": {"viewId": FLAG_VIEWS[team]}},
+        {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.4, 4, 1.4], "center": [0, 0.5, 0]}},
+        {"type": "Flag", "fields": {"myTeam": team, "initPos": vec(*position), "rb": ".", "hardCollider": "Pole",
+                                    "meshRenderer": "Cloth"}}], [
+        part("Pole", (0, 0, 0), solid((0.15, 2.6, 0.15), "#5A4A3A", "Cylinder")),
+        part("Cloth", (0.45, 2.15, 0), look((0.8, 0.5, 0.05), TEAM_A if team == "TeamA" else TEAM_B))])
+
+
+def base_point(team, position):
+    """The team's base point around its pad, with a beacon tinted by team above it."""
+    return {"name": "Base" + team[-1], "tag": "FlagPoint", "position": vec(*position), "components": [
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": vec(*BASE_POINT_SIZE),
+                                           "center": vec(0, BASE_POINT_SIZE[1] / 2, 0)}},
+        {"type": "FlagPoint", "fields": {"team": team}}],
+        "children": [part("Beacon", (0, 4.5, 0), look((0.7, 0.7, 0.7), "#FFFFFF", "Sphere"))]}
+
+
+def add_capture_flag(m):
+    """Each team's flag and base point on its pad, and the capture counter."""
+    pads = {o["template"]: o["position"] for o in m.level if o.get("template") in ("Map/TeamAPad", "Map/TeamBPad")}
+    children = [part("CaptureFlagModeManager", (0, 0, 0), [
+        {"type": "NetView", "fields": {"viewId": CAPTURE_FLAG_MANAGER_VIEW}}, {"type": "CaptureFlagModeManager"}])]
+    for team in ("TeamA", "TeamB"):
+        pad = pads["Map/" + team + "Pad"]
+        children += [base_point(team, pad), flag(team, pad)]
+    m.extras.append(part("CaptureFlag", (0, 0, 0), children=children))
+
+
 MAPS = [dust2, dungeons, brindle_house, small_town, brindle_pvp1, brindle_battle_zone, house_map, lava,
         proto07, race_track1, base01, empty]
 
@@ -797,8 +847,11 @@ def main():
                 os.remove(os.path.join(TEMPLATES, file))
     for name, template in pieces.items():
         write(os.path.join(TEMPLATES, name + ".json"), dump(template))
+    flag_maps = capture_flag_maps()
     for make in MAPS:
         m = make()
+        if m.name in flag_maps:
+            add_capture_flag(m)
         roots = m.scene()["objects"]
         write(os.path.join(SCENES, m.name + ".json"),
               '{"objects": [\n' + ",\n".join("  " + dump(root, "  ") for root in roots) + "\n]}")

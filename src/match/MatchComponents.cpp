@@ -1,7 +1,13 @@
 #include "match/MatchComponents.h"
 
+#include "engine/ShapeRenderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "match/ArenaScript.h"
+#include "match/CaptureFlagModeManager.h"
+#include "match/Flag.h"
+#include "match/FlagPoint.h"
 #include "match/FloorTrigger.h"
 #include "match/GameController.h"
 
@@ -34,6 +40,18 @@ void RegisterMatchComponents(engine::ComponentRegistry& registry) {
       .Field("allowedInvCategories", &ArenaScript::allowedInvCategories);
   registry.Register<FloorTrigger>("FloorTrigger");
   registry.Register<GameController>("GameController");
+  registry.RegisterEnum<core::TeamID>(
+      "TeamID",
+      {{"None", core::TeamID::None}, {"TeamA", core::TeamID::TeamA}, {"TeamB", core::TeamID::TeamB}});
+  registry.Register<Flag>("Flag")
+      .Field("myTeam", &Flag::myTeam)
+      .Field("initPos", &Flag::initPos)
+      .Field("rb", &Flag::rb)
+      .Field("hardCollider", &Flag::hardCollider)
+      .Field("meshRenderer", &Flag::meshRenderer);
+  registry.Register<FlagPoint>("FlagPoint").Field("team", &FlagPoint::team);
+  registry.Register<TeamColorSetter>("TeamColorSetter").Field("team", &TeamColorSetter::team);
+  registry.Register<CaptureFlagModeManager>("CaptureFlagModeManager");
 }
 
 }  // namespace match
