@@ -29,7 +29,9 @@ BotClient::BotClient(const BotClientConfig& config) : config_(config), world_(Cr
   // The counters as the period's final table shows them: they start again at 0 shortly after.
   matchFinished_ = match::GameController::MatchFinidhed(world).Subscribe([this] {
     periodEnds_.push_back(world_->time().time);
-    periodTables_.push_back(ClientReport::Capture(*world_).players);
+    const ClientReport now = ClientReport::Capture(*world_);
+    periodTables_.push_back(now.players);
+    periodCaptures_.push_back(now.captures);
   });
 }
 
@@ -122,6 +124,7 @@ ClientReport BotClient::Report() const {
   ClientReport report = ClientReport::Capture(*world_);
   report.periodEnds = periodEnds_;
   report.periodTables = periodTables_;
+  report.periodCaptures = periodCaptures_;
   report.periodsEnded = static_cast<int>(periodEnds_.size());
   return report;
 }

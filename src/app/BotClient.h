@@ -86,6 +86,7 @@ class BotClient {
   std::unique_ptr<service::UdpFaultProxy> proxy_;
   std::vector<double> periodEnds_;
   std::vector<std::vector<PlayerView>> periodTables_;
+  std::vector<std::pair<int, int>> periodCaptures_;
   std::optional<ClientReport> leftReport_;
   std::optional<double> retryAt_;
   bool leaving_ = false;

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "match/CaptureFlagModeManager.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
 #include "service/client/NetworkClient.h"
@@ -68,6 +69,8 @@ nlohmann::ordered_json Json(const ClientReport& report) {
           {"periodEnds", report.periodEnds},
           {"periodTables", std::move(tables)},
           {"teamAScore", report.teamAScore},
+          {"captures", {report.captures.first, report.captures.second}},
+          {"periodCaptures", report.periodCaptures},
           {"teamBScore", report.teamBScore},
           {"players", std::move(players)},
           {"own", std::move(own)}};
@@ -104,6 +107,9 @@ ClientReport ClientReport::Capture(engine::World& world) {
     if (const character::CharacterMotor* our = controller->OurPlayer.Get()) report.own = ViewOf(*our);
     report.teamAScore = controller->teamScores.TeamAScore;
     report.teamBScore = controller->teamScores.TeamBScore;
+  }
+  if (const auto* captures = world.FindObjectOfType<match::CaptureFlagModeManager>()) {
+    report.captures = {captures->teamAScore, captures->teamBScore};
   }
   if (const controls::BotPlayer* bot = world.FindObjectOfType<controls::BotPlayer>())
     report.bot = bot->stats();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/BotPlayer.h"
@@ -27,7 +28,7 @@ struct PlayerView {
 // What one client saw of its match, as the JSON report holds it:
 //   {"name", "room", "mode", "map", "master", "periodsEnded", "periodEnds": [seconds...],
 //    "periodTables": [[{"name", "team", "kills", "assists", "deaths", "score"}...]...],
-//    "teamAScore", "teamBScore",
+//    "teamAScore", "teamBScore", "captures": [team A's, team B's], "periodCaptures": [[A, B]...],
 //    "players": [{"name", "team", "position": [x, y, z], "kills", "assists", "deaths", "score"}...],
 //    "own": {the local character's "name", "team", "kills", "assists", "deaths", "score", and the
 //            bot's "waypointsReached", "chases", "jumps", "jetpackFlights", "unstuck", "playAgains",
@@ -35,7 +36,8 @@ struct PlayerView {
 // The kill, assist, death and score counters of "players" and "own" are those of the current period
 // (each period starts them at 0 again); "periodTables" keeps, for each period that ended, every
 // player's counters as they stood at its end, the final table the players saw. Teams are written "None",
-// "TeamA" or "TeamB"; "room" and "master" are empty outside a room.
+// "TeamA" or "TeamB"; "room" and "master" are empty outside a room. "captures" are the capture-the-flag
+// counts as this client was last told them, "periodCaptures" those it held at each period end.
 struct ClientReport {
   // This client's nickname.
   std::string name;
@@ -51,6 +53,9 @@ struct ClientReport {
   // The team-fight score as this client's match controller has it.
   int teamAScore = 0;
   int teamBScore = 0;
+  // Capture the flag: the captures of team A and team B, now and at each period end.
+  std::pair<int, int> captures;
+  std::vector<std::pair<int, int>> periodCaptures;
   // Every character the client sees, one per player, the local one included.
   std::vector<PlayerView> players;
   PlayerView own;
