@@ -813,6 +813,32 @@ def add_capture_flag(m):
     m.extras.append(part("CaptureFlag", (0, 0, 0), children=children))
 
 
+# ---- damage zones ----
+
+# Per map: (name, centre x, y of the bottom, z, size, damagePeriod, damageVal, colour or None when the
+# surface below shows it already).
+DAMAGE_ZONES = {
+    # The lava between the islands: the zone's top stays below the islands and bridges.
+    "Lava": [("LavaZone", 0, -4, 0, (200, 1, 200), 1, 10, None)],
+    # A toxic pond in the battle zone's east.
+    "BrindleBattleZone": [("ToxicPond", 100, 0, -30, (12, 2, 12), 0.5, 5, "#7FD14B")],
+}
+
+
+def add_damage_zones(m):
+    """The map's damage zones: trigger boxes that hurt what stays in them."""
+    zones = []
+    for name, x, y, z, size, period, value, color in DAMAGE_ZONES.get(m.name, []):
+        zone = part(name, (x, y, z), [
+            {"type": "BoxCollider", "fields": {"isTrigger": True, "size": vec(*size), "center": vec(0, size[1] / 2, 0)}},
+            {"type": "DamageZome", "fields": {"damagePeriod": num(period), "damageVal": num(value)}}])
+        if color:
+            zone["children"] = [part("Surface", (0, 0.01, 0), look((size[0], 0, size[2]), color, "Quad"))]
+        zones.append(zone)
+    if zones:
+        m.extras.append(part("DamageZones", (0, 0, 0), children=zones))
+
+
 MAPS = [dust2, dungeons, brindle_house, small_town, brindle_pvp1, brindle_battle_zone, house_map, lava,
         proto07, race_track1, base01, empty]
 
@@ -852,6 +878,7 @@ def main():
         m = make()
         if m.name in flag_maps:
             add_capture_flag(m)
+        add_damage_zones(m)
         roots = m.scene()["objects"]
         write(os.path.join(SCENES, m.name + ".json"),
               '{"objects": [\n' + ",\n".join("  " + dump(root, "  ") for root in roots) + "\n]}")

@@ -144,6 +144,8 @@ void GameController::Awake() {
   }
   masterSwitched_ = world().Get<service::NetworkClient>().MasterClientSwitched.Subscribe([this](int32_t) {
     if (IsMasterClient()) SyncTeamScore();
+    // The master who left may have been the last one standing but one.
+    CheckBattleRoyaleAlives(nullptr);
   });
   RebuildSavedGame();
 }
@@ -296,6 +298,8 @@ void GameController::OnPlayerConnected(character::CharacterMotor& character) {
 
 void GameController::OnOtherPlayerDisconnected(character::CharacterMotor& character) {
   State(world()).PlayerDisconnected.Invoke(character);
+  // A player who leaves the battle counts as dead.
+  CheckBattleRoyaleAlives(&character);
   auto it =
       std::find_if(Players.begin(), Players.end(),
                    [&](const engine::Ref<character::CharacterMotor>& p) { return p.Get() == &character; });
@@ -369,7 +373,7 @@ bool GameController::IsTeamMate(core::TeamID team) const {
 void GameController::OnPlayerKilled(character::CharacterMotor& character) {
   GameControllerState& state = State(world());
   state.PlayerKilled.Invoke(character);
-  CheckBattleRoyaleAlives();
+  CheckBattleRoyaleAlives(nullptr);
   character::CharacterMotor* our = OurPlayer.Get();
   if (!our) return;
   const int ourViewId = ViewIdOf(*our);
@@ -499,6 +503,9 @@ void GameController::StartBattleRoyaleGame() {
 }
 
 void GameController::OnStartBattleRoyale() {
+  // Once: a later start (from a new master's panel) would drop everybody again mid-fight.
+  if (battleRoyaleStarted_) return;
+  battleRoyaleStarted_ = true;
   character::CharacterMotor* our = OurPlayer.Get();
   ArenaScript* arena = ArenaScript::instance(world());
   if (!our || !arena) return;
@@ -508,11 +515,15 @@ void GameController::OnStartBattleRoyale() {
   if (point) our->transform().SetPosition(point->position() + engine::Vec3(0, BATTLE_ROYALE_DROP_HEIGHT, 0));
 }
 
-void GameController::CheckBattleRoyaleAlives() {
-  if (Mode() != core::GameMode::BattleRoyalePvP || !IsMasterClient() || !view_) return;
+void GameController::CheckBattleRoyaleAlives(const character::CharacterMotor* leaving) {
+  if (Mode() != core::GameMode::BattleRoyalePvP || !IsMasterClient() || !view_ || battleRoyaleFinished_)
+    return;
+  // Leaving before the start ends nothing: the others wait for the room to fill again.
+  if (leaving && !battleRoyaleStarted_) return;
   std::vector<character::CharacterMotor*> alive;
   for (character::CharacterMotor* player : AllPlayers()) {
-    if (player->IsAlive() && std::find(alive.begin(), alive.end(), player) == alive.end()) {
+    if (player != leaving && player->IsAlive() &&
+        std::find(alive.begin(), alive.end(), player) == alive.end()) {
       alive.push_back(player);
     }
   }
@@ -524,6 +535,8 @@ void GameController::CheckBattleRoyaleAlives() {
 }
 
 void GameController::OnBattleRoyaleFinished(const std::string& winnerName) {
+  if (battleRoyaleFinished_) return;
+  battleRoyaleFinished_ = true;
   GameControllerState& state = State(world());
   state.MatchFinidhed.Invoke();
   OnLevelTimeFinished();

@@ -6,6 +6,7 @@
 #include "engine/templates/ComponentRegistry.h"
 #include "match/ArenaScript.h"
 #include "match/CaptureFlagModeManager.h"
+#include "match/DamageZome.h"
 #include "match/Flag.h"
 #include "match/FlagPoint.h"
 #include "match/FloorTrigger.h"
@@ -52,6 +53,9 @@ void RegisterMatchComponents(engine::ComponentRegistry& registry) {
   registry.Register<FlagPoint>("FlagPoint").Field("team", &FlagPoint::team);
   registry.Register<TeamColorSetter>("TeamColorSetter").Field("team", &TeamColorSetter::team);
   registry.Register<CaptureFlagModeManager>("CaptureFlagModeManager");
+  registry.Register<DamageZome>("DamageZome")
+      .Field("damagePeriod", &DamageZome::damagePeriod)
+      .Field("damageVal", &DamageZome::damageVal);
 }
 
 }  // namespace match

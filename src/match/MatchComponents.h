@@ -11,7 +11,7 @@ namespace match {
 // InventoryCategoryType name), "FloorTrigger" and "GameController" (placed beside a "NetView"); for
 // capture the flag "Flag" (beside a "NetView"; myTeam by TeamID name, initPos, rb, hardCollider,
 // meshRenderer), "FlagPoint" and "TeamColorSetter" (team) and "CaptureFlagModeManager" (beside a
-// "NetView").
+// "NetView"); the damage zone "DamageZome" (damagePeriod, damageVal).
 void RegisterMatchComponents(engine::ComponentRegistry& registry);
 
 }  // namespace match
