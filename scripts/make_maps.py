@@ -21,8 +21,10 @@ Conventions of every map (world units, y up, x right, z forward):
   * the scene's roots are "MainCamera" (tagged "MainCamera", background = the map's sky), "Level"
     (the geometry), "Arena" (the ArenaScript with its point containers and HiddenPoint), "HiddenRoom"
     (a closed box under the ground where paused characters wait), "OutOfMapFloor" (a large
-    FloorTrigger box below everything), on battle-royale maps "BattleRoyaleLobby", and last
-    "MatchSystems" (the match controller and the game window, content/templates/Match/);
+    FloorTrigger box below everything), on battle-royale maps "BattleRoyaleLobby", the modes' own
+    roots ("CaptureFlag" on the maps the catalogue offers for it, "DamageZones" where a map has them,
+    "Pickups": the bonus generator and the loot crates), and last "MatchSystems" (the match
+    controller and the game window, content/templates/Match/);
   * a point is an empty object a little above the surface it stands on, facing the map's middle;
     pickup points are under open sky, since pickups are dropped onto them from above.
 """
@@ -839,6 +841,43 @@ def add_damage_zones(m):
         m.extras.append(part("DamageZones", (0, 0, 0), children=zones))
 
 
+# ---- pickups and loot ----
+
+AMMO_GENERATOR_VIEW = 13
+BONUS_TEMPLATES = {"AmmoPrefab": "Pickups/AmmoBonus", "LifeHeartPrefab": "Pickups/LifeHeartBonus",
+                   "SmokeGrenadePrefab": "Pickups/SmokeGrenadeBonus",
+                   "MolotovGrenadePrefab": "Pickups/MolotovGrenadeBonus", "JetPackBonusPrefab": "Pickups/JetPackBonus"}
+LOOT_ITEMS = ["Pickups/LootAK", "Pickups/LootShotgun", "Pickups/LootSniper", "Pickups/LootMachineGun",
+              "Pickups/LootMedkit"]
+LOOT_CRATES = 3  # crates a map has, each beside one of its first pickup points on the ground
+LOOT_CRATE_OFFSET = (2.5, 0, 0)
+# Maps whose crates stand elsewhere: the lava field's pickup points lie on its narrow bridges.
+LOOT_CRATE_SPOTS = {"Lava": [(8, -8), (4, 58), (-4, -58)]}
+# The free-building field stays bare: no pickups, no crates.
+BARE_MAPS = {"Empty"}
+
+
+def loot_pieces():
+    """The breakable loot crate: solid, hurt through its damage receiver, its look a child it hides."""
+    return {"LootCrate": {"name": "LootCrate", "components": [
+        {"type": "BoxCollider", "fields": {"size": [1.2, 1.2, 1.2], "center": [0, 0.6, 0]}},
+        {"type": "DamageReciver2"},
+        {"type": "LootBox", "fields": {"crate": "Crate", "explodeFX": "Effects/BulletParticles"}}],
+        "children": [part("Crate", (0, 0, 0), look((1.2, 1.2, 1.2), "#B5853F", center=(0, 0.6, 0)))]}}
+
+
+def add_pickups(m):
+    """The bonus generator, and loot crates beside the first pickup points."""
+    fields = {"spawnPeriod": 10, **BONUS_TEMPLATES, "lootItems": LOOT_ITEMS}
+    children = [part("AmmoGenerator", (0, 0, 0), [{"type": "NetView", "fields": {"viewId": AMMO_GENERATOR_VIEW}},
+                                                  {"type": "AmmoGenerator", "fields": fields}])]
+    dx, _, dz = LOOT_CRATE_OFFSET
+    beside = [(x + dx, z + dz) for x, y, z, _ in m.points["BonusPoints"] if num(y - POINT_HEIGHT) == 0]
+    for i, (x, z) in enumerate(LOOT_CRATE_SPOTS.get(m.name, beside)[:LOOT_CRATES]):
+        children.append(instance("LootCrate", "LootCrate%d" % (i + 1), (x, 0, z)))
+    m.extras.append(part("Pickups", (0, 0, 0), children=children))
+
+
 MAPS = [dust2, dungeons, brindle_house, small_town, brindle_pvp1, brindle_battle_zone, house_map, lava,
         proto07, race_track1, base01, empty]
 
@@ -865,7 +904,7 @@ def write(path, text):
 
 
 def main():
-    pieces = piece_templates()
+    pieces = {**piece_templates(), **loot_pieces()}
     # The Map folder is this script's own: pieces it no longer makes go.
     if os.path.isdir(TEMPLATES):
         for file in os.listdir(TEMPLATES):
@@ -879,6 +918,8 @@ def main():
         if m.name in flag_maps:
             add_capture_flag(m)
         add_damage_zones(m)
+        if m.name not in BARE_MAPS:
+            add_pickups(m)
         roots = m.scene()["objects"]
         write(os.path.join(SCENES, m.name + ".json"),
               '{"objects": [\n' + ",\n".join("  " + dump(root, "  ") for root in roots) + "\n]}")

@@ -176,7 +176,8 @@ void BotPlayer::Update() {
   CheckStuck(*player, steering);
   if (now < backOffUntil_) steering.input = Vec2(0, -1);
 
-  if (!target_ && player->IsGrounded() && CanTakeOff(*player) &&
+  // On its way to a flag it keeps its feet on the ground.
+  if (!target_ && !forTheFlag && player->IsGrounded() && CanTakeOff(*player) &&
       world().random().Value() < jetpackChance * world().time().deltaTime) {
     HoldJump(*player, world().random().Range(minFlight, maxFlight));
   }

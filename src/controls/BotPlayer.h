@@ -41,12 +41,13 @@ class GameInputController;
 // With no enemy to chase it walks to the nearest pickup in sight that its character would take and can
 // use (a heart when hurt, ammo when its clip runs low, a grenade when that stock is not full, fuel when
 // the tank is not full, a gun it has not looted yet); badly hurt, it also breaks off a chase for a
-// heart nearby. In capture the flag it makes for the flags, firing as it goes, unless an enemy is close: home
-// to its own base point with the enemy flag it carries (enemies or not), else to its own flag lying away from
-// home, else to the enemy flag while no team mate carries it, along the navigation mesh's paths where
-// they join it to the flag. Killed, it presses the death window's Continue after a few seconds; when a period
-// ends it looks at the final table for a few seconds and plays again. Every choice comes from the world's
-// random generator, so a seeded run replays.
+// heart nearby. In capture the flag it makes for the flags, firing as it goes, unless an enemy is
+// close: home to its own base point with the enemy flag it carries (enemies or not), else to its own
+// flag lying away from home, else to the enemy flag while no team mate carries it, along the
+// navigation mesh's paths where they join it to the flag, and without taking off. Killed, it presses
+// the death window's Continue after a few seconds; when a period ends it looks at the final table for
+// a few seconds and plays again. Every choice comes from the world's random generator, so a seeded
+// run replays.
 //
 // It lives on an object of its own (the program keeps one for the whole run) and acts whenever the
 // match controller has a local character.

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/templates/ComponentRegistry.h"
+#include "match/AmmoGenerator.h"
 #include "match/ArenaScript.h"
 #include "match/CaptureFlagModeManager.h"
 #include "match/DamageZome.h"
@@ -11,6 +12,8 @@
 #include "match/FlagPoint.h"
 #include "match/FloorTrigger.h"
 #include "match/GameController.h"
+#include "match/LifeHeart.h"
+#include "match/LootBox.h"
 
 namespace match {
 
@@ -53,6 +56,19 @@ void RegisterMatchComponents(engine::ComponentRegistry& registry) {
   registry.Register<FlagPoint>("FlagPoint").Field("team", &FlagPoint::team);
   registry.Register<TeamColorSetter>("TeamColorSetter").Field("team", &TeamColorSetter::team);
   registry.Register<CaptureFlagModeManager>("CaptureFlagModeManager");
+  registry.Register<AmmoGenerator>("AmmoGenerator")
+      .Field("spawnPeriod", &AmmoGenerator::spawnPeriod)
+      .Field("AmmoPrefab", &AmmoGenerator::AmmoPrefab)
+      .Field("LifeHeartPrefab", &AmmoGenerator::LifeHeartPrefab)
+      .Field("SmokeGrenadePrefab", &AmmoGenerator::SmokeGrenadePrefab)
+      .Field("MolotovGrenadePrefab", &AmmoGenerator::MolotovGrenadePrefab)
+      .Field("JetPackBonusPrefab", &AmmoGenerator::JetPackBonusPrefab)
+      .Field("lootItems", &AmmoGenerator::lootItems);
+  registry.Register<LootBox>("LootBox")
+      .Field("crate", &LootBox::crate)
+      .Field("explodeFX", &LootBox::explodeFX)
+      .Field("hp", &LootBox::hp);
+  registry.Register<LifeHeart>("LifeHeart");
   registry.Register<DamageZome>("DamageZome")
       .Field("damagePeriod", &DamageZome::damagePeriod)
       .Field("damageVal", &DamageZome::damageVal);
