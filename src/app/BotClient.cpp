@@ -33,6 +33,8 @@ BotClient::BotClient(const BotClientConfig& config) : config_(config), world_(Cr
     periodTables_.push_back(now.players);
     periodCaptures_.push_back(now.captures);
   });
+  battleRoyaleFinished_ = match::GameController::BattleRoyaleFinished(world).Subscribe(
+      [this](const std::string& winner) { battleRoyaleWinner_ = winner; });
 }
 
 BotClient::~BotClient() = default;
@@ -63,8 +65,7 @@ void BotClient::QuickPlay() {
   }
   net::MultiplayerController::gameType(world) = config_.mode;
   connection->selectedMapID = config_.map;
-  joinedLobby_ = net::MultiplayerController::JoinedToLobby(world).Subscribe(
-      [connection] { connection->JoinRandomGame(); });
+  joinedLobby_ = net::MultiplayerController::JoinedToLobby(world).Subscribe([this] { EnterRoom(); });
   connectionFailed_ = connection->ConnectionFailed.Subscribe(
       [this](const std::string& reason) { failure_ = "no connection to the relay: " + reason; });
   createRoomFailed_ = connection->CreateRoomFailed.Subscribe([this, connection](const std::string& reason) {
@@ -73,7 +74,23 @@ void BotClient::QuickPlay() {
     connection->newGameRoomName.clear();
     retryAt_ = world_->time().time + RETRY_DELAY * (1 + world_->random().Value());
   });
+  joinRoomFailed_ = connection->JoinRoomFailed.Subscribe([this](const std::string& reason) {
+    world_->logger().Write(engine::LogLevel::Info, "joining refused (" + reason + "); trying again");
+    retryAt_ = world_->time().time + RETRY_DELAY * (1 + world_->random().Value());
+  });
   connection->ConnectToService();
+}
+
+void BotClient::EnterRoom() {
+  net::MultiplayerController* connection = net::MultiplayerController::instance(*world_);
+  if (!connection) return;
+  if (config_.roomName.empty()) {
+    connection->JoinRandomGame();
+  } else if (config_.roomSize > 0) {
+    connection->CreateRoom(config_.roomName, config_.roomSize, "");
+  } else {
+    connection->JoinRandomRoomWithThisName(config_.roomName);
+  }
 }
 
 void BotClient::Step(double frameTime) {
@@ -81,9 +98,7 @@ void BotClient::Step(double frameTime) {
   if (proxy_) proxy_->Pump(world_->time().time);
   if (!retryAt_ || world_->time().time < *retryAt_) return;
   retryAt_.reset();
-  if (net::MultiplayerController* connection = net::MultiplayerController::instance(*world_)) {
-    connection->JoinRandomGame();
-  }
+  EnterRoom();
 }
 
 void BotClient::CeaseFire() {
@@ -125,6 +140,7 @@ ClientReport BotClient::Report() const {
   report.periodEnds = periodEnds_;
   report.periodTables = periodTables_;
   report.periodCaptures = periodCaptures_;
+  report.battleRoyaleWinner = battleRoyaleWinner_;
   report.periodsEnded = static_cast<int>(periodEnds_.size());
   return report;
 }

@@ -31,6 +31,10 @@ struct BotClientConfig {
   // A BotPlayer plays the character and a BotTeamChooser picks its team; without them the character
   // stands where it appeared and the team panel's countdown picks.
   bool bot = true;
+  // The game creation screen's room rather than quick play: the room of that name, which this client
+  // creates for roomSize players when roomSize > 0, or else joins (trying again until it is there).
+  std::string roomName;
+  int roomSize = 0;
   // The relay is reached through this (which must outlive the client) rather than "net.server".
   service::ClientTransport* transport = nullptr;
   // Anything but a perfect link puts a UdpFaultProxy with these conditions between the client and the
@@ -58,7 +62,7 @@ class BotClient {
   // The proxy in front of the relay when the link is not perfect; null otherwise.
   const service::UdpFaultProxy* faultProxy() const { return proxy_.get(); }
 
-  // What the menu's quick-play button does.
+  // What the menu's quick-play button does (or, with a room name, the creation screen or the browser).
   void QuickPlay();
   // One frame of the world.
   void Step(double frameTime);
@@ -80,6 +84,8 @@ class BotClient {
  private:
   // Points "net.server" at a new fault proxy in front of the relay it named.
   void StartFaultProxy();
+  // From the lobby into a room: quick play, or the configured room.
+  void EnterRoom();
 
   BotClientConfig config_;
   std::unique_ptr<engine::World> world_;
@@ -87,11 +93,13 @@ class BotClient {
   std::vector<double> periodEnds_;
   std::vector<std::vector<PlayerView>> periodTables_;
   std::vector<std::pair<int, int>> periodCaptures_;
+  std::optional<std::string> battleRoyaleWinner_;
   std::optional<ClientReport> leftReport_;
   std::optional<double> retryAt_;
   bool leaving_ = false;
   std::string failure_;
-  core::Subscription matchFinished_, joinedLobby_, connectionFailed_, createRoomFailed_;
+  core::Subscription matchFinished_, battleRoyaleFinished_, joinedLobby_, connectionFailed_,
+      createRoomFailed_, joinRoomFailed_;
 };
 
 }  // namespace app

@@ -60,20 +60,23 @@ nlohmann::ordered_json Json(const ClientReport& report) {
   own["bursts"] = bot.bursts;
   own["respawns"] = bot.respawns;
   own["distance"] = bot.distance;
-  return {{"name", report.name},
-          {"room", report.room},
-          {"mode", report.mode},
-          {"map", report.map},
-          {"master", report.master},
-          {"periodsEnded", report.periodsEnded},
-          {"periodEnds", report.periodEnds},
-          {"periodTables", std::move(tables)},
-          {"teamAScore", report.teamAScore},
-          {"captures", {report.captures.first, report.captures.second}},
-          {"periodCaptures", report.periodCaptures},
-          {"teamBScore", report.teamBScore},
-          {"players", std::move(players)},
-          {"own", std::move(own)}};
+  return {
+      {"name", report.name},
+      {"room", report.room},
+      {"mode", report.mode},
+      {"map", report.map},
+      {"master", report.master},
+      {"periodsEnded", report.periodsEnded},
+      {"periodEnds", report.periodEnds},
+      {"periodTables", std::move(tables)},
+      {"teamAScore", report.teamAScore},
+      {"captures", {report.captures.first, report.captures.second}},
+      {"periodCaptures", report.periodCaptures},
+      {"battleRoyaleWinner", report.battleRoyaleWinner ? nlohmann::ordered_json(*report.battleRoyaleWinner)
+                                                       : nlohmann::ordered_json()},
+      {"teamBScore", report.teamBScore},
+      {"players", std::move(players)},
+      {"own", std::move(own)}};
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,7 @@ struct PlayerView {
 //   {"name", "room", "mode", "map", "master", "periodsEnded", "periodEnds": [seconds...],
 //    "periodTables": [[{"name", "team", "kills", "assists", "deaths", "score"}...]...],
 //    "teamAScore", "teamBScore", "captures": [team A's, team B's], "periodCaptures": [[A, B]...],
+//    "battleRoyaleWinner" (null until the battle royale finished),
 //    "players": [{"name", "team", "position": [x, y, z], "kills", "assists", "deaths", "score"}...],
 //    "own": {the local character's "name", "team", "kills", "assists", "deaths", "score", and the
 //            bot's "waypointsReached", "chases", "jumps", "jetpackFlights", "unstuck", "playAgains",
@@ -56,6 +58,8 @@ struct ClientReport {
   // Capture the flag: the captures of team A and team B, now and at each period end.
   std::pair<int, int> captures;
   std::vector<std::pair<int, int>> periodCaptures;
+  // The battle royale's winner as this client was told it ("" for nobody), once it finished.
+  std::optional<std::string> battleRoyaleWinner;
   // Every character the client sees, one per player, the local one included.
   std::vector<PlayerView> players;
   PlayerView own;

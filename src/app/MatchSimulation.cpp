@@ -8,6 +8,7 @@
 #include <string>
 
 #include "match/GameController.h"
+#include "net/MultiplayerController.h"
 
 namespace app {
 
@@ -30,6 +31,12 @@ MatchSimulation::MatchSimulation(const SimOptions& options) : options_(options),
     config.nickname = "Bot" + std::to_string(i + 1);
     config.mode = options_.mode;
     config.map = options_.map;
+    // Where quick play's rooms are too small for everybody (a battle royale's of one), the first
+    // client creates the room as the game creation screen does and the others join it by name.
+    if (net::MultiplayerController::MaxPlayersCountPerMode(options_.mode) < options_.players) {
+      config.roomName = SHARED_ROOM;
+      if (i == 0) config.roomSize = options_.players;
+    }
     config.transport = &network_.AddClient(options_.link);
     config.world.name = "client" + std::to_string(i + 1);
     config.world.seed = options_.seed + static_cast<uint64_t>(i);
