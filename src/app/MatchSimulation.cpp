@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/GameMode.h"
 #include "match/GameController.h"
-#include "net/MultiplayerController.h"
 
 namespace app {
 
@@ -31,9 +31,11 @@ MatchSimulation::MatchSimulation(const SimOptions& options) : options_(options),
     config.nickname = "Bot" + std::to_string(i + 1);
     config.mode = options_.mode;
     config.map = options_.map;
-    // Where quick play's rooms are too small for everybody (a battle royale's of one), the first
-    // client creates the room as the game creation screen does and the others join it by name.
-    if (net::MultiplayerController::MaxPlayersCountPerMode(options_.mode) < options_.players) {
+    // A battle royale starts once its room is full, and quick play's rooms are not the players' size
+    // (one in BattleRoyalePvP, fourteen in BattleRoyaleTeams): the first client creates the room as
+    // the game creation screen does, for everybody, and the others join it by name.
+    if (options_.mode == core::GameMode::BattleRoyalePvP ||
+        options_.mode == core::GameMode::BattleRoyaleTeams) {
       config.roomName = SHARED_ROOM;
       if (i == 0) config.roomSize = options_.players;
     }

@@ -59,6 +59,11 @@ std::optional<double> ParseTime(const service::Value* value) {
   return seconds;
 }
 
+// How the battle royale's result names a team that won.
+std::string TeamWinnerName(core::TeamID team) {
+  return team == core::TeamID::TeamA ? "Team A" : team == core::TeamID::TeamB ? "Team B" : std::string();
+}
+
 int ViewIdOf(const character::CharacterMotor& character) {
   const core::NetView* view = character.netView();
   return view ? view->ViewId() : 0;
@@ -516,18 +521,28 @@ void GameController::OnStartBattleRoyale() {
 }
 
 void GameController::CheckBattleRoyaleAlives(const character::CharacterMotor* leaving) {
-  if (Mode() != core::GameMode::BattleRoyalePvP || !IsMasterClient() || !view_ || battleRoyaleFinished_)
+  const core::GameMode mode = Mode();
+  const bool teams = mode == core::GameMode::BattleRoyaleTeams;
+  if ((mode != core::GameMode::BattleRoyalePvP && !teams) || !IsMasterClient() || !view_ ||
+      battleRoyaleFinished_)
     return;
-  // Leaving before the start ends nothing: the others wait for the room to fill again.
-  if (leaving && !battleRoyaleStarted_) return;
+  // Leaving before the start ends nothing: the others wait for the room to fill again. The teams
+  // are decided only once they have dropped.
+  if ((leaving || teams) && !battleRoyaleStarted_) return;
   std::vector<character::CharacterMotor*> alive;
+  std::set<core::TeamID> aliveTeams;
   for (character::CharacterMotor* player : AllPlayers()) {
     if (player != leaving && player->IsAlive() &&
         std::find(alive.begin(), alive.end(), player) == alive.end()) {
       alive.push_back(player);
+      aliveTeams.insert(player->myTeam);
     }
   }
-  if (alive.empty()) {
+  if (teams) {
+    if (aliveTeams.size() > 1) return;
+    const std::string winner = aliveTeams.empty() ? std::string() : TeamWinnerName(*aliveTeams.begin());
+    view_->RPC("BattleRoyaleFinishedR", core::RpcTarget::All, winner);
+  } else if (alive.empty()) {
     view_->RPC("BattleRoyaleFinishedR", core::RpcTarget::All, std::string());
   } else if (alive.size() == 1) {
     view_->RPC("BattleRoyaleFinishedR", core::RpcTarget::All, alive.front()->playerInfo.name);

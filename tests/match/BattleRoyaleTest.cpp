@@ -135,6 +135,30 @@ TEST_F(Royale, APlayerWhoLeavesTheFightCountsAsDead) {
   }
 }
 
+// Two teams of two drop together; once both of one team have died, the other team wins everywhere.
+TEST_F(Royale, TheLastTeamStandingWinsTheTeamsBattleRoyale) {
+  Open(4, 4, GameMode::BattleRoyaleTeams);
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Dropped(0) && Dropped(1) && Dropped(2) && Dropped(3); }, 3));
+  std::vector<size_t> teamA;
+  for (size_t i = 0; i < 4; ++i) {
+    if (Our(i)->myTeam == core::TeamID::TeamA) teamA.push_back(i);
+  }
+  ASSERT_EQ(teamA.size(), 2u) << "the team choice balances the teams";
+  for (size_t victim : teamA) {
+    EXPECT_FALSE(Visible(0, "BattleRoyalePvPFinalTable"));
+    for (CharacterMotor* copy : Controller(0).AllPlayers()) {
+      if (copy->ViewId() == Our(victim)->ViewId())
+        copy->GetComponent<character::DamageReciver2>()->Damage(1000, 0);
+    }
+    ASSERT_TRUE(game().sim.RunUntil([&] { return !Our(victim)->IsAlive(); }, 2));
+    game().sim.RunFor(0.3);
+  }
+  for (size_t i = 0; i < 4; ++i) {
+    ASSERT_TRUE(game().sim.RunUntil([&] { return Visible(i, "BattleRoyalePvPFinalTable"); }, 2)) << i;
+    EXPECT_EQ(Text(i, "BattleRoyalePvPFinalTable/Winner"), "Team B") << i;
+  }
+}
+
 TEST_F(Royale, TheLastOneStandingDiesAloneAndNobodyWins) {
   Open(1, 1);
   ASSERT_TRUE(game().sim.RunUntil([&] { return Dropped(0); }, 3));
