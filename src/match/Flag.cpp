@@ -96,14 +96,13 @@ void Flag::LateUpdate() {
 }
 
 void Flag::Drop() {
-  carried_ = false;
-  myOwner = nullptr;
   if (view_) view_->RPC("OnDropR", core::RpcTarget::All);
 }
 
 void Flag::OnDropR() {
+  // A flag that is not carried here, or whose carrier is alive here, is no one's to drop.
   const character::CharacterMotor* carrier = myOwner.Get();
-  if (carried_ && carrier && carrier->IsAlive()) return;
+  if (!carried_ || (carrier && carrier->IsAlive())) return;
   carried_ = false;
   myOwner = nullptr;
   isOnBase = false;

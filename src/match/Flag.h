@@ -39,8 +39,9 @@ class CaptureFlagModeManager;
 //
 // Remote calls on its view:
 //   "SetFlagBusy"(int ownerId)   owner -> All: the carrier's view id, or -1 to put the flag home
-//   "OnDropR"()                  any client that sees the carrier dead or gone -> All; a carrier
-//                                alive on the receiving client keeps the flag
+//   "OnDropR"()                  any client that sees the carrier dead or gone -> All; the
+//                                receiving client drops only a flag it sees carried by a carrier
+//                                dead or gone
 // State stream (owner): the flag's position, read by the others while nobody carries it, so that a
 // dropped flag lies where its owner saw it fall, for players who join later too.
 class Flag : public engine::Component {
@@ -70,10 +71,10 @@ class Flag : public engine::Component {
 
   // The flag has a carrier (who may have just died or gone).
   bool IsCarried() const { return carried_; }
-  // Clears the carrier here and tells everybody.
-  void Drop();
 
  private:
+  // The carrier is dead or gone: the flag falls here and everybody is told.
+  void Drop();
   bool IsOwnedLocally() const;
   void Touch(engine::Collider& other);
   void TouchFlagPoint(core::TeamID pointTeam);

@@ -250,7 +250,10 @@ TEST_F(FlagMatch, AClientClaimingOrDroppingAFlagItDoesNotDecideChangesNothing) {
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(CarrierOn(i, TeamID::TeamA), 0) << i;
   EXPECT_EQ(game().Client(0).RefusedCalls() + game().Client(1).RefusedCalls(), refused + 2);
 
-  // A drop while the carrier is alive is not believed either.
+  // Nor is a drop of a flag at home, or one while the carrier is alive.
+  hostile.RPC("OnDropR", core::RpcTarget::All);
+  game().sim.RunFor(0.5);
+  for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(FlagOf(i, TeamID::TeamA).isOnBase) << i;
   ASSERT_TRUE(Walk(1, BASE_A + Vec3(0, 0, 6), BASE_A, [&] { return CarrierOn(0, TeamID::TeamA) != 0; }));
   ASSERT_TRUE(CarriedEverywhere(TeamID::TeamA, 1));
   hostile.RPC("OnDropR", core::RpcTarget::All);
