@@ -60,6 +60,7 @@ nlohmann::ordered_json Json(const ClientReport& report) {
   own["bursts"] = bot.bursts;
   own["respawns"] = bot.respawns;
   own["distance"] = bot.distance;
+  own["pickups"] = bot.pickups;
   return {
       {"name", report.name},
       {"room", report.room},

@@ -34,7 +34,7 @@ struct PlayerView {
 //    "players": [{"name", "team", "position": [x, y, z], "kills", "assists", "deaths", "score"}...],
 //    "own": {the local character's "name", "team", "kills", "assists", "deaths", "score", and the
 //            bot's "waypointsReached", "chases", "jumps", "jetpackFlights", "unstuck", "playAgains",
-//            "bursts", "respawns", "distance"}}
+//            "bursts", "respawns", "distance", "pickups"}}
 // The kill, assist, death and score counters of "players" and "own" are those of the current period
 // (each period starts them at 0 again); "periodTables" keeps, for each period that ended, every
 // player's counters as they stood at its end, the final table the players saw. Teams are written "None",
