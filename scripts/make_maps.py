@@ -21,8 +21,10 @@ Conventions of every map (world units, y up, x right, z forward):
   * the scene's roots are "MainCamera" (tagged "MainCamera", background = the map's sky), "Level"
     (the geometry), "Arena" (the ArenaScript with its point containers and HiddenPoint), "HiddenRoom"
     (a closed box under the ground where paused characters wait), "OutOfMapFloor" (a large
-    FloorTrigger box below everything), on battle-royale maps "BattleRoyaleLobby", and last
-    "MatchSystems" (the match controller and the game window, content/templates/Match/);
+    FloorTrigger box below everything), on battle-royale maps "BattleRoyaleLobby", the modes' own
+    roots ("CaptureFlag" on the maps the catalogue offers for it, "DamageZones" where a map has them,
+    "Pickups": the bonus generator and the loot crates), and last "MatchSystems" (the match
+    controller and the game window, content/templates/Match/);
   * a point is an empty object a little above the surface it stands on, facing the map's middle;
     pickup points are under open sky, since pickups are dropped onto them from above.
 """
@@ -236,7 +238,7 @@ class Map:
         self.fields = {}
         self.lobby = None
         self.vehicles = []  # (template, x, z, yaw)
-        self.extras = []  # more roots of the map's own, before MatchSystems
+        self.extras = []  # more roots of the map's own or of a mode, before the match systems
         self.camera = camera  # (position, target)
         self.block("Ground", 0, 0, (2 * half_x, 1, 2 * half_z), ground_color, y=ground_y - 1)
 
@@ -804,6 +806,117 @@ def empty():
     return m
 
 
+# ---- capture the flag ----
+
+CATALOG_MAPS = os.path.join(ROOT, "content", "catalog", "maps.json")
+# Placed views of the mode (the match systems use 1 and 2).
+CAPTURE_FLAG_MANAGER_VIEW = 10
+FLAG_VIEWS = {"TeamA": 11, "TeamB": 12}
+BASE_POINT_SIZE = (8, 6, 8)  # tall enough for a flag carried over a head
+
+
+def capture_flag_maps():
+    """The maps the catalogue offers for CaptureFlag."""
+    with open(CATALOG_MAPS) as source:
+        catalog = json.load(source)
+    return {m["mapID"] for m in catalog["Maps"] + catalog["ZombieMaps"] if "CaptureFlag" in m.get("compModes", [])}
+
+
+def flag(team, position):
+    """A team's flag standing at home: a trigger to touch it by, a solid pole, a cloth tinted by team."""
+    return part("Flag" + team[-1], position, [
+        {"type": "NetView", "fields": {"viewId": FLAG_VIEWS[team]}},
+        {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.4, 4, 1.4], "center": [0, 0.5, 0]}},
+        {"type": "Flag", "fields": {"myTeam": team, "initPos": vec(*position), "rb": ".", "hardCollider": "Pole",
+                                    "meshRenderer": "Cloth"}}], [
+        part("Pole", (0, 0, 0), solid((0.15, 2.6, 0.15), "#5A4A3A", "Cylinder")),
+        part("Cloth", (0.45, 2.15, 0), look((0.8, 0.5, 0.05), TEAM_A if team == "TeamA" else TEAM_B))])
+
+
+def base_point(team, position):
+    """The team's base point around its pad, with a beacon tinted by team above it."""
+    return {"name": "Base" + team[-1], "tag": "FlagPoint", "position": vec(*position), "components": [
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": vec(*BASE_POINT_SIZE),
+                                           "center": vec(0, BASE_POINT_SIZE[1] / 2, 0)}},
+        {"type": "FlagPoint", "fields": {"team": team}}],
+        "children": [part("Beacon", (0, 4.5, 0), look((0.7, 0.7, 0.7), "#FFFFFF", "Sphere"))]}
+
+
+def add_capture_flag(m):
+    """Each team's flag and base point on its pad, and the capture counter."""
+    pads = {o["template"]: o["position"] for o in m.level if o.get("template") in ("Map/TeamAPad", "Map/TeamBPad")}
+    children = [part("CaptureFlagModeManager", (0, 0, 0), [
+        {"type": "NetView", "fields": {"viewId": CAPTURE_FLAG_MANAGER_VIEW}}, {"type": "CaptureFlagModeManager"}])]
+    for team in ("TeamA", "TeamB"):
+        pad = pads["Map/" + team + "Pad"]
+        children += [base_point(team, pad), flag(team, pad)]
+    m.extras.append(part("CaptureFlag", (0, 0, 0), children=children))
+
+
+# ---- damage zones ----
+
+# Per map: (name, centre x, y of the bottom, z, size, damagePeriod, damageVal, colour or None when the
+# surface below shows it already).
+DAMAGE_ZONES = {
+    # The lava between the islands: the zone's top stays below the islands and bridges.
+    "Lava": [("LavaZone", 0, -4, 0, (200, 1, 200), 1, 10, None)],
+    # A toxic pond in the battle zone's east.
+    "BrindleBattleZone": [("ToxicPond", 100, 0, -30, (12, 2, 12), 0.5, 5, "#7FD14B")],
+}
+
+
+def add_damage_zones(m):
+    """The map's damage zones: trigger boxes that hurt what stays in them."""
+    zones = []
+    for name, x, y, z, size, period, value, color in DAMAGE_ZONES.get(m.name, []):
+        zone = part(name, (x, y, z), [
+            {"type": "BoxCollider", "fields": {"isTrigger": True, "size": vec(*size), "center": vec(0, size[1] / 2, 0)}},
+            {"type": "DamageZome", "fields": {"damagePeriod": num(period), "damageVal": num(value)}}])
+        if color:
+            zone["children"] = [part("Surface", (0, 0.01, 0), look((size[0], 0, size[2]), color, "Quad"))]
+        zones.append(zone)
+    if zones:
+        m.extras.append(part("DamageZones", (0, 0, 0), children=zones))
+
+
+# ---- pickups and loot ----
+
+AMMO_GENERATOR_VIEW = 13
+BONUS_TEMPLATES = {"AmmoPrefab": "Pickups/AmmoBonus", "LifeHeartPrefab": "Pickups/LifeHeartBonus",
+                   "SmokeGrenadePrefab": "Pickups/SmokeGrenadeBonus",
+                   "MolotovGrenadePrefab": "Pickups/MolotovGrenadeBonus", "JetPackBonusPrefab": "Pickups/JetPackBonus"}
+LOOT_ITEMS = ["Pickups/LootAK", "Pickups/LootShotgun", "Pickups/LootSniper", "Pickups/LootMachineGun",
+              "Pickups/LootMedkit"]
+LOOT_CRATES = 3  # crates a map has, each beside one of its first pickup points on the ground
+LOOT_CRATE_OFFSET = (2.5, 0, 0)
+# Maps whose crates stand elsewhere: the lava field's pickup points lie on its narrow bridges.
+LOOT_CRATE_SPOTS = {"Lava": [(8, -8), (4, 58), (-4, -58)]}
+# The free-building field stays bare: no pickups, no crates.
+BARE_MAPS = {"Empty"}
+
+
+def loot_pieces():
+    """The breakable loot crate: solid, hurt through its damage receiver, its look a child it hides."""
+    return {"LootCrate": {"name": "LootCrate", "components": [
+        {"type": "BoxCollider", "fields": {"size": [1.2, 1.2, 1.2], "center": [0, 0.6, 0]}},
+        {"type": "DamageReciver2"},
+        {"type": "LootBox", "fields": {"crate": "Crate", "explodeFX": "Effects/BulletParticles"}}],
+        "children": [part("Crate", (0, 0, 0), look((1.2, 1.2, 1.2), "#B5853F", center=(0, 0.6, 0)))]}}
+
+
+def add_pickups(m):
+    """The bonus generator, and loot crates beside the first pickup points."""
+    fields = {"spawnPeriod": 10, **BONUS_TEMPLATES, "lootItems": LOOT_ITEMS}
+    children = [part("AmmoGenerator", (0, 0, 0), [{"type": "NetView", "fields": {"viewId": AMMO_GENERATOR_VIEW}},
+                                                  {"type": "AmmoGenerator", "fields": fields}])]
+    dx, _, dz = LOOT_CRATE_OFFSET
+    beside = [(x + dx, z + dz) for x, y, z, _ in m.points["BonusPoints"] if num(y - POINT_HEIGHT) == 0]
+    for i, (x, z) in enumerate(LOOT_CRATE_SPOTS.get(m.name, beside)[:LOOT_CRATES]):
+        children.append(instance("LootCrate", "LootCrate%d" % (i + 1), (x, 0, z)))
+    m.extras.append(part("Pickups", (0, 0, 0), children=children))
+
+
 def main_menu():
     """The menu scene "MainMenu": the program-wide objects (profile, wallet, catalogue, connection), the
     menu camera, and the menu's screens and stand (content/templates/Menu/, scripts/make_menus.py)."""
@@ -845,7 +958,7 @@ def write(path, text):
 
 
 def main():
-    pieces = piece_templates()
+    pieces = {**piece_templates(), **loot_pieces()}
     # The Map folder is this script's own: pieces it no longer makes go.
     if os.path.isdir(TEMPLATES):
         for file in os.listdir(TEMPLATES):
@@ -853,8 +966,14 @@ def main():
                 os.remove(os.path.join(TEMPLATES, file))
     for name, template in pieces.items():
         write(os.path.join(TEMPLATES, name + ".json"), dump(template))
+    flag_maps = capture_flag_maps()
     for make in MAPS:
         m = make()
+        if m.name in flag_maps:
+            add_capture_flag(m)
+        add_damage_zones(m)
+        if m.name not in BARE_MAPS:
+            add_pickups(m)
         roots = m.scene()["objects"]
         write(os.path.join(SCENES, m.name + ".json"),
               '{"objects": [\n' + ",\n".join("  " + dump(root, "  ") for root in roots) + "\n]}")

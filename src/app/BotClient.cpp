@@ -32,8 +32,12 @@ BotClient::BotClient(const BotClientConfig& config) : config_(config), world_(Cr
   // The counters as the period's final table shows them: they start again at 0 shortly after.
   matchFinished_ = match::GameController::MatchFinidhed(world).Subscribe([this] {
     periodEnds_.push_back(world_->time().time);
-    periodTables_.push_back(ClientReport::Capture(*world_).players);
+    const ClientReport now = ClientReport::Capture(*world_);
+    periodTables_.push_back(now.players);
+    periodCaptures_.push_back(now.captures);
   });
+  battleRoyaleFinished_ = match::GameController::BattleRoyaleFinished(world).Subscribe(
+      [this](const std::string& winner) { battleRoyaleWinner_ = winner; });
 }
 
 BotClient::~BotClient() = default;
@@ -65,14 +69,17 @@ void BotClient::QuickPlay() {
   }
   net::MultiplayerController::gameType(world) = config_.mode;
   connection->selectedMapID = config_.map;
-  joinedLobby_ = net::MultiplayerController::JoinedToLobby(world).Subscribe(
-      [connection] { connection->JoinRandomGame(); });
+  joinedLobby_ = net::MultiplayerController::JoinedToLobby(world).Subscribe([this] { EnterRoom(); });
   connectionFailed_ = connection->ConnectionFailed.Subscribe(
       [this](const std::string& reason) { failure_ = "no connection to the relay: " + reason; });
   createRoomFailed_ = connection->CreateRoomFailed.Subscribe([this, connection](const std::string& reason) {
     world_->logger().Write(engine::LogLevel::Info, "room creation refused (" + reason + "); trying again");
     // A new name is drawn for the next room.
     connection->newGameRoomName.clear();
+    retryAt_ = world_->time().time + RETRY_DELAY * (1 + world_->random().Value());
+  });
+  joinRoomFailed_ = connection->JoinRoomFailed.Subscribe([this](const std::string& reason) {
+    world_->logger().Write(engine::LogLevel::Info, "joining refused (" + reason + "); trying again");
     retryAt_ = world_->time().time + RETRY_DELAY * (1 + world_->random().Value());
   });
   connection->ConnectToService();
@@ -94,14 +101,24 @@ void BotClient::ChooseLook(data::StorageController& profile) {
   character::PlayerClothingManager::ReadFirstCharacter(*world_, choose);
 }
 
+void BotClient::EnterRoom() {
+  net::MultiplayerController* connection = net::MultiplayerController::instance(*world_);
+  if (!connection) return;
+  if (config_.roomName.empty()) {
+    connection->JoinRandomGame();
+  } else if (config_.roomSize > 0) {
+    connection->CreateRoom(config_.roomName, config_.roomSize, "");
+  } else {
+    connection->JoinRandomRoomWithThisName(config_.roomName);
+  }
+}
+
 void BotClient::Step(double frameTime) {
   world_->Step(frameTime);
   if (proxy_) proxy_->Pump(world_->time().time);
   if (!retryAt_ || world_->time().time < *retryAt_) return;
   retryAt_.reset();
-  if (net::MultiplayerController* connection = net::MultiplayerController::instance(*world_)) {
-    connection->JoinRandomGame();
-  }
+  EnterRoom();
 }
 
 void BotClient::CeaseFire() {
@@ -142,6 +159,8 @@ ClientReport BotClient::Report() const {
   ClientReport report = ClientReport::Capture(*world_);
   report.periodEnds = periodEnds_;
   report.periodTables = periodTables_;
+  report.periodCaptures = periodCaptures_;
+  report.battleRoyaleWinner = battleRoyaleWinner_;
   report.periodsEnded = static_cast<int>(periodEnds_.size());
   return report;
 }

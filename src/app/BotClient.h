@@ -35,6 +35,10 @@ struct BotClientConfig {
   // A BotPlayer plays the character and a BotTeamChooser picks its team; without them the character
   // stands where it appeared and the team panel's countdown picks.
   bool bot = true;
+  // The game creation screen's room rather than quick play: the room of that name, which this client
+  // creates for roomSize players when roomSize > 0, or else joins (trying again until it is there).
+  std::string roomName;
+  int roomSize = 0;
   // The relay is reached through this (which must outlive the client) rather than "net.server".
   service::ClientTransport* transport = nullptr;
   // Anything but a perfect link puts a UdpFaultProxy with these conditions between the client and the
@@ -62,7 +66,7 @@ class BotClient {
   // The proxy in front of the relay when the link is not perfect; null otherwise.
   const service::UdpFaultProxy* faultProxy() const { return proxy_.get(); }
 
-  // What the menu's quick-play button does.
+  // What the menu's quick-play button does (or, with a room name, the creation screen or the browser).
   void QuickPlay();
   // The mode of the next QuickPlay.
   void SetMode(core::GameMode mode) { config_.mode = mode; }
@@ -88,17 +92,22 @@ class BotClient {
   void StartFaultProxy();
   // A bot's profile gets a look of its own: one item of each kind, drawn from the world's seed.
   void ChooseLook(data::StorageController& profile);
+  // From the lobby into a room: quick play, or the configured room.
+  void EnterRoom();
 
   BotClientConfig config_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<service::UdpFaultProxy> proxy_;
   std::vector<double> periodEnds_;
   std::vector<std::vector<PlayerView>> periodTables_;
+  std::vector<std::pair<int, int>> periodCaptures_;
+  std::optional<std::string> battleRoyaleWinner_;
   std::optional<ClientReport> leftReport_;
   std::optional<double> retryAt_;
   bool leaving_ = false;
   std::string failure_;
-  core::Subscription matchFinished_, joinedLobby_, connectionFailed_, createRoomFailed_;
+  core::Subscription matchFinished_, battleRoyaleFinished_, joinedLobby_, connectionFailed_,
+      createRoomFailed_, joinRoomFailed_;
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "match/CaptureFlagModeManager.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
 #include "service/client/NetworkClient.h"
@@ -60,18 +61,24 @@ nlohmann::ordered_json Json(const ClientReport& report) {
   own["bursts"] = bot.bursts;
   own["respawns"] = bot.respawns;
   own["distance"] = bot.distance;
-  nlohmann::ordered_json json = {{"name", report.name},
-                                 {"room", report.room},
-                                 {"mode", report.mode},
-                                 {"map", report.map},
-                                 {"master", report.master},
-                                 {"periodsEnded", report.periodsEnded},
-                                 {"periodEnds", report.periodEnds},
-                                 {"periodTables", std::move(tables)},
-                                 {"teamAScore", report.teamAScore},
-                                 {"teamBScore", report.teamBScore},
-                                 {"players", std::move(players)},
-                                 {"own", std::move(own)}};
+  own["pickups"] = bot.pickups;
+  nlohmann::ordered_json json = {
+      {"name", report.name},
+      {"room", report.room},
+      {"mode", report.mode},
+      {"map", report.map},
+      {"master", report.master},
+      {"periodsEnded", report.periodsEnded},
+      {"periodEnds", report.periodEnds},
+      {"periodTables", std::move(tables)},
+      {"teamAScore", report.teamAScore},
+      {"captures", {report.captures.first, report.captures.second}},
+      {"periodCaptures", report.periodCaptures},
+      {"battleRoyaleWinner", report.battleRoyaleWinner ? nlohmann::ordered_json(*report.battleRoyaleWinner)
+                                                       : nlohmann::ordered_json()},
+      {"teamBScore", report.teamBScore},
+      {"players", std::move(players)},
+      {"own", std::move(own)}};
   if (report.survival) {
     json["survival"] = {{"wave", report.survival->wave},
                         {"zombiesKilled", report.survival->zombiesKilled},
@@ -117,6 +124,9 @@ ClientReport ClientReport::Capture(engine::World& world) {
     report.survival = Survival{.wave = waves->currentWave,
                                .zombiesKilled = waves->zombiesKilled,
                                .bestWave = companions::ZombieManager::BestScore(world)};
+  }
+  if (const auto* captures = world.FindObjectOfType<match::CaptureFlagModeManager>()) {
+    report.captures = {captures->teamAScore, captures->teamBScore};
   }
   if (const controls::BotPlayer* bot = world.FindObjectOfType<controls::BotPlayer>())
     report.bot = bot->stats();

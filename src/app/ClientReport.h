@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/BotPlayer.h"
@@ -28,17 +29,19 @@ struct PlayerView {
 // What one client saw of its match, as the JSON report holds it:
 //   {"name", "room", "mode", "map", "master", "periodsEnded", "periodEnds": [seconds...],
 //    "periodTables": [[{"name", "team", "kills", "assists", "deaths", "score"}...]...],
-//    "teamAScore", "teamBScore",
+//    "teamAScore", "teamBScore", "captures": [team A's, team B's], "periodCaptures": [[A, B]...],
+//    "battleRoyaleWinner" (null until the battle royale finished),
 //    "players": [{"name", "team", "position": [x, y, z], "kills", "assists", "deaths", "score"}...],
 //    "own": {the local character's "name", "team", "kills", "assists", "deaths", "score", and the
 //            bot's "waypointsReached", "chases", "jumps", "jetpackFlights", "unstuck", "playAgains",
-//            "bursts", "respawns", "distance"}}
+//            "bursts", "respawns", "distance", "pickups"}}
 // and in ZombieSurvival "survival": {"wave", "zombiesKilled", "bestWave"}: the current (or last)
 // period's wave and kills as the client's ZombieManager has them, and the profile's best wave.
 // The kill, assist, death and score counters of "players" and "own" are those of the current period
 // (each period starts them at 0 again); "periodTables" keeps, for each period that ended, every
 // player's counters as they stood at its end, the final table the players saw. Teams are written "None",
-// "TeamA" or "TeamB"; "room" and "master" are empty outside a room.
+// "TeamA" or "TeamB"; "room" and "master" are empty outside a room. "captures" are the capture-the-flag
+// counts as this client was last told them, "periodCaptures" those it held at each period end.
 struct ClientReport {
   // This client's nickname.
   std::string name;
@@ -61,6 +64,11 @@ struct ClientReport {
     int bestWave = 0;
   };
   std::optional<Survival> survival;
+  // Capture the flag: the captures of team A and team B, now and at each period end.
+  std::pair<int, int> captures;
+  std::vector<std::pair<int, int>> periodCaptures;
+  // The battle royale's winner as this client was told it ("" for nobody), once it finished.
+  std::optional<std::string> battleRoyaleWinner;
   // Every character the client sees, one per player, the local one included.
   std::vector<PlayerView> players;
   PlayerView own;

@@ -15,12 +15,15 @@ namespace app {
 // each in its own world, stepped in lockstep on a simulated clock as fast as the machine allows.
 // Each frame the relay takes what has reached it, then every world steps one fixed frame in client
 // order. Client i presses quick play at i x JOIN_INTERVAL, so the first one's room is open for the
-// others; all of them play until the room's match clock (from its start time "st") reads `seconds`,
-// cease fire until the news of the last shots is in everywhere, then leave. The same options give the same
-// run.
+// others (in the battle royales, which start once their room is full, the first creates SHARED_ROOM
+// for everybody and the others join it by name); all of them play until the room's match clock (from its
+// start time "st") reads `seconds`, cease fire until the news of the last shots is in everywhere, then leave.
+// The same options give the same run.
 class MatchSimulation {
  public:
   static constexpr double FRAME_TIME = 1.0 / 30;
+  // The battle royales' room, of the players' size.
+  static constexpr const char* SHARED_ROOM = "Simulation";
   static constexpr double JOIN_INTERVAL = 0.5;
   // Simulated seconds the clients have to close their connections once they leave.
   static constexpr double LEAVE_TIMEOUT = 5;

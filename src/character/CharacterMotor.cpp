@@ -588,8 +588,9 @@ bool CharacterMotor::SenderMayDamageFrom(int fromWhom) const {
   const service::NetworkClient* client = world().Find<service::NetworkClient>();
   if (!client || !client->InRoom()) return true;
   const int sender = view_->CallInfo().senderActor;
-  // Damage of no one's (a projectile without a shooter) is the master client's word.
-  if (fromWhom == 0) return sender == client->MasterClientActor();
+  // Damage of no one's is the master client's word (a projectile without a shooter), or the owner's
+  // own (a damage zone hurts the characters of the client that owns them).
+  if (fromWhom == 0) return sender == client->MasterClientActor() || sender == view_->OwnerActor();
   const service::NetViewComponent* attacker = client->FindView(fromWhom);
   if (!attacker || attacker->OwnerActor() != sender) return false;
   const CharacterMotor* character = attacker->GetComponent<CharacterMotor>();

@@ -17,6 +17,8 @@
 #include "engine/ui/Ui.h"
 #include "hud/MyKillerWindow.h"
 #include "match/ArenaScript.h"
+#include "match/Flag.h"
+#include "match/FlagPoint.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
 #include "weapons/BaseWeaponScript.h"
@@ -40,6 +42,10 @@ constexpr float CHEST_HEIGHT = 1;
 constexpr float KNEE_HEIGHT = 0.35f;
 // The aim point lies this far from the eyes, as the third-person camera's does.
 constexpr float AIM_DISTANCE = 10;
+// Seconds between two look-ups of the path to a goal that may move.
+constexpr double GOAL_PATH_INTERVAL = 0.5;
+// Horizontal reach from a flag within which a character touches it.
+constexpr float FLAG_REACH = 1;
 // Surfaces whose normal points up more than this are walked up, not walked around.
 constexpr float WALKABLE_NORMAL_Y = 0.6f;
 constexpr double TARGET_CHECK_INTERVAL = 0.4;
@@ -152,17 +158,26 @@ void BotPlayer::Update() {
   }
   UpdateTarget(*controller, *player);
   UpdatePickup(*player);
-  const bool fetching = pickup_ && (!target_ || HeartComesFirst(*player));
+  bool carrying = false;
+  const std::optional<Vec3> objective = FlagObjective(*player, carrying);
+  const bool fetching = pickup_ && !carrying && (!target_ || HeartComesFirst(*player));
   CharacterMotor* enemy = fetching ? nullptr : target_.Get();
-  Steering steering = fetching ? WalkTo(*player, pickup_->transform().position())
-                      : enemy  ? Chase(*player, *enemy)
-                               : Roam(*player);
-  AvoidWalls(*player, steering);
+  const bool forTheFlag =
+      objective &&
+      (carrying || !enemy || Flat(enemy->transform().position() - position).Magnitude() > closeDistance);
+  Steering steering = fetching     ? WalkTo(*player, pickup_->transform().position())
+                      : forTheFlag ? GoFor(*player, *objective)
+                      : enemy      ? Chase(*player, *enemy)
+                                   : Roam(*player);
+  // The last steps into a flag go straight on: its pole is no wall to walk round.
+  const bool intoTheFlag = forTheFlag && Flat(*objective - position).Magnitude() < probeDistance + FLAG_REACH;
+  if (!intoTheFlag) AvoidWalls(*player, steering);
   KeepOverSafeGround(*player, steering);
   CheckStuck(*player, steering);
   if (now < backOffUntil_) steering.input = Vec2(0, -1);
 
-  if (!target_ && player->IsGrounded() && CanTakeOff(*player) &&
+  // On its way to a flag it keeps its feet on the ground.
+  if (!target_ && !forTheFlag && player->IsGrounded() && CanTakeOff(*player) &&
       world().random().Value() < jetpackChance * world().time().deltaTime) {
     HoldJump(*player, world().random().Range(minFlight, maxFlight));
   }
@@ -291,6 +306,54 @@ BotPlayer::Steering BotPlayer::Chase(const CharacterMotor& player, const Charact
     steering.input = Vec2(0, 1);
   }
   return steering;
+}
+
+// ---- Capture the flag ----
+
+std::optional<Vec3> BotPlayer::FlagObjective(const CharacterMotor& player, bool& carrying) const {
+  carrying = false;
+  if (net::MultiplayerController::gameType(world()) != core::GameMode::CaptureFlag) return std::nullopt;
+  std::optional<Vec3> ownFlagAway, enemyFlag;
+  for (const match::Flag* flag : world().FindObjectsOfType<match::Flag>()) {
+    const CharacterMotor* carrier = flag->IsCarried() ? flag->myOwner.Get() : nullptr;
+    if (carrier == &player) carrying = true;
+    if (carrier) continue;
+    if (flag->myTeam == player.myTeam) {
+      if (!flag->isOnBase) ownFlagAway = flag->transform().position();
+    } else {
+      enemyFlag = flag->transform().position();
+    }
+  }
+  if (carrying) {
+    for (const match::FlagPoint* point : world().FindObjectsOfType<match::FlagPoint>()) {
+      if (point->team == player.myTeam && point->gameObject().CompareTag(match::FlagPoint::FLAG_POINT_TAG)) {
+        return point->transform().position();
+      }
+    }
+    return std::nullopt;
+  }
+  return ownFlagAway ? ownFlagAway : enemyFlag;
+}
+
+BotPlayer::Steering BotPlayer::GoFor(const CharacterMotor& player, const Vec3& goal) {
+  const double now = world().time().time;
+  const Vec3 position = player.transform().position();
+  if (now >= nextGoalPath_) {
+    nextGoalPath_ = now + GOAL_PATH_INTERVAL;
+    goalPath_.clear();
+    goalPathIndex_ = 0;
+    engine::NavMesh& navMesh = world().Get<engine::NavMesh>();
+    if (const auto onMesh = navMesh.SamplePosition(goal, NAVMESH_SAMPLE_DISTANCE)) {
+      goalPath_ = navMesh.CalculatePath(position, *onMesh);
+    }
+  }
+  while (goalPathIndex_ + 1 < goalPath_.size() &&
+         Flat(goalPath_[goalPathIndex_] - position).Magnitude() < waypointReach) {
+    ++goalPathIndex_;
+  }
+  // The path's last corner is the goal taken to the mesh: the last steps go to the goal itself.
+  const bool onPath = goalPathIndex_ + 1 < goalPath_.size();
+  return WalkTo(player, onPath ? goalPath_[goalPathIndex_] : goal);
 }
 
 // ---- Roaming ----

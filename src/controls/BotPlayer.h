@@ -41,9 +41,13 @@ class GameInputController;
 // With no enemy to chase it walks to the nearest pickup in sight that its character would take and can
 // use (a heart when hurt, ammo when its clip runs low, a grenade when that stock is not full, fuel when
 // the tank is not full, a gun it has not looted yet); badly hurt, it also breaks off a chase for a
-// heart nearby. Killed, it presses the death window's Continue after a few seconds; when a period ends
-// it looks at the final table for a few seconds and plays again. Every choice comes from the world's
-// random generator, so a seeded run replays.
+// heart nearby. In capture the flag it makes for the flags, firing as it goes, unless an enemy is
+// close: home to its own base point with the enemy flag it carries (enemies or not), else to its own
+// flag lying away from home, else to the enemy flag while no team mate carries it, along the
+// navigation mesh's paths where they join it to the flag, and without taking off. Killed, it presses
+// the death window's Continue after a few seconds; when a period ends it looks at the final table for
+// a few seconds and plays again. Every choice comes from the world's random generator, so a seeded
+// run replays.
 //
 // It lives on an object of its own (the program keeps one for the whole run) and acts whenever the
 // match controller has a local character.
@@ -161,6 +165,12 @@ class BotPlayer : public engine::Component {
   // Straight for the point, looking the way it walks.
   Steering WalkTo(const character::CharacterMotor& player, const engine::Vec3& goal) const;
   Steering Chase(const character::CharacterMotor& player, const character::CharacterMotor& enemy);
+  // Capture the flag: where the flags send it, if anywhere (see above); `carrying` tells whether it
+  // carries the enemy flag.
+  std::optional<engine::Vec3> FlagObjective(const character::CharacterMotor& player, bool& carrying) const;
+  // Along the navigation mesh's path to the goal (looked up again now and then), straight where there
+  // is none.
+  Steering GoFor(const character::CharacterMotor& player, const engine::Vec3& goal);
   Steering Roam(character::CharacterMotor& player);
   void ChooseWaypoint(const character::CharacterMotor& player);
   // Where the input walks the character: sideways input moves it across its view.
@@ -197,6 +207,11 @@ class BotPlayer : public engine::Component {
   double waypointSince_ = 0;
   std::vector<engine::Vec3> path_;
   size_t pathIndex_ = 0;
+
+  // The path GoFor follows, and when it is looked up again.
+  std::vector<engine::Vec3> goalPath_;
+  size_t goalPathIndex_ = 0;
+  double nextGoalPath_ = 0;
 
   double detourUntil_ = 0;
   engine::Vec3 detourHeading_;

@@ -56,6 +56,8 @@ class World {
   };
 
   const std::string& name() const { return config_.name; }
+  // The seed of its random generator, for generators of their own that replay with it.
+  uint64_t seed() const { return config_.seed; }
   std::string Setting(std::string_view key, std::string_view fallback = "") const;
   void SetSetting(std::string key, std::string value) { config_.settings[std::move(key)] = std::move(value); }
 

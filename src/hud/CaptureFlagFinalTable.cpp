@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "hud/GameWindow.h"
+#include "match/CaptureFlagModeManager.h"
 #include "match/GameController.h"
 
 namespace hud {
@@ -14,8 +15,10 @@ BaseFinalTable::Reward CaptureFlagFinalTable::Build() {
   GameWindow* window = GameWindow::instance(world());
   const match::GameController* controller = match::GameController::instance(world());
   if (!window || !controller) return {};
-  const int teamAScore = window->capturedFlagsA;
-  const int teamBScore = window->capturedFlagsB;
+  const auto managers = world().FindObjectsOfType<match::CaptureFlagModeManager>();
+  match::CaptureFlagModeManager* manager = managers.empty() ? nullptr : managers.front();
+  const int teamAScore = manager ? manager->teamAScore : 0;
+  const int teamBScore = manager ? manager->teamBScore : 0;
   if (teamAScore > 0 || teamBScore > 0) {
     winnerTeam = teamAScore > teamBScore ? core::TeamID::TeamA : core::TeamID::TeamB;
   }
@@ -24,7 +27,7 @@ BaseFinalTable::Reward CaptureFlagFinalTable::Build() {
   if (teamAScoreText) teamAScoreText->text = std::to_string(ourTeamA ? teamAScore : teamBScore);
   if (teamBScoreText) teamBScoreText->text = std::to_string(ourTeamA ? teamBScore : teamAScore);
   const bool won = ShowTeamOutcome(winnerTeam, our, winLabel, defeatLabel);
-  window->UpdateCaptuedFlagsCount(0, 0);
+  if (manager) manager->ResetScores();
   return won ? Reward{WIN_COINS, WIN_EXP, false} : Reward{COINS, EXP, false};
 }
 

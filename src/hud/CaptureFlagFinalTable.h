@@ -10,11 +10,11 @@ class Text;
 
 namespace hud {
 
-// The capture-the-flag final table: the flags each team captured in the period, as the game window
-// was last told them (GameWindow::UpdateCaptuedFlagsCount), the local player's team first. The team
+// The capture-the-flag final table: the flags each team captured in the period, as the scene's
+// match::CaptureFlagModeManager counted them, the local player's team first. The team
 // with more captures wins (a tie goes to team B); a period without captures keeps the previous
 // table's winner. The local player earns 7 coins and 14 experience when its team won, 3 and 6
-// otherwise. Once shown, the period's captures start again from 0.
+// otherwise. Once shown, the manager's captures start again from 0 (ResetScores).
 class CaptureFlagFinalTable : public BaseFinalTable {
  public:
   static constexpr float CAPTURE_FLAG_UNLOCK_DELAY = 0.35f;

@@ -117,6 +117,7 @@ void GameWindow::OnMatchFinished() {
       table = captureFlagFinalTable;
       break;
     case core::GameMode::BattleRoyalePvP:
+    case core::GameMode::BattleRoyaleTeams:
       table = battleRoyalePvPFinalTable;
       break;
     default:

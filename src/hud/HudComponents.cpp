@@ -11,6 +11,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
+#include "hud/BattleRoyaleLobbyWaitingPanel.h"
+#include "hud/BattleRoyalePvPFinalTable.h"
 #include "hud/CaptureFlagFinalTable.h"
 #include "hud/ChatController.h"
 #include "hud/ChatKeyboard.h"
@@ -86,6 +88,13 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("closeButton", &KickOutWindow::closeButton);
   registry.Register<DeathMatchPanel>("DeathMatchPanel")
       .Field("listContainer", &DeathMatchPanel::listContainer);
+  registry.Register<BattleRoyaleLobbyWaitingPanel>("BattleRoyaleLobbyWaitingPanel")
+      .Field("maxPlayersText", &BattleRoyaleLobbyWaitingPanel::maxPlayersText)
+      .Field("currentPlayersText", &BattleRoyaleLobbyWaitingPanel::currentPlayersText)
+      .Field("gameStartSoundNope", &BattleRoyaleLobbyWaitingPanel::gameStartSoundNope)
+      .Field("GO", &BattleRoyaleLobbyWaitingPanel::GO);
+  registry.Register<BattleRoyalePvPFinalTable>("BattleRoyalePvPFinalTable")
+      .Field("winnerNameText", &BattleRoyalePvPFinalTable::winnerNameText);
   registry.Register<CaptureFlagFinalTable>("CaptureFlagFinalTable")
       .Field("teamAScoreText", &CaptureFlagFinalTable::teamAScoreText)
       .Field("teamBScoreText", &CaptureFlagFinalTable::teamBScoreText)

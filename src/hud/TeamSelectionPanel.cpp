@@ -61,7 +61,9 @@ void TeamSelectionPanel::Show() {
       StartRoutine(ShowTeamChoice());
       break;
     default:
-      // The panel acts only if the scene shows it: its countdown and its buttons.
+      // The panel acts only if the scene shows it: its countdown and its buttons, which balance the
+      // teams as they are listed.
+      if (gameObject().activeInHierarchy()) StartRoutine(ShowTeamChoice());
       break;
   }
 }

@@ -60,6 +60,11 @@ std::optional<double> ParseTime(const service::Value* value) {
   return seconds;
 }
 
+// How the battle royale's result names a team that won.
+std::string TeamWinnerName(core::TeamID team) {
+  return team == core::TeamID::TeamA ? "Team A" : team == core::TeamID::TeamB ? "Team B" : std::string();
+}
+
 int ViewIdOf(const character::CharacterMotor& character) {
   const core::NetView* view = character.netView();
   return view ? view->ViewId() : 0;
@@ -145,6 +150,8 @@ void GameController::Awake() {
   }
   masterSwitched_ = world().Get<service::NetworkClient>().MasterClientSwitched.Subscribe([this](int32_t) {
     if (IsMasterClient()) SyncTeamScore();
+    // The master who left may have been the last one standing but one.
+    CheckBattleRoyaleAlives(nullptr);
   });
   RebuildSavedGame();
 }
@@ -297,6 +304,8 @@ void GameController::OnPlayerConnected(character::CharacterMotor& character) {
 
 void GameController::OnOtherPlayerDisconnected(character::CharacterMotor& character) {
   State(world()).PlayerDisconnected.Invoke(character);
+  // A player who leaves the battle counts as dead.
+  CheckBattleRoyaleAlives(&character);
   auto it =
       std::find_if(Players.begin(), Players.end(),
                    [&](const engine::Ref<character::CharacterMotor>& p) { return p.Get() == &character; });
@@ -370,7 +379,7 @@ bool GameController::IsTeamMate(core::TeamID team) const {
 void GameController::OnPlayerKilled(character::CharacterMotor& character) {
   GameControllerState& state = State(world());
   state.PlayerKilled.Invoke(character);
-  CheckBattleRoyaleAlives();
+  CheckBattleRoyaleAlives(nullptr);
   character::CharacterMotor* our = OurPlayer.Get();
   if (!our) return;
   const int ourViewId = ViewIdOf(*our);
@@ -500,6 +509,9 @@ void GameController::StartBattleRoyaleGame() {
 }
 
 void GameController::OnStartBattleRoyale() {
+  // Once: a later start (from a new master's panel) would drop everybody again mid-fight.
+  if (battleRoyaleStarted_) return;
+  battleRoyaleStarted_ = true;
   character::CharacterMotor* our = OurPlayer.Get();
   ArenaScript* arena = ArenaScript::instance(world());
   if (!our || !arena) return;
@@ -509,15 +521,29 @@ void GameController::OnStartBattleRoyale() {
   if (point) our->transform().SetPosition(point->position() + engine::Vec3(0, BATTLE_ROYALE_DROP_HEIGHT, 0));
 }
 
-void GameController::CheckBattleRoyaleAlives() {
-  if (Mode() != core::GameMode::BattleRoyalePvP || !IsMasterClient() || !view_) return;
+void GameController::CheckBattleRoyaleAlives(const character::CharacterMotor* leaving) {
+  const core::GameMode mode = Mode();
+  const bool teams = mode == core::GameMode::BattleRoyaleTeams;
+  if ((mode != core::GameMode::BattleRoyalePvP && !teams) || !IsMasterClient() || !view_ ||
+      battleRoyaleFinished_)
+    return;
+  // Leaving before the start ends nothing: the others wait for the room to fill again. The teams
+  // are decided only once they have dropped.
+  if ((leaving || teams) && !battleRoyaleStarted_) return;
   std::vector<character::CharacterMotor*> alive;
+  std::set<core::TeamID> aliveTeams;
   for (character::CharacterMotor* player : AllPlayers()) {
-    if (player->IsAlive() && std::find(alive.begin(), alive.end(), player) == alive.end()) {
+    if (player != leaving && player->IsAlive() &&
+        std::find(alive.begin(), alive.end(), player) == alive.end()) {
       alive.push_back(player);
+      aliveTeams.insert(player->myTeam);
     }
   }
-  if (alive.empty()) {
+  if (teams) {
+    if (aliveTeams.size() > 1) return;
+    const std::string winner = aliveTeams.empty() ? std::string() : TeamWinnerName(*aliveTeams.begin());
+    view_->RPC("BattleRoyaleFinishedR", core::RpcTarget::All, winner);
+  } else if (alive.empty()) {
     view_->RPC("BattleRoyaleFinishedR", core::RpcTarget::All, std::string());
   } else if (alive.size() == 1) {
     view_->RPC("BattleRoyaleFinishedR", core::RpcTarget::All, alive.front()->playerInfo.name);
@@ -525,6 +551,8 @@ void GameController::CheckBattleRoyaleAlives() {
 }
 
 void GameController::OnBattleRoyaleFinished(const std::string& winnerName) {
+  if (battleRoyaleFinished_) return;
+  battleRoyaleFinished_ = true;
   GameControllerState& state = State(world());
   state.MatchFinidhed.Invoke();
   OnLevelTimeFinished();

@@ -43,6 +43,12 @@ using MatchTimeEnded = core::Event<>;
 // itself before the match scene is loaded and stays through the next one. The characters and the
 // weapons reach the controller through the interfaces it implements.
 //
+// Battle royale: "StartBattleRoyaleR" drops every client's character once; the master client checks
+// the survivors after every death, every departure after the start (the one who leaves counts as
+// dead) and when it becomes the master, and names the winner once: in BattleRoyalePvP the last one
+// standing, in BattleRoyaleTeams (once dropped) the last team standing, "Team A" or "Team B"; an
+// empty name when nobody is left.
+//
 // World settings: "match.levelDuration", seconds of one period (220 unless set); "match.isMobile".
 class GameController : public engine::Component, public character::IMatch, public weapons::IWeaponsMatch {
  public:
@@ -164,7 +170,9 @@ class GameController : public engine::Component, public character::IMatch, publi
   void CreateOurPlayer();
   void CheckMatchEndTime();
   void OnLevelTimeFinished();
-  void CheckBattleRoyaleAlives();
+  // Master client: with one character (one team) left alive, `leaving` counted out, the battle royale
+  // is won; with none it is nobody's.
+  void CheckBattleRoyaleAlives(const character::CharacterMotor* leaving);
   void OnSyncTeamScore(int16_t teamAScore, int16_t teamBscore);
   void OnStartBattleRoyale();
   void OnBattleRoyaleFinished(const std::string& winnerName);
@@ -177,6 +185,7 @@ class GameController : public engine::Component, public character::IMatch, publi
 
   service::NetViewComponent* view_ = nullptr;
   bool leaving_ = false;
+  bool battleRoyaleStarted_ = false, battleRoyaleFinished_ = false;
   core::Subscription masterSwitched_, joinedToTeam_;
 };
 

@@ -1,9 +1,19 @@
 #include "match/MatchComponents.h"
 
+#include "engine/ShapeRenderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/templates/ComponentRegistry.h"
+#include "match/AmmoGenerator.h"
 #include "match/ArenaScript.h"
+#include "match/CaptureFlagModeManager.h"
+#include "match/DamageZome.h"
+#include "match/Flag.h"
+#include "match/FlagPoint.h"
 #include "match/FloorTrigger.h"
 #include "match/GameController.h"
+#include "match/LifeHeart.h"
+#include "match/LootBox.h"
 
 namespace match {
 
@@ -34,6 +44,34 @@ void RegisterMatchComponents(engine::ComponentRegistry& registry) {
       .Field("allowedInvCategories", &ArenaScript::allowedInvCategories);
   registry.Register<FloorTrigger>("FloorTrigger");
   registry.Register<GameController>("GameController");
+  registry.RegisterEnum<core::TeamID>(
+      "TeamID",
+      {{"None", core::TeamID::None}, {"TeamA", core::TeamID::TeamA}, {"TeamB", core::TeamID::TeamB}});
+  registry.Register<Flag>("Flag")
+      .Field("myTeam", &Flag::myTeam)
+      .Field("initPos", &Flag::initPos)
+      .Field("rb", &Flag::rb)
+      .Field("hardCollider", &Flag::hardCollider)
+      .Field("meshRenderer", &Flag::meshRenderer);
+  registry.Register<FlagPoint>("FlagPoint").Field("team", &FlagPoint::team);
+  registry.Register<TeamColorSetter>("TeamColorSetter").Field("team", &TeamColorSetter::team);
+  registry.Register<CaptureFlagModeManager>("CaptureFlagModeManager");
+  registry.Register<AmmoGenerator>("AmmoGenerator")
+      .Field("spawnPeriod", &AmmoGenerator::spawnPeriod)
+      .Field("AmmoPrefab", &AmmoGenerator::AmmoPrefab)
+      .Field("LifeHeartPrefab", &AmmoGenerator::LifeHeartPrefab)
+      .Field("SmokeGrenadePrefab", &AmmoGenerator::SmokeGrenadePrefab)
+      .Field("MolotovGrenadePrefab", &AmmoGenerator::MolotovGrenadePrefab)
+      .Field("JetPackBonusPrefab", &AmmoGenerator::JetPackBonusPrefab)
+      .Field("lootItems", &AmmoGenerator::lootItems);
+  registry.Register<LootBox>("LootBox")
+      .Field("crate", &LootBox::crate)
+      .Field("explodeFX", &LootBox::explodeFX)
+      .Field("hp", &LootBox::hp);
+  registry.Register<LifeHeart>("LifeHeart");
+  registry.Register<DamageZome>("DamageZome")
+      .Field("damagePeriod", &DamageZome::damagePeriod)
+      .Field("damageVal", &DamageZome::damageVal);
 }
 
 }  // namespace match

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "app/ClientReport.h"
 #include "app/MatchSimulation.h"
+#include "data/MapID.h"
 
 namespace {
 
@@ -93,6 +95,26 @@ TEST(MatchSimulation, EightBotsEndTwoPeriodsTogetherAndSeeEachOther) {
   RecordProperty("speed", std::to_string(report.speed));
   std::printf("rooster-sim run: %.0f simulated s in %.1f wall s (%.1f x real time)\n",
               report.simulatedSeconds, report.wallSeconds, report.speed);
+}
+
+// Quick play's battle-royale rooms hold one: the simulation's six share one room, which starts once
+// full; the last bot standing is named the winner by every client, and they all go back to the menu.
+TEST(MatchSimulation, SixBotsFightABattleRoyaleToOneWinnerNamedAlikeEverywhere) {
+  app::SimOptions options;
+  options.mode = core::GameMode::BattleRoyalePvP;
+  options.map = data::MapID::SmallTown;
+  options.players = 6;
+  options.seconds = 400;
+  app::MatchSimulation simulation(options);
+  const app::SimReport report = simulation.Run();
+  ASSERT_EQ(report.clients.size(), 6u);
+  const std::optional<std::string> winner = report.clients.front().battleRoyaleWinner;
+  ASSERT_TRUE(winner.has_value());
+  EXPECT_TRUE(winner->starts_with("Bot")) << *winner;
+  for (const app::ClientReport& client : report.clients) {
+    EXPECT_EQ(client.battleRoyaleWinner, winner) << client.name;
+    EXPECT_EQ(client.periodsEnded, 1) << client.name;
+  }
 }
 
 TEST(MatchSimulation, TheSameSeedReplaysTheSameMatch) {

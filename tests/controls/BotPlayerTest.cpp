@@ -6,6 +6,9 @@
 #include "controls/GameInputController.h"
 #include "data/MapID.h"
 #include "hud/TeamSelectionPanel.h"
+#include "match/ArenaScript.h"
+#include "match/CaptureFlagModeManager.h"
+#include "match/Flag.h"
 #include "weapons/ArmGrenade.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -50,6 +53,41 @@ INSTANTIATE_TEST_SUITE_P(PvPMaps, EveryMap,
                          ::testing::Values(MapID::Dust2, MapID::SmallTown, MapID::BrindlePvP1, MapID::House,
                                            MapID::BrindleHouse, MapID::Lava, MapID::Proto07,
                                            MapID::RaceTrack1, MapID::Base01),
+                         [](const ::testing::TestParamInfo<MapID>& info) {
+                           return std::string(data::MapIDName(info.param));
+                         });
+
+class EveryCaptureFlagMap : public ::testing::TestWithParam<MapID> {};
+
+// A bot alone against an enemy shut away in the hidden room: it walks to the enemy flag, takes it and
+// carries it into its own base point, and both clients count the capture.
+TEST_P(EveryCaptureFlagMap, ABotCarriesTheEnemyFlagHome) {
+  BotRoom room(GameMode::CaptureFlag, GetParam(), 2);
+  ASSERT_TRUE(room.AllPlaying());
+  ASSERT_TRUE(room.RunUntil([&] { return room.Our(0).myTeam != room.Our(1).myTeam; }, 20));
+  room.StopBot(1);
+  const auto* arena = match::ArenaScript::instance(room.sim.Client(1).world());
+  room.Place(1, arena->HiddenPoint->position());
+  const auto captures = [&](size_t i) {
+    const auto* manager = room.sim.Client(i).world().FindObjectOfType<match::CaptureFlagModeManager>();
+    return manager->teamAScore + manager->teamBScore;
+  };
+  bool taken = false;
+  ASSERT_TRUE(room.RunUntil(
+      [&] {
+        for (const match::Flag* flag : room.sim.Client(1).world().FindObjectsOfType<match::Flag>()) {
+          taken = taken || flag->myOwner.Get() == room.CopyOf(1, 0);
+        }
+        return captures(0) == 1 && captures(1) == 1;
+      },
+      150));
+  EXPECT_TRUE(taken) << "the other client saw the bot carry the flag";
+  const auto* manager = room.sim.Client(1).world().FindObjectOfType<match::CaptureFlagModeManager>();
+  EXPECT_EQ(room.Our(0).myTeam == core::TeamID::TeamA ? manager->teamAScore : manager->teamBScore, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CaptureFlagMaps, EveryCaptureFlagMap,
+                         ::testing::Values(MapID::Dust2, MapID::BrindlePvP1, MapID::Lava, MapID::Base01),
                          [](const ::testing::TestParamInfo<MapID>& info) {
                            return std::string(data::MapIDName(info.param));
                          });

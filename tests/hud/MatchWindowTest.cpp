@@ -14,6 +14,7 @@
 #include "engine/ui/UiDriver.h"
 #include "hud/GameWindow.h"
 #include "hud/TeamSelectionPanel.h"
+#include "match/CaptureFlagModeManager.h"
 #include "match/GameController.h"
 #include "net/GameSim.h"
 #include "net/MultiplayerController.h"
@@ -246,8 +247,13 @@ TEST_F(MatchWindow, TheCaptureFlagTableRewardsTheTeamWithMoreCaptures) {
   hud::GameWindow* window = hud::GameWindow::instance(game().World(0));
   engine::UiDriver ui(game().World(0));
   const std::string table = std::string(WINDOW) + "CaptureFlagFinalTable/";
+  // The map's capture counter, as its owner's captures would have left it.
+  const auto managers = game().World(0).FindObjectsOfType<match::CaptureFlagModeManager>();
+  ASSERT_EQ(managers.size(), 1u);
   for (const Case& c : cases) {
     window->UpdateCaptuedFlagsCount(c.teamA, c.teamB);
+    managers.front()->teamAScore = c.teamA;
+    managers.front()->teamBScore = c.teamB;
     EXPECT_EQ(ui.TextOf(std::string(WINDOW) + "Frags"),
               std::to_string(c.teamA) + " : " + std::to_string(c.teamB));
     window->OnMatchFinished();

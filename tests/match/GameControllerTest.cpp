@@ -484,7 +484,8 @@ TEST_F(Match, TheLastSurvivorOfABattleRoyaleWins) {
     }
     return true;
   }));
-  game().Connection(0).CreateRoom("Royale", 3, "");
+  // A room of 4 that three players do not fill: the waiting panel leaves the start to the test.
+  game().Connection(0).CreateRoom("Royale", 4, "");
   ASSERT_TRUE(game().InMatchScene(0));
   for (size_t i : {1u, 2u}) {
     game().Connection(i).JoinRandomRoomWithThisName("Royale");

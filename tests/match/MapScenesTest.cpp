@@ -18,6 +18,7 @@
 #include "engine/templates/Templates.h"
 #include "match/ArenaScript.h"
 #include "match/FloorTrigger.h"
+#include "match/LootBox.h"
 #include "support/ContentWorld.h"
 
 namespace matchtest {
@@ -138,6 +139,21 @@ TEST_P(MapScenesTest, SceneHoldsAPlayableArena) {
     ASSERT_TRUE(drop.has_value()) << what;
     EXPECT_LT(point->position().y - drop->point.y, GROUND_REACH) << what << " is covered";
     EXPECT_GT(point->position().y - drop->point.y, -0.01f) << what << " is covered";
+  }
+
+  // Loot crates stand on the ground, clear of everything else solid.
+  for (const match::LootBox* crate : world.FindObjectsOfType<match::LootBox>()) {
+    const std::string what = "loot crate " + crate->gameObject().name();
+    const engine::Collider* box = crate->GetComponent<engine::Collider>();
+    ASSERT_NE(box, nullptr) << what;
+    const auto ground = physics().Raycast(crate->transform().position() + Vec3(0, 0.1f, 0), Vec3::Down(),
+                                          0.3f, engine::LayerMask::All(), engine::QueryTriggers::Ignore);
+    EXPECT_TRUE(ground.has_value()) << what << " floats";
+    const engine::Bounds inner(box->bounds().center, box->bounds().Size() - Vec3(0.1f, 0.1f, 0.1f));
+    for (const engine::Collider* other : world.FindObjectsOfType<engine::Collider>()) {
+      if (other == box || other->isTrigger()) continue;
+      EXPECT_FALSE(inner.Intersects(other->bounds())) << what << " is inside " << other->gameObject().name();
+    }
   }
 
   // The hidden point: on a floor, under a cover.

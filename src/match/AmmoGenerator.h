@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Event.h"
+#include "engine/Component.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "engine/math/Vec3.h"
+#include "match/BonusType.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace service {
+class NetViewComponent;
+}
+
+namespace match {
+
+class LootBox;
+
+// The map's pickups, one per map scene on a placed NetView. Its master client draws a bonus every
+// spawnPeriod seconds (at once when it becomes the master, never on two clients) and names the point
+// and the kind to everybody; every client then drops its own copy of that pickup onto the point's
+// ground, unless the point holds one already (the draw is lost). The pickups' tags are those the
+// character takes ("Ammo", "Life", "SmokeGrenade", "MolotovGrenade", "JetPack"), and each client's
+// character removes its own copy. In the battle royales no timed bonus ever appears.
+//
+// A loot crate (LootBox) that breaks where it was shot has its client draw one of lootItems and tell
+// everybody; each client breaks its own copy of that crate and drops the item there from the object
+// pool, named after its template (a weapon is taken by that name, tagged "LootGun").
+//
+// Remote calls on its view:
+//   "CreateBonus"(int posIndex, int type)        master client -> All
+//   "OnBoomLootBoxR"(byte index, vector3 pos)    the client where a crate broke -> All; only for a
+//                                                crate of this client's that has not dropped its loot
+class AmmoGenerator : public engine::Component {
+ public:
+  // Pickups fall onto their point from this high.
+  static constexpr float DROP_HEIGHT = 500;
+  // A dropped item appears this far above the crate.
+  static constexpr float LOOT_LIFT = 0.5f;
+  // A crate is the one named by "OnBoomLootBoxR" when it stands this near the position.
+  static constexpr float CRATE_REACH = 0.25f;
+  static constexpr float LOOT_START_SCALE = 0.1f;
+  static constexpr float LOOT_GROW_TIME = 0.3f;
+
+  static AmmoGenerator* instance(engine::World& world = engine::World::Current());
+  // The kind of a draw v in [0, 1].
+  static BonusType DrawType(float v);
+
+  static constexpr float DEFAULT_PERIOD = 10;
+
+  float spawnPeriod = DEFAULT_PERIOD;
+  // The arena's BonusPointsContainer and every object below it, taken on the first frame.
+  std::vector<engine::Transform*> respawnPoints;
+  std::string AmmoPrefab, LifeHeartPrefab, SmokeGrenadePrefab, MolotovGrenadePrefab, JetPackBonusPrefab;
+  std::vector<std::string> lootItems;
+
+  void Awake() override;
+  void Start() override;
+
+  // A crate broke here, on this client.
+  void OnBoomLootBox(const engine::Vec3& lootPos);
+
+ private:
+  bool IsMasterClient() const;
+  bool Idle() const;
+  void StartDrawsIfMaster();
+  void DrawBonus();
+  void OnCreateBonus(int32_t posIndex, int32_t type);
+  void OnBoomLootBoxR(uint8_t index, const engine::Vec3& pos);
+  const std::string* TemplateOf(int32_t type) const;
+  bool HoldsPickup(const engine::Transform& point) const;
+
+  service::NetViewComponent* view_ = nullptr;
+  // The draws come from a generator of their own (seeded with the world's), so every other draw of
+  // the world stays as it was.
+  engine::Random random_;
+  core::Subscription masterSwitched_;
+};
+
+}  // namespace match

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "character/CharacterMotor.h"
+#include "character/DamageReciver2.h"
+#include "character/JetPack.h"
+#include "core/GameMode.h"
+#include "data/MapID.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "match/AmmoGenerator.h"
+#include "match/GameController.h"
+#include "match/LootBox.h"
+#include "net/GameSim.h"
+#include "net/MultiplayerController.h"
+#include "service/client/NetViewComponent.h"
+#include "service/client/NetworkClient.h"
+
+namespace matchtest {
+namespace {
+
+using character::CharacterMotor;
+using core::GameMode;
+using engine::Vec3;
+using match::AmmoGenerator;
+using match::BonusType;
+
+TEST(BonusDraw, TheDrawnValueChoosesTheKind) {
+  struct Case {
+    float v;
+    BonusType type;
+  };
+  const Case cases[] = {
+      {0, BonusType::Ammo},        {0.1f, BonusType::LifeHeart}, {0.2f, BonusType::LifeHeart},
+      {0.3f, BonusType::Smoke},    {0.4f, BonusType::Smoke},     {0.5f, BonusType::Molotov},
+      {0.7f, BonusType::Ammo},     {0.8f, BonusType::Ammo},      {0.9f, BonusType::JetPack},
+      {0.99f, BonusType::JetPack}, {0.995f, BonusType::Ammo},    {1, BonusType::Ammo}};
+  for (const Case& c : cases) EXPECT_EQ(AmmoGenerator::DrawType(c.v), c.type) << c.v;
+}
+
+// Clients that go one after the other into a room of ten on the map that client 0 created.
+class PickupRoom : public ::testing::Test {
+ protected:
+  void Open(size_t clients, GameMode mode, data::MapID map) {
+    game_ = std::make_unique<nettest::GameSim>(clients);
+    for (size_t i = 0; i < clients; ++i) {
+      net::MultiplayerController::gameType(World(i)) = mode;
+      game().Connection(i).selectedMapID = map;
+      game().Connection(i).ConnectToService();
+      ASSERT_TRUE(
+          game().sim.RunUntil([&] { return game().Client(i).State() == service::ClientState::InLobby; }));
+      if (i == 0) {
+        game().Connection(0).CreateRoom("Pickups", 10, "");
+      } else {
+        game().Connection(i).JoinRandomRoomWithThisName("Pickups");
+      }
+      ASSERT_TRUE(game().InMatchScene(i));
+      ASSERT_TRUE(game().sim.RunUntil([&] { return Our(i) != nullptr; }, 20)) << i;
+    }
+  }
+
+  nettest::GameSim& game() { return *game_; }
+  engine::World& World(size_t i) { return game().World(i); }
+  CharacterMotor* Our(size_t i) {
+    match::GameController* controller = match::GameController::instance(World(i));
+    return controller ? controller->OurPlayer.Get() : nullptr;
+  }
+  AmmoGenerator& Generator(size_t i) { return *AmmoGenerator::instance(World(i)); }
+  // The pickups lying on client i's points, as "point index: name".
+  std::vector<std::string> Pickups(size_t i) {
+    std::vector<std::string> found;
+    const auto& points = Generator(i).respawnPoints;
+    for (size_t p = 0; p < points.size(); ++p) {
+      for (size_t c = 0; c < points[p]->childCount(); ++c) {
+        const engine::GameObject& child = points[p]->GetChild(c)->gameObject();
+        if (!child.name().starts_with("Point")) found.push_back(std::to_string(p) + ": " + child.name());
+      }
+    }
+    return found;
+  }
+  // The names of what lies within a hand's breadth of the point in client i's world.
+  std::vector<std::string> LyingAt(size_t i, const Vec3& point) {
+    std::vector<std::string> found;
+    for (const engine::SphereCollider* trigger : World(i).FindObjectsOfType<engine::SphereCollider>()) {
+      if ((trigger->transform().position() - point).Magnitude() < 0.1f)
+        found.push_back(trigger->gameObject().name());
+    }
+    return found;
+  }
+
+ private:
+  std::unique_ptr<nettest::GameSim> game_;
+};
+
+TEST_F(PickupRoom, TheMasterDrawsAndEveryClientLaysTheSamePickupWhichATouchTakesEverywhere) {
+  Open(2, GameMode::PvP, data::MapID::Dust2);
+  // The master drew once as it came in, alone: client 1 sees the draws after it joined.
+  const size_t early = Pickups(0).size();
+  EXPECT_EQ(early, 1u);
+  EXPECT_TRUE(Pickups(1).empty());
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Pickups(1).size() == 1; }, AmmoGenerator::DEFAULT_PERIOD + 1));
+  const std::string drawn = Pickups(1).front();
+  const std::vector<std::string> master = Pickups(0);
+  EXPECT_EQ(master.size(), early + 1);
+  EXPECT_NE(std::find(master.begin(), master.end(), drawn), master.end()) << drawn;
+
+  // Client 1's rooster, with a use for it (an empty tank, hurt), stands in it: gone on both clients.
+  Our(1)->myJetPack->fuelCount = 0;
+  Our(1)->playerInfo.hitPoints = 30;
+  const size_t point = std::stoul(drawn.substr(0, drawn.find(':')));
+  Our(1)->transform().SetPosition(Generator(1).respawnPoints[point]->position() + Vec3(0, 0.2f, 0));
+  World(1).Get<engine::Physics>().SyncTransforms();
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Pickups(1).empty() && Pickups(0).size() == early; }, 3))
+      << drawn << " was not taken everywhere";
+}
+
+TEST_F(PickupRoom, OnlyTheMasterDrawsAndANewMasterDrawsAtOnce) {
+  Open(3, GameMode::PvP, data::MapID::Dust2);
+  EXPECT_TRUE(Generator(0).IsInvoking("CreateBonus"));
+  EXPECT_FALSE(Generator(1).IsInvoking("CreateBonus"));
+  EXPECT_FALSE(Generator(2).IsInvoking("CreateBonus"));
+  game().sim.RunFor(1);
+  const size_t before = Pickups(1).size();
+  // A draw of anybody else's is not believed.
+  Generator(2).GetComponent<service::NetViewComponent>()->RPC(
+      "CreateBonus", core::RpcTarget::All, static_cast<int32_t>(0), static_cast<int32_t>(0));
+  game().sim.RunFor(0.5);
+  EXPECT_EQ(Pickups(1).size(), before);
+  World(0).LoadScene("MainMenu");
+  ASSERT_TRUE(game().sim.RunUntil(
+      [&] { return game().Client(1).IsMasterClient() || game().Client(2).IsMasterClient(); }));
+  const size_t master = game().Client(1).IsMasterClient() ? 1 : 2;
+  game().sim.RunFor(0.5);
+  EXPECT_TRUE(Generator(master).IsInvoking("CreateBonus"));
+  EXPECT_FALSE(Generator(3 - master).IsInvoking("CreateBonus"));
+  EXPECT_EQ(Pickups(1).size(), before + 1) << "the new master's first draw comes at once";
+  EXPECT_EQ(Pickups(1), Pickups(2));
+}
+
+TEST_F(PickupRoom, InABattleRoyaleNoTimedBonusAppears) {
+  Open(2, GameMode::BattleRoyalePvP, data::MapID::SmallTown);
+  game().sim.RunFor(25);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(Pickups(i).empty()) << i;
+    EXPECT_FALSE(Generator(i).IsInvoking("CreateBonus")) << i;
+  }
+}
+
+// Client 1 shoots a crate: it breaks on both clients, which drop the same one item where it stood and
+// remove the crate; more news of that crate, or of a crate that is not there, drops nothing.
+TEST_F(PickupRoom, AShotCrateBreaksOnEveryClientAndDropsOneItemThere) {
+  Open(2, GameMode::PvP, data::MapID::Dust2);
+  match::LootBox& crate = *World(1).Find("Pickups/LootCrate1")->GetComponent<match::LootBox>();
+  const Vec3 loot = crate.transform().position() + Vec3(0, AmmoGenerator::LOOT_LIFT, 0);
+  crate.GetComponent<character::DamageReciver2>()->Damage(5, Our(1)->ViewId());  // as its bullet would
+  game().sim.RunFor(0.5);
+  const std::vector<std::string> dropped = LyingAt(1, loot);
+  ASSERT_EQ(dropped.size(), 1u);
+  EXPECT_EQ(LyingAt(0, loot), dropped);
+  const std::vector<std::string> names = {"AK", "Shotgun", "Sniper", "MachineGun", "LootMedkit"};
+  EXPECT_NE(std::find(names.begin(), names.end(), dropped.front()), names.end()) << dropped.front();
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(World(i).Find("Pickups/LootCrate1")->GetComponent<match::LootBox>()->hp, 0) << i;
+    EXPECT_FALSE(World(i).Find("Pickups/LootCrate1/Crate")->activeSelf()) << i;
+  }
+  game().sim.RunFor(1);
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(World(i).Find("Pickups/LootCrate1"), nullptr) << i;
+
+  core::NetView& view = *Generator(1).GetComponent<service::NetViewComponent>();
+  view.RPC("OnBoomLootBoxR", core::RpcTarget::All, static_cast<uint8_t>(0), loot);
+  view.RPC("OnBoomLootBoxR", core::RpcTarget::All, static_cast<uint8_t>(0), Vec3(50, 0.5f, 50));
+  view.RPC("OnBoomLootBoxR", core::RpcTarget::All, static_cast<uint8_t>(200), loot);
+  game().sim.RunFor(0.5);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(LyingAt(i, loot).size(), 1u) << i;
+    EXPECT_TRUE(LyingAt(i, Vec3(50, 0.5f, 50)).empty()) << i;
+  }
+}
+
+}  // namespace
+}  // namespace matchtest
