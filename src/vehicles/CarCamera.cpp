@@ -42,7 +42,7 @@ void CarCamera::Disable() {
 }
 
 void CarCamera::SetTarget(engine::Transform* target) {
-  target_ = target;
+  target_ = target ? &target->gameObject() : nullptr;
   targetBody_ = target ? target->gameObject().GetComponent<engine::Rigidbody>() : nullptr;
   if (const auto* car = target ? target->gameObject().GetComponent<CarController>() : nullptr) {
     camParams = car->camFollowSettings;
@@ -61,9 +61,11 @@ void CarCamera::SetInput(float x, float y) {
 }
 
 void CarCamera::FixedUpdate() {
-  if (!target_ || !target_->gameObject().activeInHierarchy()) return;
-  Vec3 targetForward = target_->forward();
-  Vec3 targetUp = target_->up();
+  const engine::GameObject* followed = target_.Get();
+  if (!followed || !followed->activeInHierarchy()) return;
+  const engine::Transform* target = &followed->transform();
+  Vec3 targetForward = target->forward();
+  Vec3 targetUp = target->up();
   if (stayFlat) {
     targetForward.y = 0;
     targetForward = targetForward.SqrMagnitude() > 0 ? targetForward.Normalized() : forwardLook;
@@ -74,7 +76,8 @@ void CarCamera::FixedUpdate() {
   lookDir = Quat::Slerp(Quat::LookRotation(lookDir), Quat::LookRotation(wanted), LOOK_TURN) * Vec3::Forward();
   upLook = Vec3::Lerp(upLook, targetUp, FOLLOW).Normalized();
   forwardLook = Vec3::Lerp(forwardLook, targetForward, FOLLOW).Normalized();
-  Place(target_->position(), targetBody_ ? targetBody_->velocity().Magnitude() * KMH_PER_UNIT_PER_SECOND : 0);
+  const engine::Rigidbody* body = targetBody_.Get();
+  Place(target->position(), body ? body->velocity().Magnitude() * KMH_PER_UNIT_PER_SECOND : 0);
 }
 
 void CarCamera::Place(const Vec3& targetPosition, float speed) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 #include "engine/math/Vec3.h"
 #include "vehicles/CarCamParams.h"
 
 namespace engine {
+class GameObject;
 class Rigidbody;
 class Transform;
 }  // namespace engine
@@ -45,8 +47,8 @@ class CarCamera : public engine::Component {
   // The main camera's transform, or null.
   engine::Transform* Cam() const;
 
-  engine::Transform* target_ = nullptr;
-  engine::Rigidbody* targetBody_ = nullptr;
+  engine::Ref<engine::GameObject> target_;
+  engine::Ref<engine::Rigidbody> targetBody_;
 };
 
 }  // namespace vehicles

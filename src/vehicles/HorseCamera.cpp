@@ -36,7 +36,7 @@ void HorseCamera::Enable() {
 }
 
 void HorseCamera::SeTarget(engine::Transform* horse) {
-  target = horse;
+  target = horse ? &horse->gameObject() : nullptr;
   const HorseController* controller = horse ? horse->gameObject().GetComponent<HorseController>() : nullptr;
   if (controller) camFollowSettings = controller->camFollowSettings;
 }
@@ -65,13 +65,14 @@ void HorseCamera::LateUpdate() {
     cam.SetRotation(Quat::LookRotation(FIXED_VIEW_LOOK - cam.position()));
     return;
   }
-  if (target) Follow(cam, static_cast<float>(engine::Time::FIXED_DELTA_TIME));
+  if (const engine::GameObject* horse = target.Get())
+    Follow(cam, horse->transform(), static_cast<float>(engine::Time::FIXED_DELTA_TIME));
 }
 
-void HorseCamera::Follow(engine::Transform& cam, float deltaTime) {
-  const Vec3 horse = target->position();
+void HorseCamera::Follow(engine::Transform& cam, const engine::Transform& followed, float deltaTime) {
+  const Vec3 horse = followed.position();
   const float yaw =
-      Mathf::LerpAngle(cam.eulerAngles().y, target->eulerAngles().y, rotationDamping * deltaTime);
+      Mathf::LerpAngle(cam.eulerAngles().y, followed.eulerAngles().y, rotationDamping * deltaTime);
   distance = Mathf::Lerp(camFollowSettings.diastance, wantedDistance, distanceDamping * deltaTime);
   const float height =
       Mathf::Lerp(cam.position().y, horse.y + camFollowSettings.height, HEIGHT_DAMPING * deltaTime);

@@ -3,12 +3,14 @@
 #include <cstdint>
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 #include "engine/math/Vec3.h"
 #include "vehicles/CarCamParams.h"
 
 namespace engine {
+class GameObject;
 class Transform;
-}
+}  // namespace engine
 
 namespace vehicles {
 
@@ -18,7 +20,8 @@ namespace vehicles {
 // 1 at 15; type 2 flies from where the camera was towards (0, 15, 0) looking at (0, 5, 50).
 class HorseCamera : public engine::Component {
  public:
-  engine::Transform* target = nullptr;
+  // The horse followed.
+  engine::Ref<engine::GameObject> target;
   CarCamParams camFollowSettings;
   uint8_t typeOfCameraView = 0;
   float initNearDistance = 8;
@@ -41,7 +44,7 @@ class HorseCamera : public engine::Component {
   void updateDistance(float carSpeedCoefficient);
 
  private:
-  void Follow(engine::Transform& cam, float deltaTime);
+  void Follow(engine::Transform& cam, const engine::Transform& followed, float deltaTime);
 };
 
 }  // namespace vehicles

@@ -151,7 +151,10 @@ void Vehicle::ApplyDamageRPC(int32_t dmg, int32_t fromWhom) {
     return;
   }
   _hp = _hp - static_cast<float>(dmg) <= 0 ? 0 : _hp - static_cast<float>(dmg);
-  if (!crashed) SendHp(fromWhom);
+  if (crashed) return;
+  // A hit wakes a sleeping vehicle up; it sleeps again the usual while later.
+  if (IsMine() && !isBusyByPlayer) EnablePhysics(true);
+  SendHp(fromWhom);
 }
 
 void Vehicle::SendHp(int fromWhom) {

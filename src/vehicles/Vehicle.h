@@ -37,7 +37,7 @@ namespace vehicles {
 
 // The base of every vehicle with one seat: a networked object that can be hit, burns below 30 % of
 // its hit points, blows up at 0 and is removed 2.7 s later; whose seat is given out by the master
-// client; and whose physics sleeps while nobody drives it.
+// client; and whose physics sleeps while nobody drives it (a hit wakes it).
 //
 // Who decides: while somebody sits on the seat, the rider's client simulates the vehicle, counts its
 // hit points and is the only one whose word ("UpdateHp", the pose stream) the others take; the rider

@@ -18,6 +18,9 @@
 #include "support/ContentWorld.h"
 #include "support/Simulation.h"
 #include "vehicles/CarController.h"
+#include "vehicles/HelicopterController.h"
+#include "vehicles/HorseController.h"
+#include "vehicles/PlaneController.h"
 
 namespace vehiclestest {
 namespace {
@@ -290,6 +293,63 @@ TEST_F(CarRoom, APoseBeyondTheMapsReachArrivesClamped) {
   sim.RunFor(0.6);
   EXPECT_NEAR(Car(1)->transform().position().x, 327.67f, 0.01f);
   EXPECT_NEAR(Car(1)->transform().position().z, -20, 0.01f);
+}
+
+// The helicopter, the plane and the horse: a rider on client 1 moves it, the others follow its pose.
+TEST(VehicleRoom, EveryKindOfVehicleShowsItsRidersPoseOnTheOtherClients) {
+  struct Case {
+    const char* templateName;
+    std::function<void(engine::GameObject&)> ride;
+    Vec3 moves;      // roughly, after 2 s
+    Vec3 boardFrom;  // in its sensor, clear of its colliders
+  };
+  const std::vector<Case> cases = {
+      {"Vehicles/Heli",
+       [](engine::GameObject& v) { v.GetComponent<vehicles::HelicopterController>()->SetLiftForce(1); },
+       Vec3(0, 1, 0), Vec3(1.7f, 0.05f, 0)},
+      {"Vehicles/Horse",
+       [](engine::GameObject& v) { v.GetComponent<vehicles::HorseController>()->SetAccel(1); }, Vec3(0, 0, 1),
+       Vec3(1.7f, 0.05f, 0)},
+      {"Vehicles/Plane",
+       [](engine::GameObject& v) { v.GetComponent<vehicles::PlaneController>()->SetAccel(-1); },
+       Vec3(0, 0, 1), Vec3(1.6f, 0.05f, -2.2f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templateName);
+    sim::SimulationOptions options;
+    options.clients = 2;
+    options.link = {.latency = 0.05, .jitter = 0.01};
+    options.prepare = [](engine::World& world, size_t) { support::PrepareGameWorld(world); };
+    sim::Simulation room(options);
+    ASSERT_TRUE(room.AllInRoom("Field"));
+    for (size_t i = 0; i < room.Size(); ++i) support::AddGround(room.World(i));
+    engine::GameObject* placed =
+        room.Client(0).InstantiateSceneObject(c.templateName, CAR_AT, engine::Quat::Identity());
+    ASSERT_NE(placed, nullptr);
+    const int id = placed->GetComponent<service::NetViewComponent>()->viewId;
+    auto vehicleOf = [&](size_t i) {
+      service::NetViewComponent* view = room.Client(i).FindView(id);
+      return view ? view->GetComponent<vehicles::Vehicle>() : nullptr;
+    };
+    ASSERT_TRUE(room.RunUntil([&] { return vehicleOf(1) != nullptr; }));
+    engine::GameObject* rooster =
+        room.Client(1).Instantiate("Rooster", c.boardFrom, engine::Quat::Identity(), 0, {0, 0, 0, 0, 0});
+    ASSERT_NE(rooster, nullptr);
+    room.RunFor(0.5);
+    CharacterMotor& rider = *rooster->GetComponent<CharacterMotor>();
+    ASSERT_EQ(rider.myCar.Get(), vehicleOf(1));
+    vehicleOf(1)->AskSeat(rider);
+    ASSERT_TRUE(
+        room.RunUntil([&] { return rider.isInCar && room.Client(1).FindView(id)->IsOwnedLocally(); }));
+    const Vec3 start = vehicleOf(1)->transform().position();
+    c.ride(vehicleOf(1)->gameObject());
+    room.RunFor(2);
+    const Vec3 moved = vehicleOf(1)->transform().position() - start;
+    EXPECT_GT(Vec3::Dot(moved, c.moves), 1) << "the rider's client moves it";
+    EXPECT_LT(Vec3::Distance(vehicleOf(0)->transform().position(), vehicleOf(1)->transform().position()),
+              0.5f * moved.Magnitude())
+        << "the other client follows";
+  }
 }
 
 // Client 2 joins a room where client 1 drives the damaged car.

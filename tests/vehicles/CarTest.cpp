@@ -76,6 +76,17 @@ TEST_F(CarWorld, AnEmptyCarSleepsAndTheDriverWakesIt) {
   EXPECT_TRUE(Asleep()) << "4 s after the driver left";
 }
 
+TEST_F(CarWorld, ASleepingCarWakesWhenHitAndSleepsAgain) {
+  content.Run(2.2);
+  ASSERT_TRUE(Asleep());
+  car->ApplyDamage(10, 0);
+  content.Frames(1);
+  EXPECT_FLOAT_EQ(car->hp(), 90);
+  EXPECT_FALSE(Asleep());
+  content.Run(4.2);
+  EXPECT_TRUE(Asleep()) << "4 s after the hit";
+}
+
 TEST_F(CarWorld, WalkingAwayFromTheCarTakesItsOfferBack) {
   ASSERT_EQ(player->myCar.Get(), car);
   player->transform().SetPosition(Vec3(8, 0.05f, 0));
