@@ -1,5 +1,7 @@
 #include "data/DataComponents.h"
 
+#include "data/AdsCanvas.h"
+#include "data/AdsController.h"
 #include "data/BootsShopItem.h"
 #include "data/DataModel.h"
 #include "data/LocalStore.h"
@@ -33,6 +35,10 @@ void RegisterDataComponents(engine::ComponentRegistry& registry) {
   registry.Register<StorageController>("StorageController");
   registry.Register<LocalStore>("LocalStore");
   registry.Register<DataModel>("DataModel");
+  registry.Register<AdsController>("AdsController");
+  registry.Register<AdsCanvas>("AdsCanvas")
+      .Field("url", &AdsCanvas::url)
+      .Field("hasOpened", &AdsCanvas::hasOpened);
   registry.Register<LocalizatioManager>("LocalizatioManager")
       .Property<std::string>("EnFont",
                              [](LocalizatioManager& m, const std::string& font) { m.EnFont.font = font; })
