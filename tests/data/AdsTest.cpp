@@ -8,6 +8,7 @@
 #include "core/IGameMessageLogger.h"
 #include "data/AdsCanvas.h"
 #include "data/AdsController.h"
+#include "data/AdsMenu.h"
 #include "data/AdsServiceWrapper.h"
 #include "data/DataComponents.h"
 #include "data/LocalAdsService.h"
@@ -23,53 +24,9 @@ namespace {
 
 using data::AdsController;
 using data::LocalAdsService;
-using datatest::ContentCopy;
+using datatest::AdsMenu;
+using datatest::FRAME;
 using datatest::MenuWorld;
-
-constexpr double FRAME = 0.1;
-
-// The menu scene of the game's content with the advertising controller, on a clock the test moves.
-class AdsMenu {
- public:
-  AdsMenu() : content_("ads"), menu_({{"content.dir", content_.dir()}}) {
-    content_.Write("scenes/MainMenu.json", R"({"objects": [
-      {"name": "StorageController", "components": [{"type": "StorageController"}]},
-      {"name": "LocalStore", "components": [{"type": "LocalStore"}]},
-      {"name": "DataModel", "components": [{"type": "DataModel"}]},
-      {"name": "AdsController", "components": [{"type": "AdsController"}]}]})");
-    data::RegisterDataComponents(world().Get<engine::ComponentRegistry>());
-    engine::InstallSceneLoader(world());
-    auto owned = std::make_unique<LocalAdsService>(world());
-    ads = owned.get();
-    data::AdsServiceWrapper::UseService(std::move(owned), world());
-    finished_ = AdsController::RewardedVideoFinished(world()).Subscribe([this] { ++finished; });
-    failed_ = AdsController::RewardedVideoFailed(world()).Subscribe([this] { ++failed; });
-    menu_.OpenMenu();
-  }
-
-  engine::World& world() { return menu_.world(); }
-  double clock() { return world().time().time; }
-  void RunUntil(double time) {
-    while (clock() < time) world().Step(FRAME);
-  }
-  void Run(double seconds) { RunUntil(clock() + seconds); }
-  // A match ends (or the menu is shown): how many videos have started in all.
-  int MatchEnds() {
-    AdsController::ShowAdsOnGameFinished(0, world());
-    return ads->shown();
-  }
-  bool Logged(std::string_view part) { return menu_.Logged(part); }
-
-  LocalAdsService* ads = nullptr;
-  int finished = 0;
-  int failed = 0;
-
- private:
-  ContentCopy content_;
-  MenuWorld menu_;
-  core::Subscription finished_;
-  core::Subscription failed_;
-};
 
 TEST(Ads, InterstitialsKeepThePauseBetweenThem) {
   AdsMenu menu;
