@@ -135,8 +135,17 @@ std::string LocalPurchaseService::NewTransactionId() {
 
 void LocalPurchaseService::Load() {
   if (path_.empty()) return;
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(path_, error);
+  if (error) return;  // nothing pending yet
+  if (size > MAX_FILE_BYTES) {
+    std::filesystem::rename(path_, path_ + ".corrupt", error);
+    world_.logger().Write(
+        engine::LogLevel::Error,
+        "Purchases: " + path_ + " is too large for a pending list; moved aside to .corrupt");
+    return;
+  }
   std::ifstream in(path_);
-  if (!in) return;  // nothing pending yet
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     std::istringstream fields(line);

@@ -24,7 +24,7 @@ namespace data {
 // The pending file is the world setting "purchases.path", by default the store's file
 // ("store.path") with ".purchases" after it; with neither, pending purchases live for the run only.
 // It holds one "<transactionId> <productId>" a line; lines that do not read so are dropped with a
-// log line.
+// log line, and a file larger than MAX_PENDING such lines is moved aside to "<path>.corrupt".
 class LocalPurchaseService : public IPurchaseService {
  public:
   enum class Answer { AskPlayer, Succeed, Fail, Cancel };
@@ -32,6 +32,7 @@ class LocalPurchaseService : public IPurchaseService {
   static constexpr std::string_view DIALOG = "PurchaseDialog";
   static constexpr size_t MAX_PENDING = 64;
   static constexpr size_t MAX_ID_LENGTH = 100;
+  static constexpr size_t MAX_FILE_BYTES = MAX_PENDING * (2 * MAX_ID_LENGTH + 2);
 
   explicit LocalPurchaseService(engine::World& world);
   ~LocalPurchaseService() override;

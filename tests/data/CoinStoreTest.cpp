@@ -208,6 +208,14 @@ TEST(CoinStore, APendingPurchaseIsDeliveredAfterARestartAndABadPendingFileIsRefu
   StoreMenu again({{"store.path", path}});
   EXPECT_EQ(again.balance(), LocalStore::START_BALANCE + 300);
   EXPECT_EQ(again.iapCompleted, 0);
+
+  std::ofstream(path + ".purchases", std::ios::trunc)
+      << std::string(LocalPurchaseService::MAX_FILE_BYTES + 1, 'x');
+  StoreMenu huge({{"store.path", path}});
+  EXPECT_TRUE(huge.menu.Logged("moved aside"));
+  EXPECT_TRUE(fs::exists(path + ".purchases.corrupt"));
+  EXPECT_TRUE(huge.service->pending().empty());
+  EXPECT_EQ(huge.balance(), LocalStore::START_BALANCE + 300);
 }
 
 // The buyer of the killed-process test: buys the 1000-coin pack over and over until it is killed,
