@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +30,8 @@ using data::PurchasedProduct;
 using datatest::MenuWorld;
 
 namespace fs = std::filesystem;
+
+constexpr size_t TRANSACTION_ID_LENGTH = 22;  // the local service's "local." and 16 hexadecimal digits
 
 std::string Product(const std::string& ending) {
   return std::string(LocalStore::PRODUCT_PREFIX) + ending;
@@ -219,26 +222,33 @@ TEST(CoinStore, APendingPurchaseIsDeliveredAfterARestartAndABadPendingFileIsRefu
 }
 
 // The buyer of the killed-process test: buys the 1000-coin pack over and over until it is killed,
-// reporting on the pipe each time a purchase has been credited and saved.
+// reporting on the pipe the transaction of each purchase the service delivers, before the wallet
+// hears of it.
 [[noreturn]] void RunBuyer(const std::string& path, int reportFd) {
-  StoreMenu store({{"store.path", path}});
-  if (!store.menu.store().persistent()) _exit(2);
-  store.service->SetAnswer(LocalPurchaseService::Answer::Succeed);
-  auto report = LocalStore::IAPCompleted(store.menu.world()).Subscribe([&] {
-    const int one = 1;
-    if (write(reportFd, &one, sizeof one) != sizeof one) _exit(4);
+  MenuWorld menu({{"store.path", path}});
+  if (!menu.store().persistent()) _exit(2);
+  auto owned = std::make_unique<LocalPurchaseService>(menu.world());
+  LocalPurchaseService& service = *owned;
+  service.SetAnswer(LocalPurchaseService::Answer::Succeed);
+  service.PurchaseCompleted.Add([&](const PurchasedProduct& product) {
+    if (product.transactionId.size() != TRANSACTION_ID_LENGTH) _exit(3);
+    if (write(reportFd, product.transactionId.data(), TRANSACTION_ID_LENGTH) != TRANSACTION_ID_LENGTH)
+      _exit(4);
   });
-  for (;;) store.service->Buy(Product(".1000coins"));
+  LocalStore::UsePurchaseService(std::move(owned), menu.world());
+  menu.OpenMenu();
+  for (;;) service.Buy(Product(".1000coins"));
 }
 
-TEST(CoinStore, AProcessKilledBetweenPurchaseAndSaveEndsWithThePackCreditedOnce) {
+TEST(CoinStore, AProcessKilledBetweenPurchaseAndSaveEndsWithEachPackCreditedOnce) {
   constexpr int ROUNDS = 20;
   TempDir dir("killed");
   const std::string path = dir.Path("profile.db");
   std::mt19937 random(20261225);
   std::uniform_int_distribution<int> delayMicroseconds(0, 60000);
-  int balance = LocalStore::START_BALANCE;  // after the last restart
-  int reportedInAll = 0;
+  // Every purchase made so far: those a buyer reported, and those the service still had pending
+  // (bought by a buyer killed before it could report them).
+  std::set<std::string> purchases;
   for (int round = 0; round < ROUNDS; ++round) {
     SCOPED_TRACE(round);
     int pipeFds[2];
@@ -255,40 +265,25 @@ TEST(CoinStore, AProcessKilledBetweenPurchaseAndSaveEndsWithThePackCreditedOnce)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the buyer stopped by itself with " << WEXITSTATUS(status);
-    int reported = 0;
-    int one = 0;
-    while (read(pipeFds[0], &one, sizeof one) == sizeof one) ++reported;
+    std::string transaction(TRANSACTION_ID_LENGTH, ' ');
+    while (read(pipeFds[0], transaction.data(), TRANSACTION_ID_LENGTH) == TRANSACTION_ID_LENGTH) {
+      purchases.insert(transaction);
+    }
     close(pipeFds[0]);
-    reportedInAll += reported;
 
-    // What the killed process left: the saved balance and the purchases still pending, each of
-    // them either already credited or not.
     MenuWorld restarted({{"store.path", path}});
     auto owned = std::make_unique<LocalPurchaseService>(restarted.world());
     LocalPurchaseService& service = *owned;
-    // A buyer killed before its first save leaves a wallet never set up; its first start grants it.
-    const int stored = LocalStore::currencyBalance(restarted.world());
-    ASSERT_TRUE(stored != -1 || (reportedInAll == 0 && balance == LocalStore::START_BALANCE));
-    const int saved = stored == -1 ? LocalStore::START_BALANCE : stored;
-    ASSERT_GE(saved, balance + 1000 * reported);
-    ASSERT_EQ((saved - LocalStore::START_BALANCE) % 1000, 0);
-    int owed = 0;
-    for (const PurchasedProduct& p : service.pending()) {
-      if (restarted.store().GetInt(data::StoreKeys::CreditedPurchase(p.transactionId)) != 1) ++owed;
-    }
-    ASSERT_LE(service.pending().size(), 1u);
+    ASSERT_LE(service.pending().size(), 1u);  // at most the one the kill interrupted
+    for (const PurchasedProduct& p : service.pending()) purchases.insert(p.transactionId);
     LocalStore::UsePurchaseService(std::move(owned), restarted.world());
     restarted.OpenMenu();  // delivers the pending purchase again
-    balance = LocalStore::currencyBalance(restarted.world());
-    ASSERT_EQ(balance, saved + 1000 * owed);
+    ASSERT_EQ(LocalStore::currencyBalance(restarted.world()),
+              LocalStore::START_BALANCE + 1000 * static_cast<int>(purchases.size()));
     ASSERT_TRUE(service.pending().empty());
-    if (balance > LocalStore::START_BALANCE) {
-      ASSERT_TRUE(LocalStore::HasEverBoughtByRealMoney(restarted.world()));
-    }
+    ASSERT_EQ(LocalStore::HasEverBoughtByRealMoney(restarted.world()), !purchases.empty());
   }
-  EXPECT_GT(reportedInAll, 0);
-  StoreMenu last({{"store.path", path}});
-  EXPECT_EQ(last.balance(), balance);
+  EXPECT_FALSE(purchases.empty());
 }
 
 }  // namespace
