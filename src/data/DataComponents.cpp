@@ -1,7 +1,10 @@
 #include "data/DataComponents.h"
 
+#include "data/AdsCanvas.h"
+#include "data/AdsController.h"
 #include "data/BootsShopItem.h"
 #include "data/DataModel.h"
+#include "data/FreeCoinsReward.h"
 #include "data/LocalStore.h"
 #include "data/LocalizatioManager.h"
 #include "data/LocalizedLabel.h"
@@ -9,6 +12,7 @@
 #include "data/ShopItem.h"
 #include "data/StorageController.h"
 #include "engine/templates/ComponentRegistry.h"
+#include "engine/ui/Text.h"
 
 namespace data {
 
@@ -33,6 +37,18 @@ void RegisterDataComponents(engine::ComponentRegistry& registry) {
   registry.Register<StorageController>("StorageController");
   registry.Register<LocalStore>("LocalStore");
   registry.Register<DataModel>("DataModel");
+  registry.Register<AdsController>("AdsController");
+  registry.Register<FreeCoinsReward>("FreeCoinsReward")
+      .Field("rewardCoins", &FreeCoinsReward::rewardCoins)
+      .Field("mainWindow", &FreeCoinsReward::mainWindow)
+      .Field("RewardWindow", &FreeCoinsReward::RewardWindow)
+      .Field("FailedLoadWindow", &FreeCoinsReward::FailedLoadWindow)
+      .Field("balanceLabel", &FreeCoinsReward::balanceLabel)
+      .Field("rewardLabel", &FreeCoinsReward::rewardLabel)
+      .Field("rewardLabelSuccess", &FreeCoinsReward::rewardLabelSuccess);
+  registry.Register<AdsCanvas>("AdsCanvas")
+      .Field("url", &AdsCanvas::url)
+      .Field("hasOpened", &AdsCanvas::hasOpened);
   registry.Register<LocalizatioManager>("LocalizatioManager")
       .Property<std::string>("EnFont",
                              [](LocalizatioManager& m, const std::string& font) { m.EnFont.font = font; })

@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "data/DataModel.h"
+#include "data/IShop.h"
 #include "data/LocalAnalytics.h"
+#include "data/LocalPurchaseService.h"
 #include "data/LocalStoreState.h"
 #include "data/ShopItem.h"
 #include "data/StorageController.h"
@@ -69,6 +71,62 @@ bool LocalStore::isAdsDisabled(engine::World& world) {
   return HasEverBoughtByRealMoney(world);
 }
 
+int LocalStore::CoinsOfPack(std::string_view productId) {
+  for (const CoinsPack& pack : PACKS) {
+    if (productId.ends_with(pack.ending)) return pack.coins;
+  }
+  return 0;
+}
+
+IPurchaseService& LocalStore::purchaseService(engine::World& world) {
+  LocalStoreState& state = world.Get<LocalStoreState>();
+  if (!state.purchases) UsePurchaseService(std::make_unique<LocalPurchaseService>(world), world);
+  return *state.purchases;
+}
+
+void LocalStore::UsePurchaseService(std::unique_ptr<IPurchaseService> service, engine::World& world) {
+  LocalStoreState& state = world.Get<LocalStoreState>();
+  state.purchaseCompleted.Reset();
+  state.purchases = std::move(service);
+  state.purchaseCompleted =
+      state.purchases->PurchaseCompleted.Subscribe([&world](const PurchasedProduct& product) {
+        OnCoinsPackPurchaced(&product, world);
+        UpdateAfterIAP(world);
+      });
+}
+
+void LocalStore::OnCoinsPackPurchaced(const PurchasedProduct* product, engine::World& world) {
+  if (!product) return;
+  engine::Logger& log = world.logger();
+  log.Write(engine::LogLevel::Debug, "PROD = " + product->id);
+  if (product->transactionId.empty()) {
+    log.Write(engine::LogLevel::Error, "A purchase without a transaction id is not credited: " + product->id);
+    return;
+  }
+  engine::KeyValueStore& store = world.Get<engine::KeyValueStore>();
+  const std::string credited = StoreKeys::CreditedPurchase(product->transactionId);
+  if (store.GetInt(credited) == 1) {
+    log.Write(engine::LogLevel::Debug, "Purchase " + product->transactionId + " was credited before");
+    purchaseService(world).ConfirmPendingPurchase(product->transactionId);
+    return;
+  }
+  // The coins, the flag and the transaction reach the file in one save: after a kill the purchase
+  // is either wholly credited (and only confirmed when delivered again) or not at all.
+  store.SetInt(credited, 1);
+  const int coins = CoinsOfPack(product->id);
+  if (coins != 0) GiveMoney(coins, world);
+  SetHasEverBoughtByRealMoney(true, world);
+  const bool saved = store.Save();
+  IAPCompleted(world).Invoke();
+  // Unsaved, it stays pending: delivered again at the next start, it finds itself credited or not.
+  if (saved) purchaseService(world).ConfirmPendingPurchase(product->transactionId);
+}
+
+void LocalStore::UpdateAfterIAP(engine::World& world) {
+  if (world.sceneName() != "MainMenu") return;
+  if (IShop* shop = world.Singleton<IShop>()) shop->UpdateAfterIAP();
+}
+
 void LocalStore::Awake() {
   world().Get<LocalStoreState>().instance = this;
 }
@@ -82,6 +140,7 @@ void LocalStore::Start() {
       DataModel::AddExp(START_EXPERIENCE, world);
     }
     state.initialized = true;
+    purchaseService(world).Initialize();
   }
   world.Get<LocalAnalytics>().Report("Currency", {{"Currency", currencyBalance(world)}});
   const StorageController* storage = StorageController::instance(world);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "core/Event.h"
+#include "data/IPurchaseService.h"
 #include "engine/Object.h"
 #include "engine/WorldSystem.h"
 
@@ -21,6 +24,8 @@ class LocalStoreState : public engine::WorldService {
   bool initialized = false;          // the first-start set-up has run in this world
   core::Event<int> CurrencyBalanceChanged;
   core::Event<> IAPCompleted;
+  std::unique_ptr<IPurchaseService> purchases;  // made on first use: the local stand-in
+  core::Subscription purchaseCompleted;         // the wallet crediting what purchases deliver
 };
 
 }  // namespace data

@@ -38,6 +38,10 @@ struct StoreKeys {
   static std::string Bought(std::string_view itemId) { return std::string(itemId) + "_"; }
   // Int: 1 when the promotion banner of another game was acted on ("HasTriedG").
   static std::string HasTried(std::string_view gameId) { return "HasTried" + std::string(gameId); }
+  // Int: 1 once the coin pack bought in that purchase was credited ("IAP_local.00ab...").
+  static std::string CreditedPurchase(std::string_view transactionId) {
+    return "IAP_" + std::string(transactionId);
+  }
   // Int: the ammunition of a bought weapon is kept under its bare shop id.
   static std::string WeaponAmmo(std::string_view weaponId) { return std::string(weaponId); }
 };
