@@ -918,10 +918,10 @@ def add_pickups(m):
 
 
 def main_menu():
-    """The menu scene "MainMenu": the program-wide objects (profile, wallet, catalogue, connection), the
+    """The menu scene "MainMenu": the program-wide objects (profile, wallet, catalogue, connection, ads), the
     menu camera, and the menu's screens and stand (content/templates/Menu/, scripts/make_menus.py)."""
     program = [{"name": kind, "components": [{"type": kind}]}
-               for kind in ("StorageController", "LocalStore", "DataModel", "MultiplayerController")]
+               for kind in ("StorageController", "LocalStore", "DataModel", "MultiplayerController", "AdsController")]
     # The interface's language: Russian texts in DejaVu Sans, English ones in the renderer's own face.
     program.insert(3, {"name": "LocalizatioManager",
                        "components": [{"type": "LocalizatioManager",
