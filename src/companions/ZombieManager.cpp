@@ -28,18 +28,6 @@ int16_t ToShort(int value) {
   return core::NetPacking::ToShort(static_cast<float>(value));
 }
 
-// What the match clock does at a period's end, here for a survival period: the news, the final table,
-// our player paused, and its reset a moment later.
-engine::Routine EndPeriodHere(engine::World& world) {
-  match::GameController::MatchFinidhed(world).Invoke();
-  if (auto* window = world.Singleton<core::IGameWindow>()) window->OnMatchFinished();
-  match::GameController* match = match::GameController::instance(world);
-  if (character::CharacterMotor* our = match ? match->OurPlayer.Get() : nullptr) our->EnterPauseMode();
-  co_await engine::Seconds(match::GameController::MATCH_FINISHED_DELAY);
-  match = match::GameController::instance(world);
-  if (character::CharacterMotor* our = match ? match->OurPlayer.Get() : nullptr) our->ResetOnPlayAgain();
-}
-
 }  // namespace
 
 ZombieManager* ZombieManager::instance(engine::World& world) {
@@ -240,7 +228,21 @@ void ZombieManager::OnSurvivalFinished(int16_t wave, int16_t killed) {
     profile.Save();
   }
   SurvivalFinished.Invoke(currentWave, zombiesKilled);
-  StartRoutine(EndPeriodHere(world()));
+  StartRoutine(EndPeriodHere());
+}
+
+// What the match clock does at a period's end, here for a survival period: the news, the final table,
+// our player paused, and its reset a moment later. A member routine: clang (14, with the sanitizers)
+// cannot assemble a free one.
+engine::Routine ZombieManager::EndPeriodHere() {
+  engine::World& world = this->world();
+  match::GameController::MatchFinidhed(world).Invoke();
+  if (auto* window = world.Singleton<core::IGameWindow>()) window->OnMatchFinished();
+  match::GameController* match = match::GameController::instance(world);
+  if (character::CharacterMotor* our = match ? match->OurPlayer.Get() : nullptr) our->EnterPauseMode();
+  co_await engine::Seconds(match::GameController::MATCH_FINISHED_DELAY);
+  match = match::GameController::instance(world);
+  if (character::CharacterMotor* our = match ? match->OurPlayer.Get() : nullptr) our->ResetOnPlayAgain();
 }
 
 }  // namespace companions

@@ -6,6 +6,7 @@
 
 #include "core/Event.h"
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "engine/World.h"
 
 namespace service {
@@ -96,6 +97,7 @@ class ZombieManager : public engine::Component {
   bool AnyoneFighting() const;
   bool EveryFighterDead() const;
   void StartPeriod();
+  engine::Routine EndPeriodHere();
   void StartWave(int wave);
   void FinishPeriod();
   void SendWave(int actor);

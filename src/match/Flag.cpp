@@ -68,7 +68,13 @@ void Flag::Start() {
   });
   // The period is over: home on every client, without a call.
   matchFinished_ = GameController::MatchFinidhed(world()).Subscribe([this] { SetFlagBusy(NO_OWNER); });
-  StartRoutine(FlagPoint::TintWhenReady(world(), meshRenderer, myTeam));
+  StartRoutine(TintWhenReady());
+}
+
+engine::Routine Flag::TintWhenReady() {
+  co_await engine::Until([this] { return FlagPoint::LocalPlayerKnown(world()); });
+  co_await engine::NextFrame();
+  if (meshRenderer) meshRenderer->color = FlagPoint::TeamTint(world(), myTeam);
 }
 
 bool Flag::IsOwnedLocally() const {

@@ -4,6 +4,7 @@
 #include "core/TeamID.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 #include "engine/math/Vec3.h"
 
 namespace character {
@@ -64,6 +65,8 @@ class Flag : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  // Tints the cloth by team once the local player is known (as a base point does).
+  engine::Routine TintWhenReady();
   void FixedUpdate() override;
   void LateUpdate() override;
   void OnTriggerEnter(engine::Collider& other) override;

@@ -18,13 +18,17 @@ engine::Color FlagPoint::TeamTint(engine::World& world, core::TeamID team) {
   return team == our->myTeam ? catalog->teamA_Color : catalog->teamB_Color;
 }
 
-engine::Routine FlagPoint::TintWhenReady(engine::World& world, engine::ShapeRenderer* renderer,
-                                         core::TeamID team) {
-  while (!GameController::instance(world) || !GameController::instance(world)->OurPlayer) {
-    co_await engine::NextFrame();
-  }
+bool FlagPoint::LocalPlayerKnown(engine::World& world) {
+  const GameController* controller = GameController::instance(world);
+  return controller && controller->OurPlayer;
+}
+
+// A member routine: clang (14, with the sanitizers) cannot assemble this as a static one.
+engine::Routine FlagPoint::TintWhenReady() {
+  co_await engine::Until([this] { return LocalPlayerKnown(world()); });
   co_await engine::NextFrame();
-  if (renderer) renderer->color = TeamTint(world, team);
+  if (auto* renderer = GetComponentInChildren<engine::ShapeRenderer>())
+    renderer->color = TeamTint(world(), team);
 }
 
 void FlagPoint::Start() {
@@ -32,8 +36,7 @@ void FlagPoint::Start() {
     gameObject().SetActive(false);
     return;
   }
-  auto* renderer = GetComponentInChildren<engine::ShapeRenderer>();
-  StartRoutine(TintWhenReady(world(), renderer, team));
+  StartRoutine(TintWhenReady());
 }
 
 }  // namespace match

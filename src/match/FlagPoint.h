@@ -25,9 +25,10 @@ class FlagPoint : public engine::Component {
 
   // The colour of `team` as the local player sees it (see above).
   static engine::Color TeamTint(engine::World& world, core::TeamID team);
-  // Waits until the match controller and the local character exist, then one more frame, and tints.
-  static engine::Routine TintWhenReady(engine::World& world, engine::ShapeRenderer* renderer,
-                                       core::TeamID team);
+  // Whether the match controller and the local character exist, so that TeamTint can tell the teams.
+  static bool LocalPlayerKnown(engine::World& world);
+  // Waits until the local player is known, then one more frame, and tints.
+  engine::Routine TintWhenReady();
 
   void Start() override;
 };
