@@ -1,7 +1,9 @@
 #include "data/DataComponents.h"
 
 #include "data/BootsShopItem.h"
+#include "data/ContentOptimizer.h"
 #include "data/DataModel.h"
+#include "data/DisableOnWeak.h"
 #include "data/LocalStore.h"
 #include "data/ShopItem.h"
 #include "data/StorageController.h"
@@ -32,6 +34,10 @@ void RegisterDataComponents(engine::ComponentRegistry& registry) {
   registry.Register<DataModel>("DataModel");
   RegisterShopItem<ShopItem>(registry, "ShopItem");
   RegisterShopItem<BootsShopItem>(registry, "BootsShopItem").Field("rightShoe", &BootsShopItem::rightShoe);
+  registry.Register<ContentOptimizer>("ContentOptimizer")
+      .Field("DestroyIfWeakDevice", &ContentOptimizer::DestroyIfWeakDevice)
+      .Field("DestroyIfStrongDevice", &ContentOptimizer::DestroyIfStrongDevice);
+  registry.Register<DisableOnWeak>("DisableOnWeak");
 }
 
 }  // namespace data
