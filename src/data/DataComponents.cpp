@@ -5,6 +5,7 @@
 #include "data/DataModel.h"
 #include "data/DisableOnWeak.h"
 #include "data/LocalStore.h"
+#include "data/NetworkManager.h"
 #include "data/ShopItem.h"
 #include "data/StorageController.h"
 #include "engine/templates/ComponentRegistry.h"
@@ -38,6 +39,7 @@ void RegisterDataComponents(engine::ComponentRegistry& registry) {
       .Field("DestroyIfWeakDevice", &ContentOptimizer::DestroyIfWeakDevice)
       .Field("DestroyIfStrongDevice", &ContentOptimizer::DestroyIfStrongDevice);
   registry.Register<DisableOnWeak>("DisableOnWeak");
+  registry.Register<NetworkManager>("NetworkManager").Field("configsUrl", &NetworkManager::configsUrl);
 }
 
 }  // namespace data
