@@ -374,10 +374,22 @@ void SceneRenderer::DrawShadowMap(const engine::World& world, const Mat4& lightV
   glUniformMatrix4fv(depthViewProjectionLocation_, 1, GL_FALSE, lightViewProjection.data());
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2, 4);
-  for (Batch& batch : batches_) Draw(batch, batch.casters, stats_.shadowDrawCalls);
+  // Solid shapes leave only their faces turned away from the light in the map: half the pixels,
+  // and a lit face never meets its own depth. Quads have one face for both sides.
+  glFrontFace(GL_CW);
+  glCullFace(GL_FRONT);
+  for (size_t shape = 0; shape < batches_.size(); ++shape) {
+    if (shape == static_cast<size_t>(ShapeRenderer::Shape::Quad)) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+    }
+    Draw(batches_[shape], batches_[shape].casters, stats_.shadowDrawCalls);
+  }
+  glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);

@@ -51,7 +51,7 @@ class SceneRenderer {
   };
 
   // Texels on a side of the shadow map.
-  static constexpr int SHADOW_MAP_SIZE = 2048;
+  static constexpr int SHADOW_MAP_SIZE = 1024;
   // Units of the main camera's view, from its near plane, that shadows cover.
   static constexpr float SHADOW_DISTANCE = 40;
   // Units beyond that slice, towards the light, where shapes still cast into it.

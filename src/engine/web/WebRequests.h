@@ -35,7 +35,7 @@ class WebRequests : public WorldSystem {
 
   // The body arrives in WebResponse::text; a longer body than maxBytes fails the request.
   void GetText(std::string_view url, Callback callback, size_t maxBytes = MAX_BODY_BYTES);
-  // The body arrives in WebResponse::bytes (pictures).
+  // The body arrives in WebResponse::bytes (pictures); the same bound.
   void GetBytes(std::string_view url, Callback callback, size_t maxBytes = MAX_BODY_BYTES);
 
   // Requests whose callback has not run yet.
