@@ -115,4 +115,10 @@ const RemoteConfig::App* RemoteConfig::FindApp(std::string_view id) const {
   return nullptr;
 }
 
+int RemoteConfig::NewestVersion(std::string_view appId, bool iOS) const {
+  const App* app = FindApp(appId);
+  if (!app) return -1;
+  return iOS ? app->v_ios : app->v_and;
+}
+
 }  // namespace data

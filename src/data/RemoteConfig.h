@@ -43,6 +43,8 @@ struct RemoteConfig {
 
   // The first entry with this identifier, or null.
   const App* FindApp(std::string_view id) const;
+  // The newest version of that app on iOS ("v_ios") or elsewhere ("v_and"); -1 without an entry.
+  int NewestVersion(std::string_view appId, bool iOS) const;
 };
 
 }  // namespace data

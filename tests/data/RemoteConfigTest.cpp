@@ -172,6 +172,9 @@ TEST(RemoteConfig, AGoodDocumentReadsWithEveryKeyAndMissingKeysReadAsNothing) {
   EXPECT_EQ(us->v_ios, 3);
   EXPECT_EQ(us->AdsPeriod, 90);
   EXPECT_EQ(config->Apps[1].AdsPeriod, std::nullopt);
+  EXPECT_EQ(config->NewestVersion("com.rooster.arena", false), 5);
+  EXPECT_EQ(config->NewestVersion("com.rooster.arena", true), 3);
+  EXPECT_EQ(config->NewestVersion("com.rooster.unknown", false), -1);
   EXPECT_EQ(config->Apps[1].v_and, 0);
   EXPECT_EQ(config->Apps[1].Name, "Rooster Farm");
   EXPECT_TRUE(config->newGameBanner.IsActive);
