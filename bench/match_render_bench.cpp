@@ -1,7 +1,9 @@
-// Frame cost of a match as the window shows it, at 1280x720 off screen: the BrindlePvP1 map with
-// its match screen, and 8 or 16 roosters of the real templates (tinted by team, with their blob
-// shadows) walking in circles in front of our rooster, seen by the third-person camera. The whole frame:
-// events, the world step (physics, characters, animation), the scene, the widgets, the swap.
+// Frame cost of a match as the window shows it, at 1280x720 off screen on two software-rendering
+// threads: the BrindlePvP1 map with its match screen (the whole HUD), and 8 or 16 roosters of the
+// real templates (tinted by team) walking in circles in front of our rooster, seen by the
+// third-person camera, with the light's shadows and, for 16, without them (a weak device). The whole
+// frame: events, the world step (physics, characters, animation), the shadow map, the scene, the
+// widgets, the swap.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -60,6 +62,7 @@ void BM_MatchFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  driver->scene().shadows = state.range(1) != 0;
   // The team is chosen and our rooster is there: the match screen shows.
   if (hud::GameWindow* gameWindow = hud::GameWindow::instance(*world)) {
     gameWindow->HideTeamJoiningPanel();
@@ -114,10 +117,18 @@ void BM_MatchFrame(benchmark::State& state) {
   state.counters["shapes_drawn"] = stats.drawn;
   state.counters["shapes_culled"] = stats.culled;
   state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["shadow_casters"] = stats.shadowCasters;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MatchFrame)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_MatchFrame)
+    ->ArgNames({"roosters", "shadows"})
+    ->Args({8, 1})
+    ->Args({16, 1})
+    ->Args({16, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime();
 
 }  // namespace
 
@@ -127,6 +138,7 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   mallopt(M_TOP_PAD, 64 << 20);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("LP_NUM_THREADS", "2", 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,6 @@
 // Frame cost of the desktop face at 1280x720 off screen: a map of about 300 boxes and 8 or 16
-// roosters of ten shapes each with their blob shadows, a small HUD, through the whole frame
-// (events, world step, scene, widgets, swap).
+// roosters of ten shapes each, with the light's shadows and, for 16, without them, a small HUD,
+// through the whole frame (events, world step, shadow map, scene, widgets, swap).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -59,7 +59,7 @@ void BuildMap(World& world) {
   }
 }
 
-// Body, head, comb, beak, two eyes, two legs, a hat and a gun, and a blob shadow under them.
+// Body, head, comb, beak, two eyes, two legs, a hat and a gun.
 Transform& BuildRooster(World& world, const Color& team) {
   Transform& root = world.CreateObject("Rooster").transform();
   AddShape(world, &root, Shape::Sphere, Vec3(0, 0.9f, 0), Vec3(0.9f, 0.8f, 1.1f), team);
@@ -73,7 +73,6 @@ Transform& BuildRooster(World& world, const Color& team) {
   AddShape(world, &root, Shape::Cylinder, Vec3(0, 1.85f, 0.1f), Vec3(0.4f, 0.2f, 0.4f), Color::Black());
   AddShape(world, &root, Shape::Box, Vec3(0.45f, 0.95f, 0.4f), Vec3(0.12f, 0.15f, 0.7f),
            Color(0.2f, 0.2f, 0.2f));
-  AddShape(world, &root, Shape::Quad, Vec3(0, 0.01f, 0), Vec3(1.2f, 1, 1.2f), Color(0, 0, 0, 0.4f));
   return root;
 }
 
@@ -113,6 +112,7 @@ void BM_Frame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  driver->scene().shadows = state.range(1) != 0;
   Camera& camera = world.CreateObject("Camera").AddComponent<Camera>();
   camera.transform().SetPosition(Vec3(0, 7, -16));
   camera.transform().LookAt(Vec3(0, 1, 0));
@@ -143,10 +143,18 @@ void BM_Frame(benchmark::State& state) {
   state.counters["shapes_drawn"] = stats.drawn;
   state.counters["shapes_culled"] = stats.culled;
   state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["shadow_casters"] = stats.shadowCasters;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Frame)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_Frame)
+    ->ArgNames({"roosters", "shadows"})
+    ->Args({8, 1})
+    ->Args({16, 1})
+    ->Args({16, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -926,6 +926,10 @@ def main_menu():
     program.insert(3, {"name": "LocalizatioManager",
                        "components": [{"type": "LocalizatioManager",
                                        "fields": {"EnFont": "", "RuFont": "DejaVuSans"}}]})
+    # The remote configuration, fetched once a run; no address is shipped (the setting
+    # "remoteConfig.url" gives one), so that no world reaches for the network unasked.
+    program.append({"name": "NetworkManager",
+                    "components": [{"type": "NetworkManager", "fields": {"configsUrl": ""}}]})
     camera = {"name": "MainCamera", "tag": "MainCamera", "position": vec(0, 1.3, -5), "rotation": vec(6, 0, 0),
               "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "farClipPlane": 200,
                                                             "backgroundColor": "#A7D3F2"}}]}

@@ -20,6 +20,7 @@
 #include "controls/KillerCamera.h"
 #include "controls/MiniMapCamera.h"
 #include "controls/TPSCamera.h"
+#include "data/Device.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -157,6 +158,7 @@ bool WindowedGame::Start(std::string& error) {
 
   driver_ = render::FrameDriver::Create(*window_, world, error);
   if (!driver_) return false;
+  driver_->scene().shadows = !data::Device::isWeakDevice(world);
   if (!options_.menu) player.QuickPlay();
   return true;
 }

@@ -56,8 +56,9 @@ CommandLine Table(WindowedOptions& o) {
                  return true;
                });
   AddContentOption(table, o.contentDir);
-  table.Option("--setting", "NAME=VALUE", "a setting of the game, as keys.jump=J (again for more)",
-               "NAME=VALUE", [&o](const std::string& t) {
+  table.Option("--setting", "NAME=VALUE",
+               "a setting of the game, as keys.jump=J or device.tier=weak (again for more)", "NAME=VALUE",
+               [&o](const std::string& t) {
                  const size_t equals = t.find('=');
                  if (equals == 0 || equals == std::string::npos) return false;
                  o.settings[t.substr(0, equals)] = t.substr(equals + 1);

@@ -43,7 +43,8 @@ struct WindowedOptions {
   // Seconds of one match period (the world setting "match.levelDuration"); the game's own when unset.
   std::optional<double> period;
   std::string contentDir;
-  // More settings of our client's world: the keys ("keys.jump" = "J", see GameInputController), ...
+  // More settings of our client's world: the keys ("keys.jump" = "J", see GameInputController), the
+  // device class ("device.tier" = "weak" or "strong", see data/Device.h), ...
   std::map<std::string, std::string> settings;
   // Seeds our world; bot i gets seed + i.
   uint64_t seed = 1;

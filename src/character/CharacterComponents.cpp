@@ -70,14 +70,7 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
                                           })
       .Field("bodyObjects", &CharacterMotor::bodyObjects)
       .Field("grenagePivot", &CharacterMotor::grenagePivot)
-      .Field("hudPivot", &CharacterMotor::hudPivot)
-      .Field("shadowPlane", &CharacterMotor::shadowPlane)
-      .Property<std::vector<int>>("shadowPlaneLayers",
-                                  [](CharacterMotor& motor, const std::vector<int>& layers) {
-                                    motor.shadowPlaneLayers = engine::LayerMask::None();
-                                    for (int layer : layers)
-                                      motor.shadowPlaneLayers = motor.shadowPlaneLayers.With(layer);
-                                  });
+      .Field("hudPivot", &CharacterMotor::hudPivot);
   registry.RegisterEnum<core::BodyPart>("BodyPart",
                                         {{"Body", core::BodyPart::Body}, {"Head", core::BodyPart::Head}});
   registry.Register<DamageReciver2>("DamageReciver2");

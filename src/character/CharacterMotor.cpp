@@ -17,9 +17,11 @@
 #include "core/IGameWindow.h"
 #include "core/NetPacking.h"
 #include "data/DataModel.h"
+#include "data/Device.h"
 #include "data/StatisticsManager.h"
 #include "data/StorageController.h"
 #include "engine/GameObject.h"
+#include "engine/ShapeRenderer.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Mathf.h"
@@ -115,6 +117,7 @@ engine::Routine CharacterMotor::StartUp() {
   co_await engine::NextFrame();
   currentSpeed = SpeedValue;
   ApplySkinClothing();
+  if (data::Device::isWeakDevice(w)) EnableShadow(false);
   if (IMatch* match = IMatch::Of(w)) match->OnPlayerConnected(*this);
   if (footstepsAudio) footstepsAudio->Stop();
 }
@@ -248,7 +251,6 @@ void CharacterMotor::Update() {
 
 void CharacterMotor::LateUpdate() {
   if (!IsMine() && !isInCar) ApplyBufferedState();
-  if (!isPaused) ShadowPass();
 }
 
 void CharacterMotor::MovementStartCheck() {
@@ -304,20 +306,10 @@ void CharacterMotor::MarkEnemies() {
   }
 }
 
-void CharacterMotor::ShadowPass() {
-  if (!shadowPlane) return;
-  const Vec3 position = transform().position();
-  const auto hit = world().Get<engine::Physics>().Linecast(position + Vec3(0, SHADOW_CAST_ABOVE, 0),
-                                                           position - Vec3(0, SHADOW_CAST_BELOW, 0),
-                                                           shadowPlaneLayers, engine::QueryTriggers::Ignore);
-  shadowPlane->SetActive(hit.has_value());
-  if (!hit) return;
-  shadowPlane->transform().SetPositionAndRotation(hit->point + hit->normal * SHADOW_LIFT,
-                                                  Quat::LookRotation(hit->normal));
-}
-
 void CharacterMotor::EnableShadow(bool enable) {
-  if (shadowPlane) shadowPlane->SetActive(enable);
+  for (engine::ShapeRenderer* shape : gameObject().GetComponentsInChildren<engine::ShapeRenderer>(true)) {
+    shape->castShadow = enable;
+  }
 }
 
 // ---- Movement ----

@@ -111,9 +111,6 @@ class CharacterMotor : public engine::Component,
   static constexpr float AIM_TOLERANCE = 1;  // degrees
   static constexpr float MARKING_DISTANCE = 120;
   // Remote copies show the owner's state this long after it arrived.
-  static constexpr float SHADOW_CAST_ABOVE = 0.1f;
-  static constexpr float SHADOW_CAST_BELOW = 10;
-  static constexpr float SHADOW_LIFT = 0.02f;
   // After a respawn the character stays at 0 HP this long once it shows again.
   static constexpr float RESPAWN_PROTECTION = 0.5f;
   // What the pickups give.
@@ -196,8 +193,6 @@ class CharacterMotor : public engine::Component,
   weapons::ArmGrenade* grenade = nullptr;
   // Game time at which our player last had this character in sight.
   float lastAtGunPointTime = 0;
-  engine::GameObject* shadowPlane = nullptr;
-  engine::LayerMask shadowPlaneLayers = engine::LayerMask::All();
   core::TeamID myTeam = core::TeamID::None;
   bool isInCar = false;
   // The view id of the vehicle being ridden, -1 on foot.
@@ -293,6 +288,7 @@ class CharacterMotor : public engine::Component,
   // The throw animation's end: the gun shows again.
   void ThrowGrenadeAnimEventEnd();
 
+  // Whether the character's shapes cast shadows from the light; off from the start on a weak device.
   void EnableShadow(bool enable);
 
   // ---- Riding ----
@@ -363,7 +359,6 @@ class CharacterMotor : public engine::Component,
   void UpdateVerticalSpeed();
   void MoveStep();
   void MarkEnemies();
-  void ShadowPass();
   // Puts the character there at once, physics included.
   void Teleport(const engine::Transform& point);
   core::CameraMode CameraMode() const;

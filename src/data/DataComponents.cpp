@@ -3,12 +3,15 @@
 #include "data/AdsCanvas.h"
 #include "data/AdsController.h"
 #include "data/BootsShopItem.h"
+#include "data/ContentOptimizer.h"
 #include "data/DataModel.h"
+#include "data/DisableOnWeak.h"
 #include "data/FreeCoinsReward.h"
 #include "data/LocalStore.h"
 #include "data/LocalizatioManager.h"
 #include "data/LocalizedLabel.h"
 #include "data/LocalizedLabel2.h"
+#include "data/NetworkManager.h"
 #include "data/ShopItem.h"
 #include "data/StorageController.h"
 #include "engine/templates/ComponentRegistry.h"
@@ -67,6 +70,11 @@ void RegisterDataComponents(engine::ComponentRegistry& registry) {
       .Field("saveMyFont", &LocalizedLabel2::saveMyFont);
   RegisterShopItem<ShopItem>(registry, "ShopItem");
   RegisterShopItem<BootsShopItem>(registry, "BootsShopItem").Field("rightShoe", &BootsShopItem::rightShoe);
+  registry.Register<ContentOptimizer>("ContentOptimizer")
+      .Field("DestroyIfWeakDevice", &ContentOptimizer::DestroyIfWeakDevice)
+      .Field("DestroyIfStrongDevice", &ContentOptimizer::DestroyIfStrongDevice);
+  registry.Register<DisableOnWeak>("DisableOnWeak");
+  registry.Register<NetworkManager>("NetworkManager").Field("configsUrl", &NetworkManager::configsUrl);
 }
 
 }  // namespace data

@@ -25,7 +25,9 @@ class ShapeRenderer : public Component {
   Vec3 size = Vec3::One();
   Vec3 center = Vec3::Zero();
   Color color = Color::White();
+  // Whether the shape darkens what lies behind it from the light, and whether other shapes darken it.
   bool castShadow = true;
+  bool receiveShadow = true;
 };
 
 }  // namespace engine

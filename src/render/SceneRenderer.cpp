@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <string>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ShapeRenderer.h"
 #include "engine/World.h"
+#include "engine/math/Mathf.h"
 #include "render/Frustum.h"
 #include "render/OpenGl.h"
 
@@ -21,7 +24,8 @@ using engine::Vec3;
 namespace {
 
 // Lighting is worked out per vertex: flat faces and small round shapes look the same as per pixel,
-// and the software rasteriser spends its time on pixels.
+// and the software rasteriser spends its time on pixels. Only the shadow test is per pixel, and only
+// where the light reaches the face.
 constexpr const char* VERTEX_SHADER = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
@@ -29,11 +33,18 @@ layout(location = 2) in float capSide;
 layout(location = 3) in mat4 model;
 layout(location = 7) in vec4 color;
 layout(location = 8) in float stretch;
+layout(location = 9) in float receiveShadow;
 uniform mat4 viewProjection;
+uniform mat4 lightViewProjection;
+uniform float normalOffset;
 uniform vec3 toLight;
 uniform vec3 lightColor;
 uniform vec3 ambientColor;
-out vec4 shade;
+out vec3 ambientShade;
+out vec3 lightShade;
+out float alpha;
+out vec3 lightSpace;
+flat out float receives;
 void main() {
   vec3 local = position + vec3(0.0, capSide * stretch, 0.0);
   mat3 linear = mat3(model);
@@ -42,17 +53,58 @@ void main() {
                                dot(linear[2], linear[2])), vec3(1e-12));
   vec3 worldNormal = normalize(linear * (normal / squaredScale));
   float diffuse = max(dot(worldNormal, toLight), 0.0);
-  shade = vec4(color.rgb * (ambientColor + lightColor * diffuse), color.a);
-  gl_Position = viewProjection * model * vec4(local, 1.0);
+  ambientShade = color.rgb * ambientColor;
+  lightShade = color.rgb * lightColor * diffuse;
+  alpha = color.a;
+  vec4 world = model * vec4(local, 1.0);
+  // Looked up a little off the surface, so that a face does not shadow itself.
+  vec4 fromLight = lightViewProjection * vec4(world.xyz + worldNormal * normalOffset, 1.0);
+  lightSpace = fromLight.xyz * 0.5 + 0.5;
+  receives = receiveShadow;
+  gl_Position = viewProjection * world;
 }
 )";
 
 constexpr const char* FRAGMENT_SHADER = R"(#version 330 core
-in vec4 shade;
+in vec3 ambientShade;
+in vec3 lightShade;
+in float alpha;
+in vec3 lightSpace;
+flat in float receives;
+uniform sampler2DShadow shadowMap;
+uniform int shadowsOn;
+uniform vec2 shadowTexel;
 out vec4 fragColor;
-void main() {
-  fragColor = shade;
+float Lit() {
+  if (shadowsOn == 0 || receives < 0.5 || lightSpace.z >= 1.0) return 1.0;
+  if (lightShade.r + lightShade.g + lightShade.b <= 0.0) return 1.0;
+  // Four filtered lookups half a texel apart: each compares the 2x2 texels around it.
+  float lit = 0.0;
+  lit += texture(shadowMap, vec3(lightSpace.xy + vec2(-0.5, -0.5) * shadowTexel, lightSpace.z));
+  lit += texture(shadowMap, vec3(lightSpace.xy + vec2(0.5, -0.5) * shadowTexel, lightSpace.z));
+  lit += texture(shadowMap, vec3(lightSpace.xy + vec2(-0.5, 0.5) * shadowTexel, lightSpace.z));
+  lit += texture(shadowMap, vec3(lightSpace.xy + vec2(0.5, 0.5) * shadowTexel, lightSpace.z));
+  return lit * 0.25;
 }
+void main() {
+  fragColor = vec4(ambientShade + lightShade * Lit(), alpha);
+}
+)";
+
+// The casters from the light: depth only.
+constexpr const char* DEPTH_VERTEX_SHADER = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 2) in float capSide;
+layout(location = 3) in mat4 model;
+layout(location = 8) in float stretch;
+uniform mat4 viewProjection;
+void main() {
+  gl_Position = viewProjection * model * vec4(position + vec3(0.0, capSide * stretch, 0.0), 1.0);
+}
+)";
+
+constexpr const char* DEPTH_FRAGMENT_SHADER = R"(#version 330 core
+void main() {}
 )";
 
 GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
@@ -69,10 +121,10 @@ GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
   return 0;
 }
 
-GLuint LinkProgram(std::string& error) {
-  const GLuint vertex = CompileShader(GL_VERTEX_SHADER, VERTEX_SHADER, error);
+GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
+  const GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource, error);
   if (!vertex) return 0;
-  const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER, error);
+  const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource, error);
   if (!fragment) {
     glDeleteShader(vertex);
     return 0;
@@ -108,17 +160,57 @@ const void* Offset(size_t bytes) {
   return reinterpret_cast<const void*>(bytes);
 }
 
+// A depth texture compared with a reference on lookup, filtered; outside it everything is lit.
+GLuint CreateShadowMap(int size) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float farthest[4] = {1, 1, 1, 1};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
+}
+
 }  // namespace
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
   std::unique_ptr<SceneRenderer> renderer(new SceneRenderer());
-  renderer->program_ = LinkProgram(error);
+  renderer->program_ = LinkProgram(VERTEX_SHADER, FRAGMENT_SHADER, error);
   if (!renderer->program_) return nullptr;
+  renderer->depthProgram_ = LinkProgram(DEPTH_VERTEX_SHADER, DEPTH_FRAGMENT_SHADER, error);
+  if (!renderer->depthProgram_) return nullptr;
   const GLuint program = renderer->program_;
   renderer->viewProjectionLocation_ = glGetUniformLocation(program, "viewProjection");
   renderer->toLightLocation_ = glGetUniformLocation(program, "toLight");
   renderer->lightColorLocation_ = glGetUniformLocation(program, "lightColor");
   renderer->ambientColorLocation_ = glGetUniformLocation(program, "ambientColor");
+  renderer->lightViewProjectionLocation_ = glGetUniformLocation(program, "lightViewProjection");
+  renderer->shadowsOnLocation_ = glGetUniformLocation(program, "shadowsOn");
+  renderer->shadowTexelLocation_ = glGetUniformLocation(program, "shadowTexel");
+  renderer->normalOffsetLocation_ = glGetUniformLocation(program, "normalOffset");
+  renderer->shadowMapLocation_ = glGetUniformLocation(program, "shadowMap");
+  renderer->depthViewProjectionLocation_ = glGetUniformLocation(renderer->depthProgram_, "viewProjection");
+
+  renderer->shadowMap_ = CreateShadowMap(SHADOW_MAP_SIZE);
+  glGenFramebuffers(1, &renderer->shadowFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, renderer->shadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, renderer->shadowMap_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    error = "scene shadow map: the frame buffer is incomplete (" + std::to_string(status) + ")";
+    return nullptr;
+  }
 
   for (int shape = 0; shape < ShapeGeometry::SHAPE_COUNT; ++shape) {
     const MeshData mesh = ShapeGeometry::Build(static_cast<ShapeRenderer::Shape>(shape));
@@ -159,6 +251,9 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
     glEnableVertexAttribArray(8);
     glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, instanceSize, Offset(offsetof(Instance, stretch)));
     glVertexAttribDivisor(8, 1);
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, instanceSize, Offset(offsetof(Instance, receiveShadow)));
+    glVertexAttribDivisor(9, 1);
   }
   glBindVertexArray(0);
   return renderer;
@@ -171,7 +266,38 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &batch.vertexBuffer);
     glDeleteVertexArrays(1, &batch.vertexArray);
   }
+  glDeleteFramebuffers(1, &shadowFramebuffer_);
+  glDeleteTextures(1, &shadowMap_);
+  glDeleteProgram(depthProgram_);
   glDeleteProgram(program_);
+}
+
+namespace {
+
+bool Visible(const ShapeRenderer& shape) {
+  return shape.enabled() && shape.color.a > 0;
+}
+
+}  // namespace
+
+std::optional<SceneRenderer::Instance> SceneRenderer::Place(const ShapeRenderer& shape,
+                                                            const Frustum& frustum) {
+  const ShapeFit fit = ShapeGeometry::Fit(shape.shape, shape.size);
+  const Mat4 model =
+      shape.transform().localToWorldMatrix() * Mat4::Translate(shape.center) * Mat4::Scale(fit.scale);
+  if (!frustum.Intersects(Transformed(model, ShapeGeometry::UnitBounds(shape.shape, fit.stretch)))) {
+    return std::nullopt;
+  }
+  Instance instance;
+  std::copy(model.data(), model.data() + 16, instance.model);
+  const engine::Color& c = shape.color;
+  instance.color[0] = c.r;
+  instance.color[1] = c.g;
+  instance.color[2] = c.b;
+  instance.color[3] = c.a;
+  instance.stretch = fit.stretch;
+  instance.receiveShadow = shape.receiveShadow ? 1.0f : 0.0f;
+  return instance;
 }
 
 void SceneRenderer::Gather(const engine::World& world, const Mat4& viewProjection) {
@@ -181,29 +307,97 @@ void SceneRenderer::Gather(const engine::World& world, const Mat4& viewProjectio
     batch.blended.clear();
   }
   for (const ShapeRenderer* shape : world.FindObjectsOfType<ShapeRenderer>()) {
-    if (!shape->enabled() || shape->color.a <= 0) continue;
-    const ShapeFit fit = ShapeGeometry::Fit(shape->shape, shape->size);
-    const Mat4 model =
-        shape->transform().localToWorldMatrix() * Mat4::Translate(shape->center) * Mat4::Scale(fit.scale);
-    if (!frustum.Intersects(Transformed(model, ShapeGeometry::UnitBounds(shape->shape, fit.stretch)))) {
+    if (!Visible(*shape)) continue;
+    const std::optional<Instance> instance = Place(*shape, frustum);
+    if (!instance) {
       ++stats_.culled;
       continue;
     }
     ++stats_.drawn;
-    Instance instance;
-    std::copy(model.data(), model.data() + 16, instance.model);
-    const engine::Color& c = shape->color;
-    instance.color[0] = c.r;
-    instance.color[1] = c.g;
-    instance.color[2] = c.b;
-    instance.color[3] = c.a;
-    instance.stretch = fit.stretch;
     Batch& batch = batches_[static_cast<size_t>(shape->shape)];
-    (c.a < 1 ? batch.blended : batch.opaque).push_back(instance);
+    (shape->color.a < 1 ? batch.blended : batch.opaque).push_back(*instance);
   }
 }
 
-void SceneRenderer::Draw(Batch& batch, std::vector<Instance>& instances) {
+Mat4 SceneRenderer::LightViewProjection(const engine::Camera& camera, float aspect) const {
+  // The corners of the shadowed slice of the camera's view.
+  const engine::Transform& eye = camera.transform();
+  const float nearest = camera.nearClipPlane;
+  const float farthest = std::min(camera.farClipPlane, nearest + SHADOW_DISTANCE);
+  std::array<Vec3, 8> corners;
+  size_t count = 0;
+  for (const float distance : {nearest, farthest}) {
+    const float halfHeight = camera.orthographic
+                                 ? camera.orthographicSize
+                                 : distance * std::tan(camera.fieldOfView * engine::Mathf::DEG2RAD * 0.5f);
+    const float halfWidth = halfHeight * aspect;
+    for (const float x : {-halfWidth, halfWidth}) {
+      for (const float y : {-halfHeight, halfHeight}) {
+        corners[count++] = eye.position() + eye.forward() * distance + eye.right() * x + eye.up() * y;
+      }
+    }
+  }
+  Vec3 center = Vec3::Zero();
+  for (const Vec3& corner : corners) center += corner / static_cast<float>(corners.size());
+  float radius = 0;
+  for (const Vec3& corner : corners) radius = std::max(radius, Vec3::Distance(corner, center));
+  radius = std::ceil(radius);
+
+  const Vec3 along = lightDirection.Normalized();
+  const Vec3 up = std::abs(along.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
+  const Mat4 lightView = Mat4::Rotate(engine::Quat::LookRotation(along, up)).Inverse();
+  Vec3 middle = lightView.MultiplyPoint3x4(center);
+  const float texel = 2 * radius / static_cast<float>(SHADOW_MAP_SIZE);
+  middle.x = std::floor(middle.x / texel) * texel;
+  middle.y = std::floor(middle.y / texel) * texel;
+  return Mat4::Ortho(middle.x - radius, middle.x + radius, middle.y - radius, middle.y + radius,
+                     middle.z - radius - SHADOW_CASTER_REACH, middle.z + radius) *
+         lightView;
+}
+
+void SceneRenderer::DrawShadowMap(const engine::World& world, const Mat4& lightViewProjection) {
+  const Frustum frustum(lightViewProjection);
+  for (Batch& batch : batches_) batch.casters.clear();
+  for (const ShapeRenderer* shape : world.FindObjectsOfType<ShapeRenderer>()) {
+    if (!shape->castShadow || shape->color.a < 1 || !Visible(*shape)) continue;
+    const std::optional<Instance> instance = Place(*shape, frustum);
+    if (!instance) continue;
+    ++stats_.shadowCasters;
+    batches_[static_cast<size_t>(shape->shape)].casters.push_back(*instance);
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glUseProgram(depthProgram_);
+  glUniformMatrix4fv(depthViewProjectionLocation_, 1, GL_FALSE, lightViewProjection.data());
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2, 4);
+  // Solid shapes leave only their faces turned away from the light in the map: half the pixels,
+  // and a lit face never meets its own depth. Quads have one face for both sides.
+  glFrontFace(GL_CW);
+  glCullFace(GL_FRONT);
+  for (size_t shape = 0; shape < batches_.size(); ++shape) {
+    if (shape == static_cast<size_t>(ShapeRenderer::Shape::Quad)) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+    }
+    Draw(batches_[shape], batches_[shape].casters, stats_.shadowDrawCalls);
+  }
+  glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::Draw(Batch& batch, std::vector<Instance>& instances, int& drawCalls) {
   if (instances.empty()) return;
   glBindVertexArray(batch.vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, batch.instanceBuffer);
@@ -211,13 +405,18 @@ void SceneRenderer::Draw(Batch& batch, std::vector<Instance>& instances) {
                instances.data(), GL_STREAM_DRAW);
   glDrawElementsInstanced(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_SHORT, nullptr,
                           static_cast<GLsizei>(instances.size()));
-  ++stats_.drawCalls;
+  ++drawCalls;
 }
 
 void SceneRenderer::Render(const engine::World& world, int width, int height) {
   stats_ = {};
   const engine::Camera* main = engine::Camera::Main(world);
   const engine::Color sky = main ? main->backgroundColor : engine::Color::Black();
+  shadowMapDrawn_ = shadows && main && width > 0 && height > 0;
+  if (shadowMapDrawn_) {
+    lightViewProjection_ = LightViewProjection(*main, static_cast<float>(width) / static_cast<float>(height));
+    DrawShadowMap(world, lightViewProjection_);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -258,6 +457,15 @@ void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& c
   glUniform3f(toLightLocation_, toLight.x, toLight.y, toLight.z);
   glUniform3f(lightColorLocation_, lightColor.r, lightColor.g, lightColor.b);
   glUniform3f(ambientColorLocation_, ambientColor.r, ambientColor.g, ambientColor.b);
+  glUniformMatrix4fv(lightViewProjectionLocation_, 1, GL_FALSE, lightViewProjection_.data());
+  glUniform1i(shadowsOnLocation_, shadowMapDrawn_ ? 1 : 0);
+  const float texel = 1.0f / static_cast<float>(SHADOW_MAP_SIZE);
+  glUniform2f(shadowTexelLocation_, texel, texel);
+  // A texel and a half of the map, in world units: the map spans 2 / m(0, 0) units.
+  glUniform1f(normalOffsetLocation_, 1.5f * 2.0f / std::max(lightViewProjection_(0, 0), 1e-6f) * texel);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glUniform1i(shadowMapLocation_, 0);
 
   // World space is left-handed while clip space keeps its axes, so outward faces appear clockwise.
   glEnable(GL_DEPTH_TEST);
@@ -274,7 +482,7 @@ void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& c
   };
   for (size_t shape = 0; shape < batches_.size(); ++shape) {
     setCulling(shape);
-    Draw(batches_[shape], batches_[shape].opaque);
+    Draw(batches_[shape], batches_[shape].opaque, stats_.drawCalls);
   }
 
   glEnable(GL_BLEND);
@@ -284,13 +492,14 @@ void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& c
   glPolygonOffset(-1, -1);
   for (size_t shape = 0; shape < batches_.size(); ++shape) {
     setCulling(shape);
-    Draw(batches_[shape], batches_[shape].blended);
+    Draw(batches_[shape], batches_[shape].blended, stats_.drawCalls);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glBindVertexArray(0);
   glUseProgram(0);
 }

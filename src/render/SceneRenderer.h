@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,19 +13,29 @@
 
 namespace engine {
 class Camera;
+class ShapeRenderer;
 class World;
 }  // namespace engine
 
 namespace render {
+
+class Frustum;
 
 // Draws the world's shapes (every enabled ShapeRenderer on an active object) from its main camera,
 // lit by one directional light and an ambient term, over the camera's background colour; then, over
 // that picture, the view of every other enabled camera that draws into a part of the screen only (a
 // minimap), each into its part, cleared to its own background.
 //
+// With shadows on, the light casts them: first the opaque shapes that cast shadows are drawn from the light
+// into a depth map covering the first SHADOW_DISTANCE units of the main camera's view (a sphere
+// around that slice, its centre kept on whole texels so that the edges do not crawl as the camera
+// moves), and every shape that receives shadows compares itself with that map, nine texels around
+// it (percentage-closer filtering), to darken the light's share of its colour. What lies outside
+// the map is lit.
+//
 // Each shape has one unit mesh on the GPU; every frame the shapes inside the camera's view are
 // gathered per shape and drawn with one instanced call each (model matrix and colour per instance).
-// Opaque shapes go first; shapes whose colour has alpha below 1 (blob shadows, effects) follow,
+// Opaque shapes go first; shapes whose colour has alpha below 1 (smoke, effects) follow,
 // blended, without writing depth and pulled slightly towards the camera so that a quad lying on a
 // floor shows on it. Quads show from both sides. Every shape is centred on its center, a ramp too
 // (its box from the bottom of the low end to the top of the high end); a capsule is size.x across
@@ -35,7 +46,16 @@ class SceneRenderer {
     int drawn = 0;   // shapes inside the view
     int culled = 0;  // shapes outside it
     int drawCalls = 0;
+    int shadowCasters = 0;  // shapes drawn into the shadow map
+    int shadowDrawCalls = 0;
   };
+
+  // Texels on a side of the shadow map.
+  static constexpr int SHADOW_MAP_SIZE = 1024;
+  // Units of the main camera's view, from its near plane, that shadows cover.
+  static constexpr float SHADOW_DISTANCE = 40;
+  // Units beyond that slice, towards the light, where shapes still cast into it.
+  static constexpr float SHADOW_CASTER_REACH = 60;
 
   // Needs the window's OpenGL context current, here and when destroyed; null with the reason in
   // error.
@@ -48,6 +68,8 @@ class SceneRenderer {
   engine::Vec3 lightDirection{0.35f, -1.0f, 0.5f};
   engine::Color lightColor{0.7f, 0.7f, 0.66f};
   engine::Color ambientColor{0.4f, 0.42f, 0.48f};
+  // Whether the light casts shadows; off on a weak device.
+  bool shadows = true;
 
   // Clears a screen of this size to the camera's background and draws; without a camera the screen
   // is only cleared, to black.
@@ -59,6 +81,7 @@ class SceneRenderer {
     float model[16];
     float color[4];
     float stretch;
+    float receiveShadow;  // 1 or 0
   };
   struct Batch {
     unsigned vertexArray = 0;
@@ -68,15 +91,33 @@ class SceneRenderer {
     int indexCount = 0;
     std::vector<Instance> opaque;
     std::vector<Instance> blended;
+    std::vector<Instance> casters;
   };
 
   SceneRenderer() = default;
   // The shapes seen by one camera into the current viewport of this aspect.
   void DrawView(const engine::World& world, const engine::Camera& camera, float aspect);
+  // The shape's instance when its box meets the frustum.
+  static std::optional<Instance> Place(const engine::ShapeRenderer& shape, const Frustum& frustum);
   void Gather(const engine::World& world, const engine::Mat4& viewProjection);
-  void Draw(Batch& batch, std::vector<Instance>& instances);
+  // The light's view and projection covering the shadowed slice of this camera's view.
+  engine::Mat4 LightViewProjection(const engine::Camera& camera, float aspect) const;
+  // The casters seen from the light into the shadow map.
+  void DrawShadowMap(const engine::World& world, const engine::Mat4& lightViewProjection);
+  void Draw(Batch& batch, std::vector<Instance>& instances, int& drawCalls);
 
   unsigned program_ = 0;
+  unsigned depthProgram_ = 0;
+  unsigned shadowMap_ = 0;
+  unsigned shadowFramebuffer_ = 0;
+  int depthViewProjectionLocation_ = -1;
+  int lightViewProjectionLocation_ = -1;
+  int shadowsOnLocation_ = -1;
+  int shadowTexelLocation_ = -1;
+  int normalOffsetLocation_ = -1;
+  int shadowMapLocation_ = -1;
+  bool shadowMapDrawn_ = false;
+  engine::Mat4 lightViewProjection_ = engine::Mat4::Identity();
   int viewProjectionLocation_ = -1;
   int toLightLocation_ = -1;
   int lightColorLocation_ = -1;

@@ -95,6 +95,8 @@ class MatchSceneRenderTest : public testing::Test {
 };
 
 TEST_F(MatchSceneRenderTest, SkyTeamColourAndPanelShowWhereTheyAre) {
+  // Without the light's shadows, so that the ground either side of the panel's edge is lit alike.
+  driver->scene().shadows = false;
   render::Screenshot shot = Frame();
   for (int i = 0; i < 3; ++i) shot = Frame();  // the rooster has woken and announced itself
   ASSERT_EQ(shot.width(), WIDTH);

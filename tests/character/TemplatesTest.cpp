@@ -44,9 +44,13 @@ TEST(CharacterTemplates, EverySkinIsAWholeRoosterOfItsOwnColour) {
     EXPECT_NE(motor->characterAnimation->animator->controller(), nullptr) << "the Rooster state machine";
     EXPECT_NE(motor->characterAnimation->topBody, nullptr);
     EXPECT_NE(motor->grenagePivot, nullptr);
-    EXPECT_NE(motor->shadowPlane, nullptr);
-    EXPECT_TRUE(motor->shadowPlaneLayers.Contains(0));
-    EXPECT_FALSE(motor->shadowPlaneLayers.Contains(8)) << "no shadow on characters";
+    ASSERT_NE(object->transform().Find("Model/Body"), nullptr);
+    EXPECT_TRUE(object->transform()
+                    .Find("Model/Body")
+                    ->gameObject()
+                    .GetComponent<engine::ShapeRenderer>()
+                    ->castShadow)
+        << "the light casts the rooster's shadow";
     ASSERT_NE(motor->footstepsAudio, nullptr);
     EXPECT_NE(motor->footstepsAudio->clip, nullptr);
     EXPECT_NE(motor->BonusAudioSource, nullptr);

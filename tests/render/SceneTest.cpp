@@ -151,6 +151,44 @@ TEST_F(SceneTest, BlobShadowDarkensTheFloorItLiesOn) {
   EXPECT_NEAR(shadow.r, floor.r * 0.5f, 0.02f);
 }
 
+// A box above a floor, the light straight down: the floor under the box keeps only the ambient
+// share, unless shadows are off, the box casts none or the floor receives none.
+TEST_F(SceneTest, TheLightCastsAShadowOfTheBoxOntoTheFloorBelowIt) {
+  struct Case {
+    bool shadows;
+    bool boxCasts;
+    bool floorReceives;
+    bool shadowed;
+  };
+  for (const Case& c : {Case{true, true, true, true}, Case{false, true, true, false},
+                        Case{true, false, true, false}, Case{true, true, false, false}}) {
+    for (engine::ShapeRenderer* shape : world.FindObjectsOfType<ShapeRenderer>())
+      world.Destroy(shape->gameObject());
+    world.Step(0);
+    camera->transform().SetPosition(Vec3(0, 6, -6));
+    camera->transform().LookAt(Vec3::Zero());
+    driver->scene().lightDirection = Vec3::Down();
+    driver->scene().shadows = c.shadows;
+    ShapeRenderer& floor = AddShape(Shape::Box, Vec3(0, -0.5f, 0), Vec3(20, 1, 20), Color::White());
+    floor.receiveShadow = c.floorReceives;
+    ShapeRenderer& box = AddShape(Shape::Box, Vec3(0, 2, 0), Vec3(1, 1, 1), Color::Red());
+    box.castShadow = c.boxCasts;
+    const render::Screenshot shot = Frame();
+    const std::string where = "shadows " + std::to_string(c.shadows) + ", box casts " +
+                              std::to_string(c.boxCasts) + ", floor receives " +
+                              std::to_string(c.floorReceives);
+    // Beside the box and its shadow the floor is fully lit; right under it, in the shadow or not.
+    EXPECT_GT(PixelAt(shot, Vec3(2.5f, 0, 0)).r, 0.95f) << where;
+    const Color under = PixelAt(shot, Vec3(0, 0, -0.25f));
+    if (c.shadowed) {
+      EXPECT_NEAR(under.r, 0.3f, 0.03f) << where;
+    } else {
+      EXPECT_GT(under.r, 0.95f) << where;
+    }
+    EXPECT_EQ(driver->scene().stats().shadowCasters, c.shadows ? (c.boxCasts ? 2 : 1) : 0) << where;
+  }
+}
+
 // A second camera drawing into the bottom-left quarter (a minimap) shows its own view there, over its own
 // background, and leaves the rest of the main picture alone; it is never the main camera.
 TEST_F(SceneTest, ACornerCameraDrawsItsViewIntoItsCorner) {

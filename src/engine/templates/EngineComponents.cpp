@@ -140,7 +140,8 @@ void RegisterRendering(ComponentRegistry& registry) {
       .Field("size", &ShapeRenderer::size)
       .Field("center", &ShapeRenderer::center)
       .Field("color", &ShapeRenderer::color)
-      .Field("castShadow", &ShapeRenderer::castShadow);
+      .Field("castShadow", &ShapeRenderer::castShadow)
+      .Field("receiveShadow", &ShapeRenderer::receiveShadow);
   registry.Register<Camera>("Camera")
       .Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClipPlane", &Camera::nearClipPlane)

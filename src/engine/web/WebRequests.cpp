@@ -120,6 +120,7 @@ struct WebRequests::Pool {
     uint64_t id;
     Address address;
     bool wantBytes;
+    size_t maxBytes;
     double timeoutSeconds;
   };
   struct Done {
@@ -174,7 +175,7 @@ struct WebRequests::Pool {
     std::string body;
     bool tooLarge = false;
     httplib::Result result = client.Get(job.address.path, [&](const char* data, size_t length) {
-      if (body.size() + length > MAX_BODY_BYTES) {
+      if (body.size() + length > job.maxBytes) {
         tooLarge = true;
         return false;
       }
@@ -188,7 +189,7 @@ struct WebRequests::Pool {
     settled.notify_all();
 
     if (tooLarge) {
-      response.error = "the answer is larger than " + std::to_string(MAX_BODY_BYTES) + " bytes";
+      response.error = "the answer is larger than " + std::to_string(job.maxBytes) + " bytes";
       return response;
     }
     if (!result) {
@@ -222,15 +223,15 @@ WebRequests::~WebRequests() {
   for (std::thread& thread : pool_->threads) thread.join();
 }
 
-void WebRequests::GetText(std::string_view url, Callback callback) {
-  Start(url, false, std::move(callback));
+void WebRequests::GetText(std::string_view url, Callback callback, size_t maxBytes) {
+  Start(url, false, std::min(maxBytes, MAX_BODY_BYTES), std::move(callback));
 }
 
-void WebRequests::GetBytes(std::string_view url, Callback callback) {
-  Start(url, true, std::move(callback));
+void WebRequests::GetBytes(std::string_view url, Callback callback, size_t maxBytes) {
+  Start(url, true, std::min(maxBytes, MAX_BODY_BYTES), std::move(callback));
 }
 
-void WebRequests::Start(std::string_view url, bool wantBytes, Callback callback) {
+void WebRequests::Start(std::string_view url, bool wantBytes, size_t maxBytes, Callback callback) {
   const uint64_t id = nextId_++;
   callbacks_.emplace(id, std::move(callback));
   std::string error;
@@ -239,7 +240,7 @@ void WebRequests::Start(std::string_view url, bool wantBytes, Callback callback)
 
   std::lock_guard guard(pool_->mutex);
   if (address) {
-    pool_->jobs.push_back({id, std::move(*address), wantBytes, timeoutSeconds});
+    pool_->jobs.push_back({id, std::move(*address), wantBytes, maxBytes, timeoutSeconds});
     if (pool_->jobs.size() > pool_->idle && pool_->threads.size() < MAX_WORKERS) {
       try {
         pool_->threads.emplace_back([pool = pool_.get()] { pool->Work(); });

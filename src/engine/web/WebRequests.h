@@ -33,10 +33,10 @@ class WebRequests : public WorldSystem {
   WebRequests(const WebRequests&) = delete;
   WebRequests& operator=(const WebRequests&) = delete;
 
-  // The body arrives in WebResponse::text.
-  void GetText(std::string_view url, Callback callback);
-  // The body arrives in WebResponse::bytes (pictures).
-  void GetBytes(std::string_view url, Callback callback);
+  // The body arrives in WebResponse::text; a longer body than maxBytes fails the request.
+  void GetText(std::string_view url, Callback callback, size_t maxBytes = MAX_BODY_BYTES);
+  // The body arrives in WebResponse::bytes (pictures); the same bound.
+  void GetBytes(std::string_view url, Callback callback, size_t maxBytes = MAX_BODY_BYTES);
 
   // Requests whose callback has not run yet.
   size_t pending() const { return callbacks_.size(); }
@@ -46,7 +46,7 @@ class WebRequests : public WorldSystem {
  private:
   struct Pool;
 
-  void Start(std::string_view url, bool wantBytes, Callback callback);
+  void Start(std::string_view url, bool wantBytes, size_t maxBytes, Callback callback);
   double TimeoutSeconds() const;
 
   World& world_;

@@ -212,6 +212,25 @@ TEST(WebRequestsTest, FailuresComeThroughTheCallback) {
   }
 }
 
+TEST(WebRequestsTest, AnAnswerLongerThanTheRequestsBoundFailsAndOneWithinItArrives) {
+  LocalServer server;
+  auto world = MakeWorld();
+  WebRequests& web = world->Get<WebRequests>();
+  Delivery tooLong;
+  Delivery fits;
+  web.GetText(server.Url("/config"), Record(*world, tooLong), CONFIG_TEXT.size() - 1);
+  web.GetBytes(server.Url("/icon.png"), Record(*world, fits), PICTURE_BYTES.size());
+  ASSERT_TRUE(StepUntilAnswered(*world));
+  ASSERT_TRUE(tooLong.response && fits.response);
+  EXPECT_FALSE(tooLong.response->ok);
+  EXPECT_EQ(tooLong.response->text, "");
+  EXPECT_NE(tooLong.response->error.find("larger than " + std::to_string(CONFIG_TEXT.size() - 1) + " bytes"),
+            std::string::npos)
+      << tooLong.response->error;
+  EXPECT_TRUE(fits.response->ok);
+  EXPECT_EQ(fits.response->bytes.size(), PICTURE_BYTES.size());
+}
+
 TEST(WebRequestsTest, ASlowAnswerTimesOut) {
   LocalServer server;
   auto world = MakeWorld("0.2");
