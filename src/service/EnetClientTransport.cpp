@@ -141,6 +141,7 @@ std::vector<TransportEvent> EnetClientTransport::Poll(double) {
           state_ = TransportState::Connected;
           // ENet's own timeouts for the live connection.
           enet_peer_timeout(enet_->peer, 0, 0, 0);
+          KeepEveryUnreliablePacket(enet_->peer);
           pending_.push_back({.type = TransportEventType::Connected});
           break;
         case ENET_EVENT_TYPE_RECEIVE:

@@ -316,6 +316,7 @@ void EnetRelayHost::Service(int maxWaitMs) {
         id = enet.nextPeer++;
         event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
         enet.peers[id] = event.peer;
+        KeepEveryUnreliablePacket(event.peer);
         core_.OnConnect(id, Now());
         break;
       case ENET_EVENT_TYPE_RECEIVE:

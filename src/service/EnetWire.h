@@ -28,6 +28,13 @@ inline Channel ChannelOfEnet(enet_uint8 channelId) {
   return channelId == 0 ? Channel::Reliable : Channel::Unreliable;
 }
 
+// ENet drops unreliable packets at random while a peer's round trip grows, to ease a congested link.
+// Here a packet is a batch of states whose own pacing is the sender's, and a late one is dropped by
+// sequence anyway: the throttle would only lose them. It stays at its full scale.
+inline void KeepEveryUnreliablePacket(ENetPeer* peer) {
+  enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
+}
+
 inline void LimitEnetHost(ENetHost* host) {
   host->maximumPacketSize = MAX_DATAGRAM_SIZE;
   host->maximumWaitingData = ENET_MAXIMUM_WAITING_DATA;
