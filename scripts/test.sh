@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the tree's habits (includes follow the layers of
-# docs/ARCHITECTURE.md, sources are clang-formatted), builds the release preset with warnings as
-# errors, runs each fuzz target for a short bounded time, then runs every test. The tests run last
+# docs/ARCHITECTURE.md, sources are clang-formatted), builds the check preset (the release build's
+# optimisation without debug information, which halves the compile time, and warnings as errors),
+# runs each fuzz target for a short bounded time, then runs every test. The tests run last
 # so that ctest's summary is where the output ends; a failing fuzz run still fails the script, once
 # the tests have run.
 set -euo pipefail
@@ -11,9 +12,9 @@ python3 scripts/check_layers.py
 git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run -Werror
 echo "clang-format: every tracked source is formatted"
 jobs=$(nproc)
-cmake --preset release -DROOSTER_WERROR=ON
-cmake --build --preset release -j "$jobs"
+cmake --preset check
+cmake --build --preset check -j "$jobs"
 fuzz=0
 bash scripts/fuzz.sh 15 || fuzz=$?
-ctest --preset release -j "$jobs"
+ctest --preset check -j "$jobs"
 exit "$fuzz"
