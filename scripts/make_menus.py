@@ -309,7 +309,7 @@ def shop():
         text("Title", widget(0, -20, 400, 50, (0.5, 1)), "Shop", 36, "Center", key="shop_screen_title"),
         text("BalanceCaption", widget(-150, -30, 120, 40, (1, 1)), "Balance", 22, "Right", GREY, key="balance"),
         text("Balance", widget(-30, -30, 110, 40, (1, 1)), "0", 28, "Right", GOLD),
-        button("BankButton", widget(-30, -76, 110, 40, (1, 1)), "+ Coins", GOLD, 18),
+        button("BankButton", widget(-30, -76, 110, 40, (1, 1)), "+ Coins", BUTTON, 18),
         button("FreeCoinsButton", widget(-150, -76, 110, 40, (1, 1)), "Free \ncoins", QUIET_BUTTON, 14,
                key="free_coins"),
         *tabs,
@@ -332,11 +332,12 @@ def shop():
 
 
 def store():
-    """The coin store: the rows of the coin packs are made by the screen, one per pack of the wallet."""
+    """The coin store: the rows of the coin packs are made by the screen, one per pack of the wallet, which
+    also gives their texts their keys (a row copies only the template's widgets)."""
     row = node("RowTemplate", [widget(0, 0, 520, 64, (0.5, 1)), {"type": "Panel", "fields": {"color": WINDOW}}], [
         text("Coins", widget(24, 0, 220, 64, (0, 0.5)), "", 30, "Left", GOLD),
-        text("CoinsCaption", widget(230, 0, 120, 64, (0, 0.5)), "coins", 22, "Left", GREY, key="coins"),
-        button("BuyButton", widget(-12, 0, 150, 48, (1, 0.5)), "Buy", key="buy"),
+        text("CoinsCaption", widget(230, 0, 120, 64, (0, 0.5)), "coins", 22, "Left", GREY),
+        button("BuyButton", widget(-12, 0, 150, 48, (1, 0.5)), "Buy"),
     ])
     fields = {"balanceCountLabel": "Balance", "NoAdsButton": "NoAdsText", "packsList": "Packs"}
     children = [
@@ -363,13 +364,13 @@ def free_money():
         panel("MainWindow", widget(0, -20, 560, 260), WINDOW, [
             text("Message", widget(0, -20, 520, 40, (0.5, 1)), "Watch clips and get  coins", 24, "Center",
                  key="watch_clips_msg"),
-            text("Plus", widget(-30, -80, 40, 60, (0.5, 1)), "+", 40, "Right", GOLD),
-            text("Reward", widget(20, -80, 80, 60, (0.5, 1)), "5", 40, "Left", GOLD),
+            text("Plus", widget(-22, -80, 40, 60, (0.5, 1)), "+", 40, "Right", GOLD),
+            text("Reward", widget(38, -80, 80, 60, (0.5, 1)), "5", 40, "Left", GOLD),
             button("WatchButton", widget(0, 30, 220, 60, (0.5, 0)), "Get", key="get_free_money_btn"),
         ]),
         panel("RewardWindow", widget(0, -20, 560, 260), WINDOW, [
-            text("Plus", widget(-30, 0, 40, 80), "+", 54, "Right", GOLD),
-            text("Reward", widget(20, 0, 100, 80), "5", 54, "Left", GOLD),
+            text("Plus", widget(-30, 0, 50, 80), "+", 54, "Right", GOLD),
+            text("Reward", widget(50, 0, 100, 80), "5", 54, "Left", GOLD),
         ], active=False),
         panel("FailedLoadWindow", widget(0, -20, 560, 260), WINDOW, [
             text("Text", fill(), "Failed toload video,\n try later", 28, "Center", RED, key="failed_to_load_video"),

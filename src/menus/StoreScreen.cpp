@@ -13,6 +13,16 @@
 
 namespace menus {
 
+namespace {
+
+// The row's part named name gets its text from the interface's language by key.
+void Localize(engine::GameObject& row, std::string_view name, std::string_view key) {
+  if (engine::Transform* part = row.transform().Find(name))
+    part->gameObject().AddComponent<data::LocalizedLabel>().localizationKey = std::string(key);
+}
+
+}  // namespace
+
 void StoreScreen::Awake() {
   BaseScreen::Awake();
   if (!packsList) return;
@@ -24,6 +34,8 @@ void StoreScreen::Awake() {
       if (auto* label = coins->gameObject().GetComponent<engine::Text>())
         label->text = std::to_string(pack.coins);
     }
+    Localize(*row, "CoinsCaption", "coins");
+    Localize(*row, "BuyButton", "buy");
     engine::Transform* buy = row->transform().Find("BuyButton");
     auto* button = buy ? buy->gameObject().GetComponent<engine::Button>() : nullptr;
     if (!button) continue;

@@ -17,7 +17,8 @@ class Text;
 namespace menus {
 
 // The coin store: one row of packsList per coin pack of the wallet (LocalStore::PACKS: "Coins", the
-// pack's coins, and "BuyButton", which asks the purchase service for the pack's product), the
+// pack's coins, "CoinsCaption", and "BuyButton", which asks the purchase service for the pack's
+// product; the caption and the button are labelled by key, "coins" and "buy"), the
 // balance in balanceCountLabel, and in NoAdsButton whether advertising is off for good ("ads_disabled")
 // or what any purchase will do ("any_purchace_will_dis_ads").
 class StoreScreen : public BaseScreen {
