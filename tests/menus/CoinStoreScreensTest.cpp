@@ -6,6 +6,7 @@
 #include "data/AdsServiceWrapper.h"
 #include "data/FreeCoinsReward.h"
 #include "data/LocalAdsService.h"
+#include "data/LocalPurchaseService.h"
 #include "data/LocalStore.h"
 #include "data/StoreKeys.h"
 #include "menus/MenuRoom.h"
@@ -59,6 +60,28 @@ TEST_F(CoinStoreScreensTest, APackBoughtInTheStoreIsCreditedOnceAndTurnsTheAdsOf
   ASSERT_TRUE(room.InMainMenu());
   room.sim.RunFor(1);
   EXPECT_EQ(Coins(), 140);
+}
+
+// A coin purchase applies the item last tapped in the shop only when that item is bought.
+TEST_F(CoinStoreScreensTest, ACoinPurchaseAppliesTheTappedItemOnlyWhenItIsBought) {
+  auto& purchases =
+      dynamic_cast<data::LocalPurchaseService&>(data::LocalStore::purchaseService(room.World()));
+  purchases.SetAnswer(data::LocalPurchaseService::Answer::Succeed);
+  const int coins = Coins();
+  ASSERT_TRUE(room.Click(SHOP + "Tab2"));
+  ASSERT_EQ(Text(SHOP + "Items/Row2/Name"), "Cap");
+  ASSERT_TRUE(room.Click(SHOP + "Items/Row2"));
+  ASSERT_TRUE(room.Click(SHOP + "BankButton"));
+  ASSERT_TRUE(room.Click(STORE + "Packs/Row0/BuyButton"));
+  room.sim.RunFor(1);
+  EXPECT_EQ(Coins(), coins + 100);
+  EXPECT_EQ(room.Store().GetString(data::StoreKeys::HAT), "");
+
+  room.Store().SetInt(data::StoreKeys::Bought("Cap"), 1);
+  ASSERT_TRUE(room.Click(STORE + "Packs/Row1/BuyButton"));
+  room.sim.RunFor(1);
+  EXPECT_EQ(Coins(), coins + 400);
+  EXPECT_EQ(room.Store().GetString(data::StoreKeys::HAT), "Cap");
 }
 
 TEST_F(CoinStoreScreensTest, EachRewardedVideoWatchedGivesFiveCoins) {
