@@ -28,8 +28,8 @@ RED = [1, 0.35, 0.3, 1]
 
 SHOP_TABS = ["Weapons", "Roosters", "Hats", "Shoes", "Eyes", "Beaks", "Vehicles", "Pets", "Other vehicles",
              "Weapons 2", "Bodyguards", "Horses"]
-MODES = [("PvP", "Deathmatch"), ("TeamFight", "Team fight"), ("BattleRoyalePvP", "Battle royale"),
-         ("BattleRoyaleTeams", "Royale teams")]
+MODES = [("PvP", "Deathmatch", "deathmatch"), ("TeamFight", "Team fight", "team_fight"),
+         ("BattleRoyalePvP", "Battle royale", None), ("BattleRoyaleTeams", "Royale teams", None)]
 
 
 def widget(x, y, w, h, anchor=(0.5, 0.5), **extra):
@@ -128,7 +128,8 @@ def main_menu():
         text("Title", widget(0, -20, 700, 70, (0.5, 1)), "ROOSTER ARENA", 54, "Center", GOLD),
         text("NameCaption", widget(40, -110, 200, 30, (0, 1)), "Nickname", 20, "Left", [0.15, 0.18, 0.25, 1]),
         node("NameInput", [widget(40, -140, 320, 48, (0, 1)), {"type": "InputField", "fields": {"characterLimit": 13}}],
-             [text("Placeholder", fill(), "   enter your name", 18, "Left", [0.5, 0.5, 0.55, 1])]),
+             [text("Placeholder", fill(), "Touch to enter name", 18, "Left", [0.5, 0.5, 0.55, 1],
+                   key="toch_to_enter_name")]),
         level,
         button("TeamFightButton", widget(40, 260, 320, 70, (0, 0)), "Quick play: team fight", key="play_teamfight"),
         button("BattleRoyaleButton", widget(40, 175, 320, 70, (0, 0)), "Quick play: battle royale"),
@@ -261,11 +262,12 @@ def create_game():
               "teamFightButton": "Modes/TeamFight", "battleRoyalePvPButton": "Modes/BattleRoyalePvP",
               "battleRoyaleTeamsButton": "Modes/BattleRoyaleTeams", "plusButton": "Players/Plus",
               "minusButton": "Players/Minus", "createButton": "CreateButton"}
-    modes = [button(name, widget(0, -60 * i, 260, 50, (0.5, 1)), label, QUIET_BUTTON) for i, (name, label) in enumerate(MODES)]
+    modes = [button(name, widget(0, -60 * i, 260, 50, (0.5, 1)), label, QUIET_BUTTON, key=key)
+             for i, (name, label, key) in enumerate(MODES)]
     children = [
         text("Title", widget(0, -20, 600, 60, (0.5, 1)), "New game", 40, "Center", key="new_game_screen_title"),
         node("Modes", [widget(60, -110, 260, 240, (0, 1))], modes),
-        text("MapsCaption", widget(0, -100, 360, 30, (0.5, 1)), "Map", 22, "Left", GREY),
+        text("MapsCaption", widget(0, -100, 360, 30, (0.5, 1)), "Select map", 22, "Left", GREY, key="select_map_lbl"),
         node("Maps", [widget(0, -136, 360, 470, (0.5, 1)), {"type": "ScrollList", "fields": {"spacing": 4}}], [row]),
         text("TitleCaption", widget(-60, -100, 360, 30, (1, 1)), "Title", 22, "Left", GREY, key="enter_game_title"),
         field("TitleInput", widget(-60, -134, 360, 48, (1, 1)), limit=30),
@@ -305,23 +307,78 @@ def shop():
     ], active=False)
     children = [
         text("Title", widget(0, -20, 400, 50, (0.5, 1)), "Shop", 36, "Center", key="shop_screen_title"),
-        text("BalanceCaption", widget(-150, -30, 120, 40, (1, 1)), "Coins", 22, "Right", GREY),
+        text("BalanceCaption", widget(-150, -30, 120, 40, (1, 1)), "Balance", 22, "Right", GREY, key="balance"),
         text("Balance", widget(-30, -30, 110, 40, (1, 1)), "0", 28, "Right", GOLD),
+        button("BankButton", widget(-30, -76, 110, 40, (1, 1)), "+ Coins", BUTTON, 18),
+        button("FreeCoinsButton", widget(-150, -76, 110, 40, (1, 1)), "Free \ncoins", QUIET_BUTTON, 14,
+               key="free_coins"),
         *tabs,
         node("Items", [widget(8, -180, 340, 430, (0, 1)), {"type": "ScrollList", "fields": {"spacing": 4}}], [row]),
         gun,
         text("PriceCaption", widget(-190, 150, 100, 40, (1, 0)), "Price", 22, "Right", GREY),
         text("Price", widget(-30, 150, 150, 40, (1, 0)), "", 28, "Right", GOLD),
         button("BuyButton", widget(-30, 80, 300, 60, (1, 0)), "Buy", key="buy"),
+        # The shop writes this label's text ("apply" by key, or "Applied") through its LocalizedLabel.
         node("ApplyButton", [widget(-30, 80, 300, 60, (1, 0)), {"type": "Panel", "fields": {"color": BUTTON}},
                              {"type": "Button"}, {"type": "Text", "fields": {"text": "Apply", "fontSize": 22,
-                                                                             "alignment": "Center"}}]),
+                                                                             "alignment": "Center"}},
+                             {"type": "LocalizedLabel"}]),
         text("Notice", widget(0, 20, 700, 36, (0.5, 0)), "", 22, "Center", RED),
     ]
-    shop_screen = screen("ShopScreen", "ShopScreen", {"CameraPosForThisScreen": "../../Stage/CameraPoses/Shop"},
-                         children)
+    shop_screen = screen("ShopScreen", "ShopScreen", {"CameraPosForThisScreen": "../../Stage/CameraPoses/Shop",
+                                                      "freeCoinsButton": "FreeCoinsButton"}, children)
     shop_screen["components"][1]["fields"]["color"] = [0.09, 0.11, 0.16, 0.35]  # the previews show through
     return shop_screen
+
+
+def store():
+    """The coin store: the rows of the coin packs are made by the screen, one per pack of the wallet, which
+    also gives their texts their keys (a row copies only the template's widgets)."""
+    row = node("RowTemplate", [widget(0, 0, 520, 64, (0.5, 1)), {"type": "Panel", "fields": {"color": WINDOW}}], [
+        text("Coins", widget(24, 0, 220, 64, (0, 0.5)), "", 30, "Left", GOLD),
+        text("CoinsCaption", widget(230, 0, 120, 64, (0, 0.5)), "coins", 22, "Left", GREY),
+        button("BuyButton", widget(-12, 0, 150, 48, (1, 0.5)), "Buy"),
+    ])
+    fields = {"balanceCountLabel": "Balance", "NoAdsButton": "NoAdsText", "packsList": "Packs"}
+    children = [
+        text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Coins", 40, "Center", GOLD),
+        text("BalanceCaption", widget(-150, -30, 160, 40, (1, 1)), "Balance", 22, "Right", GREY, key="balance"),
+        text("Balance", widget(-30, -30, 110, 40, (1, 1)), "0", 28, "Right", GOLD),
+        node("Packs", [widget(0, -110, 520, 300, (0.5, 1)), {"type": "ScrollList", "fields": {"spacing": 8}}], [row]),
+        node("NoAdsText", [widget(0, 60, 800, 40, (0.5, 0), raycastTarget=False),
+                           {"type": "Text", "fields": {"text": "", "fontSize": 24, "alignment": "Center", "color": GREY}},
+                           {"type": "LocalizedLabel"}]),
+    ]
+    return screen("StoreScreen", "StoreScreen", fields, children)
+
+
+def free_money():
+    """The free coins: a rewarded video watched to its end gives the reward (data's FreeCoinsReward)."""
+    reward = {"rewardCoins": 5, "mainWindow": "MainWindow", "RewardWindow": "RewardWindow",
+              "FailedLoadWindow": "FailedLoadWindow", "balanceLabel": "Balance", "rewardLabel": "MainWindow/Reward",
+              "rewardLabelSuccess": "RewardWindow/Reward"}
+    children = [
+        text("Title", widget(0, -20, 600, 80, (0.5, 1)), "Free \ncoins", 36, "Center", GOLD, key="free_coins"),
+        text("BalanceCaption", widget(-150, -30, 160, 40, (1, 1)), "Balance", 22, "Right", GREY, key="balance"),
+        text("Balance", widget(-30, -30, 110, 40, (1, 1)), "0", 28, "Right", GOLD),
+        panel("MainWindow", widget(0, -20, 560, 260), WINDOW, [
+            text("Message", widget(0, -20, 520, 40, (0.5, 1)), "Watch clips and get  coins", 24, "Center",
+                 key="watch_clips_msg"),
+            text("Plus", widget(-22, -80, 40, 60, (0.5, 1)), "+", 40, "Right", GOLD),
+            text("Reward", widget(38, -80, 80, 60, (0.5, 1)), "5", 40, "Left", GOLD),
+            button("WatchButton", widget(0, 30, 220, 60, (0.5, 0)), "Get", key="get_free_money_btn"),
+        ]),
+        panel("RewardWindow", widget(0, -20, 560, 260), WINDOW, [
+            text("Plus", widget(-30, 0, 50, 80), "+", 54, "Right", GOLD),
+            text("Reward", widget(50, 0, 100, 80), "5", 54, "Left", GOLD),
+        ], active=False),
+        panel("FailedLoadWindow", widget(0, -20, 560, 260), WINDOW, [
+            text("Text", fill(), "Failed toload video,\n try later", 28, "Center", RED, key="failed_to_load_video"),
+        ], active=False),
+    ]
+    free = screen("FreeMoneyScreen", "FreeMoneyScreen", {"watchVideoButton": "MainWindow/WatchButton"}, children)
+    free["components"].append({"type": "FreeCoinsReward", "fields": reward})
+    return free
 
 
 def overlays():
@@ -329,7 +386,7 @@ def overlays():
         text("Text", widget(0, 0, 600, 60), "Connecting...", 34, "Center")], active=False)
     money = panel("NotEnoughMoneyPanel", fill(), [0, 0, 0, 0.6], [
         panel("Window", widget(0, 0, 480, 200), WINDOW, [
-            text("Text", widget(0, -30, 440, 60, (0.5, 1)), "Not enough coins", 30, "Center", RED),
+            text("Text", widget(0, -30, 440, 60, (0.5, 1)), "Not enough money", 30, "Center", RED, key="not_enough_money"),
             button("OkButton", widget(0, 30, 160, 56, (0.5, 0)), "OK"),
         ])], active=False)
     return [loading, money]
@@ -368,18 +425,20 @@ def shop_fields():
             "shopPetPivot": "Stage/PetPivot", "shopBogyguardPivot": "Stage/GuardPivot",
             "mainCamPosForGeneralMode": "Stage/CameraPoses/Shop",
             "mainCamPosForVehicleMode": "Stage/CameraPoses/ShopVehicle",
-            "mainCamPosForGuardMode": "Stage/CameraPoses/ShopGuard", "gunPropsWidget": at + "GunPanel"}
+            "mainCamPosForGuardMode": "Stage/CameraPoses/ShopGuard", "gunPropsWidget": at + "GunPanel",
+            "goToBankBtn": at + "BankButton"}
 
 
 def menu():
-    screens = [main_menu(), settings(), rooms(), create_game(), shop()]
+    screens = [main_menu(), settings(), rooms(), create_game(), shop(), store(), free_money()]
     canvas = node("Canvas", [fill(raycastTarget=False)], screens + overlays())
     window = panel("LoadingWindow", fill(), [0.09, 0.11, 0.16, 1], [
         text("Title", widget(0, 40, 700, 80), "ROOSTER ARENA", 60, "Center", GOLD),
         text("Text", widget(0, -40, 600, 50), "Loading...", 30, "Center", GREY, key="loading")], active=False)
     fields = {"currentScreen": "Canvas/MainMenuScreen", "mainMenuScreen": "Canvas/MainMenuScreen",
               "settingsScreen": "Canvas/SettingsScreen", "gameConnectionScreen": "Canvas/RoomsScreen",
-              "gameTypeSelectScreen": "Canvas/CreateGameScreen", "shopScreen": "Canvas/ShopScreen", "loadingIndicator": "Canvas/LoadingIndicator",
+              "gameTypeSelectScreen": "Canvas/CreateGameScreen", "shopScreen": "Canvas/ShopScreen",
+              "bankScreen": "Canvas/StoreScreen", "freeMoneyScreen": "Canvas/FreeMoneyScreen", "loadingIndicator": "Canvas/LoadingIndicator",
               "notEnoughMoneyPanel": "Canvas/NotEnoughMoneyPanel"}
     return {"name": "Menu", "components": [
         {"type": "ScreenManager", "fields": fields},

@@ -34,11 +34,12 @@ CommandLine Table(WindowedOptions& o) {
                  o.screenshot = t;
                  return !t.empty();
                });
-  table.Option("--screen", "NAME", "open on this menu screen: MainMenu, Settings, Shop, Rooms, CreateGame",
-               "MainMenu, Settings, Shop, Rooms or CreateGame", [&o](const std::string& t) {
+  table.Option("--screen", "NAME",
+               "open on this menu screen: MainMenu, Settings, Shop, Rooms, CreateGame, Store, FreeMoney",
+               "Store, FreeMoney, MainMenu, Settings, Shop, Rooms or CreateGame", [&o](const std::string& t) {
                  o.screen = t;
                  return t == "MainMenu" || t == "Settings" || t == "Shop" || t == "Rooms" ||
-                        t == "CreateGame";
+                        t == "CreateGame" || t == "Store" || t == "FreeMoney";
                });
   table.Option("--frames", "N", "frames rendered for --screenshot (default 600, 60 a second of play)",
                "a whole number from 1 to " + std::to_string(WindowedOptions::MAX_FRAMES),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "character/CharacterMotor.h"
+#include "data/AdsController.h"
 #include "data/LocalStore.h"
 #include "data/StatisticsManager.h"
 #include "data/StorageController.h"
@@ -32,6 +33,7 @@ void BaseFinalTable::Show() {
   if (lockPanel) lockPanel->SetActive(true);
   Grant(Build());
   StartRoutine(UnlockLater());
+  data::AdsController::ShowAdsOnGameFinished(0, world());
 }
 
 void BaseFinalTable::Hide() {

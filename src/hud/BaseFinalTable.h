@@ -20,7 +20,8 @@ namespace hud {
 // What the final tables of a period share: shown when a period ends and rebuilt from scratch each
 // time, they grant the local player's reward in coins and experience once per period (however often
 // the table is shown for it), saving the profile at once, and offer to play again or to go back to the
-// menu. The lock panel covers the buttons while the table is being prepared.
+// menu. The lock panel covers the buttons while the table is being prepared. Each showing is a match
+// end for the advertising schedule (data::AdsController::ShowAdsOnGameFinished).
 class BaseFinalTable : public engine::Component {
  public:
   // Seconds the lock panel covers the buttons, unless a table says otherwise.

@@ -1,5 +1,6 @@
 #include "hud/BattleRoyalePvPFinalTable.h"
 
+#include "data/AdsController.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "match/GameController.h"
@@ -13,6 +14,7 @@ void BattleRoyalePvPFinalTable::Awake() {
 
 void BattleRoyalePvPFinalTable::OnFinished(const std::string& winnerName) {
   if (winnerNameText) winnerNameText->text = winnerName.empty() ? std::string(NOBODY) : winnerName;
+  data::AdsController::ShowAdsOnGameFinished(0, world());
   StartRoutine(GoToMenu());
 }
 

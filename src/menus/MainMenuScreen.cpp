@@ -1,5 +1,6 @@
 #include "menus/MainMenuScreen.h"
 
+#include "data/AdsController.h"
 #include "data/DataModel.h"
 #include "data/StorageController.h"
 #include "engine/Camera.h"
@@ -48,6 +49,7 @@ void MainMenuScreen::Awake() {
         playerNameInput->onEndEdit.Subscribe([this](const std::string& name) { OnNameEdited(name); });
   }
   OnClick(shopButton, shop_, [this] {
+    data::AdsController::ShowAdsOnMenuBtnsClick(world());
     if (ScreenManager* screens = manager(); screens && screens->shopScreen)
       screens->ShowScreen(*screens->shopScreen);
   });
@@ -108,6 +110,7 @@ void MainMenuScreen::OnShow() {
   PlaceMenuCamera(world(), CameraPosForThisScreen);
   if (threeDTitle) threeDTitle->SetActive(true);
   Disconnect();
+  data::AdsController::ShowAdsOnMenuBtnsClick(world());
 }
 
 void MainMenuScreen::OnHide() {
@@ -134,6 +137,7 @@ void MainMenuScreen::QuickPlay(core::GameMode mode) {
   engine::World& w = world();
   net::MultiplayerController* connection = net::MultiplayerController::instance(w);
   if (!connection) return;
+  data::AdsController::ShowAdsOnMenuBtnsClick(w);
   autoJoinGameAfterConnection = true;
   if (ScreenManager* screens = manager()) screens->ShowLoading(true);
   net::MultiplayerController::gameType(w) = mode;
@@ -148,6 +152,7 @@ void MainMenuScreen::OnMultiplayerButton() {
   net::MultiplayerController* connection = net::MultiplayerController::instance(w);
   ScreenManager* screens = manager();
   if (!connection || !screens || !screens->gameConnectionScreen) return;
+  data::AdsController::ShowAdsOnMenuBtnsClick(w);
   net::MultiplayerController::gameType(w) = core::GameMode::TeamFight;
   if (const data::DataModel* catalog = data::DataModel::instance(w)) {
     if (auto map = catalog->GetRandomMap(core::GameMode::TeamFight)) connection->selectedMapID = *map;

@@ -20,7 +20,8 @@ namespace menus {
 
 // The main menu: the nickname, quick play per mode, the room browser, the shop, the settings and the
 // links. Showing it leaves the multiplayer service, so that every way back from a match ends here
-// offline. The links open nothing on the desktop: their addresses are shown in linkLabel.
+// offline. Showing it and its shop, rooms and quick-play buttons ask the advertising schedule for a
+// menu interstitial. The links open nothing on the desktop: their addresses are shown in linkLabel.
 //
 // World setting: "menu.socialPage", the maker's social page.
 class MainMenuScreen : public BaseScreen {

@@ -1,5 +1,6 @@
 #include "menus/MenuComponents.h"
 
+#include "data/LocalizedLabel.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Widget.h"
 #include "menus/EnterPasswordPanel.h"
+#include "menus/FreeMoneyScreen.h"
 #include "menus/GameConnectionScreen.h"
 #include "menus/GameTypeSelectScreen.h"
 #include "menus/GunPropsWidget.h"
@@ -20,6 +22,7 @@
 #include "menus/SettingsScreen.h"
 #include "menus/ShopController.h"
 #include "menus/ShopScreen.h"
+#include "menus/StoreScreen.h"
 
 namespace menus {
 
@@ -31,6 +34,8 @@ void RegisterMenuComponents(engine::ComponentRegistry& registry) {
       .Field("gameConnectionScreen", &ScreenManager::gameConnectionScreen)
       .Field("settingsScreen", &ScreenManager::settingsScreen)
       .Field("shopScreen", &ScreenManager::shopScreen)
+      .Field("bankScreen", &ScreenManager::bankScreen)
+      .Field("freeMoneyScreen", &ScreenManager::freeMoneyScreen)
       .Field("loadingIndicator", &ScreenManager::loadingIndicator)
       .Field("notEnoughMoneyPanel", &ScreenManager::notEnoughMoneyPanel);
 
@@ -132,11 +137,23 @@ void RegisterMenuComponents(engine::ComponentRegistry& registry) {
       .Field("mainCamPosForGeneralMode", &ShopController::mainCamPosForGeneralMode)
       .Field("mainCamPosForVehicleMode", &ShopController::mainCamPosForVehicleMode)
       .Field("mainCamPosForGuardMode", &ShopController::mainCamPosForGuardMode)
-      .Field("gunPropsWidget", &ShopController::gunPropsWidget);
+      .Field("gunPropsWidget", &ShopController::gunPropsWidget)
+      .Field("goToBankBtn", &ShopController::goToBankBtn);
 
   registry.Register<ShopScreen>("ShopScreen")
       .Field("backButton", &ShopScreen::backButton)
-      .Field("CameraPosForThisScreen", &ShopScreen::CameraPosForThisScreen);
+      .Field("CameraPosForThisScreen", &ShopScreen::CameraPosForThisScreen)
+      .Field("freeCoinsButton", &ShopScreen::freeCoinsButton);
+
+  registry.Register<StoreScreen>("StoreScreen")
+      .Field("backButton", &StoreScreen::backButton)
+      .Field("balanceCountLabel", &StoreScreen::balanceCountLabel)
+      .Field("NoAdsButton", &StoreScreen::NoAdsButton)
+      .Field("packsList", &StoreScreen::packsList);
+
+  registry.Register<FreeMoneyScreen>("FreeMoneyScreen")
+      .Field("backButton", &FreeMoneyScreen::backButton)
+      .Field("watchVideoButton", &FreeMoneyScreen::watchVideoButton);
 
   registry.Register<GunPropsWidget>("GunPropsWidget")
       .Field("gunTitle", &GunPropsWidget::gunTitle)

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "character/PlayerClothingManager.h"
 #include "data/DataModel.h"
 #include "data/ShopItem.h"
 #include "engine/GameObject.h"
@@ -18,7 +19,7 @@ void CollectPlaying(engine::GameObject& object, std::vector<engine::Component*>&
   for (const auto& component : object.components()) {
     engine::Component* part = component.get();
     if (!dynamic_cast<engine::ShapeRenderer*>(part) && !dynamic_cast<data::ShopItem*>(part) &&
-        !dynamic_cast<IMenuCharacterLook*>(part)) {
+        !dynamic_cast<character::PlayerClothingManager*>(part) && !dynamic_cast<IMenuCharacterLook*>(part)) {
       playing.push_back(part);
     }
   }

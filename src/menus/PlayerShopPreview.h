@@ -24,8 +24,9 @@ class PlayerShopPreview : public engine::Component {
   std::string characterId;
 
   // Builds a template in this world for show only, inactive, with every component gone but the
-  // shapes, the look items (ShopItem) and the look itself (IMenuCharacterLook); null when the template
-  // cannot be built. The caller places and activates it.
+  // shapes, the look items (ShopItem), the rooster's look component (PlayerClothingManager) and the
+  // look itself (IMenuCharacterLook); null when the template cannot be built. The caller places and
+  // activates it.
   static engine::GameObject* SpawnForShow(engine::World& world, std::string_view templateName,
                                           engine::Transform* parent);
 

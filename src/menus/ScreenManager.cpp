@@ -64,8 +64,8 @@ bool ScreenManager::IsINMainMenu() const {
 
 BaseScreen* ScreenManager::ScreenNamed(std::string_view name) const {
   const std::string objectName = std::string(name) + "Screen";
-  for (BaseScreen* screen :
-       {mainMenuScreen, gameTypeSelectScreen, gameConnectionScreen, settingsScreen, shopScreen}) {
+  for (BaseScreen* screen : {mainMenuScreen, gameTypeSelectScreen, gameConnectionScreen, settingsScreen,
+                             shopScreen, bankScreen, freeMoneyScreen}) {
     if (screen && screen->gameObject().name() == objectName) return screen;
   }
   return nullptr;

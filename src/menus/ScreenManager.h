@@ -34,6 +34,8 @@ class ScreenManager : public engine::Component {
   BaseScreen* gameConnectionScreen = nullptr;
   BaseScreen* settingsScreen = nullptr;
   BaseScreen* shopScreen = nullptr;
+  BaseScreen* bankScreen = nullptr;  // the coin store
+  BaseScreen* freeMoneyScreen = nullptr;
   engine::GameObject* loadingIndicator = nullptr;
   engine::GameObject* notEnoughMoneyPanel = nullptr;
 

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "character/PlayerClothingManager.h"
 #include "data/DataModel.h"
 #include "data/InventoryCategory.h"
 #include "data/LocalAnalytics.h"
 #include "data/LocalStore.h"
+#include "data/LocalizedLabel.h"
 #include "data/ShopItem.h"
 #include "data/StatisticsManager.h"
 #include "data/StorageController.h"
@@ -20,6 +22,7 @@
 #include "menus/GunPropsWidget.h"
 #include "menus/IMenuCharacterLook.h"
 #include "menus/MainMenuScreen.h"
+#include "menus/MenuCharacterLook.h"
 #include "menus/PlayerShopPreview.h"
 #include "menus/ScreenManager.h"
 #include "weapons/BaseWeaponScript.h"
@@ -83,7 +86,7 @@ ShopController* ShopController::instance(engine::World& world) {
 }
 
 void ShopController::Awake() {
-  if (!world().RegisterSingleton<ShopController>(*this)) {
+  if (!world().RegisterSingleton<ShopController>(*this) || !world().RegisterSingleton<data::IShop>(*this)) {
     world().logger().Write(engine::LogLevel::Warning, "ShopController on \"" + gameObject().name() +
                                                           "\": another shop is live in this world");
   }
@@ -94,6 +97,7 @@ void ShopController::Awake() {
   }
   if (BuyButton) subscriptions_.push_back(BuyButton->onClick.Subscribe([this] { OmBuyBtnClick(); }));
   if (ApplyButton) subscriptions_.push_back(ApplyButton->onClick.Subscribe([this] { OmApplyBtnClick(); }));
+  if (goToBankBtn) subscriptions_.push_back(goToBankBtn->onClick.Subscribe([this] { OnGoToBankBtnClick(); }));
   if (notEnoughMoneyOkButton) {
     subscriptions_.push_back(notEnoughMoneyOkButton->onClick.Subscribe([this] {
       if (NotEnoughMoneyPanel) NotEnoughMoneyPanel->SetActive(false);
@@ -110,6 +114,20 @@ void ShopController::Start() {
 
 void ShopController::OnCurrencyBalanceChanged(int balance) {
   if (BalanceLabel) BalanceLabel->text = std::to_string(balance);
+}
+
+void ShopController::OnGoToBankBtnClick() {
+  if (ScreenManager* screens = ScreenManager::instance(world()); screens && screens->bankScreen)
+    screens->ShowScreen(*screens->bankScreen);
+}
+
+void ShopController::UpdateAfterIAP() {
+  OnCurrencyBalanceChanged(data::LocalStore::currencyBalance(world()));
+  data::ShopItem* item = lastSelectedShopItem.Get();
+  if (!item || item->IsLocked()) return;
+  const bool bought = item->IsBought();
+  ShowBuyAndApply(!bought, bought);
+  if (bought) ApplyBought(*item);
 }
 
 void ShopController::ShowBuyAndApply(bool buy, bool apply) {
@@ -313,7 +331,8 @@ void ShopController::OnShopItemButtonClick(data::ShopItem& item) {
     Notice("Opens at level " + std::to_string(item.openingLevel));
   } else if (item.IsBought()) {
     ShowBuyAndApply(false, true);
-    if (ApplyBtnLabel) ApplyBtnLabel->text = "Apply";
+    if (auto* label = ApplyBtnLabel ? ApplyBtnLabel->GetComponent<data::LocalizedLabel>() : nullptr)
+      label->SetTextByKey("apply");
     Notice("");
   } else {
     ShowBuyAndApply(true, false);
@@ -415,12 +434,13 @@ void ShopController::SpawnMenuPlayer(std::string_view characterId) {
   const data::DataModel* catalog = data::DataModel::instance(world());
   engine::GameObject* entry = catalog ? catalog->GetPlayerId(characterId) : nullptr;
   if (!entry) return;
-  engine::GameObject* character = PlayerShopPreview::SpawnForShow(world(), entry->name(), menuPlayerPivot);
-  if (!character) return;
-  auto& preview = character->AddComponent<PlayerShopPreview>();
+  engine::GameObject* rooster = PlayerShopPreview::SpawnForShow(world(), entry->name(), menuPlayerPivot);
+  if (!rooster) return;
+  if (rooster->GetComponent<character::PlayerClothingManager>()) rooster->AddComponent<MenuCharacterLook>();
+  auto& preview = rooster->AddComponent<PlayerShopPreview>();
   const data::ShopItem* item = ItemOf(entry);
   preview.characterId = item ? item->id : entry->name();
-  character->SetActive(true);
+  rooster->SetActive(true);
   playerShopPreview = &preview;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Event.h"
+#include "data/IShop.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/World.h"
@@ -41,8 +42,8 @@ class PlayerShopPreview;
 //
 // Leaving the shop puts the stored selection back on the menu character (a character, weapon or look
 // item only previewed goes). It lives on an always-active object of the menu so that the main menu can ask it
-// for the menu character; it is the world's instance while it lives.
-class ShopController : public engine::Component {
+// for the menu character; it is the world's instance, and its data::IShop, while it lives.
+class ShopController : public engine::Component, public data::IShop {
  public:
   // Seconds the camera takes to a tab's pose.
   static constexpr float CAMERA_MOVE_TIME = 0.4f;
@@ -54,6 +55,7 @@ class ShopController : public engine::Component {
   std::vector<engine::Button*> tabButtons;
   engine::Button* BuyButton = nullptr;
   engine::Button* ApplyButton = nullptr;
+  // The apply button's text, written through the data::LocalizedLabel on its object ("apply").
   engine::Text* ApplyBtnLabel = nullptr;
   engine::Text* BalanceLabel = nullptr;
   engine::Text* PriceLabel = nullptr;
@@ -68,6 +70,8 @@ class ShopController : public engine::Component {
   engine::Transform* mainCamPosForVehicleMode = nullptr;
   engine::Transform* mainCamPosForGuardMode = nullptr;
   GunPropsWidget* gunPropsWidget = nullptr;
+  // Opens the coin store.
+  engine::Button* goToBankBtn = nullptr;
 
   // The items of the current tab, in display order.
   std::vector<data::ShopItem*> tempList;
@@ -91,6 +95,9 @@ class ShopController : public engine::Component {
   // The stored weapon and look on the menu character.
   void ApplyLastBoughtParams();
   void OnCurrencyBalanceChanged(int balance);
+  void OnGoToBankBtnClick();
+  // A coin pack was credited: the balance, and the selected item's buttons (a bought one applied).
+  void UpdateAfterIAP() override;
   void UpdateScrollViewContent();
 
  private:

@@ -1,9 +1,20 @@
 #include "menus/ShopScreen.h"
 
+#include "engine/ui/Button.h"
 #include "menus/MainMenuScreen.h"
+#include "menus/ScreenManager.h"
 #include "menus/ShopController.h"
 
 namespace menus {
+
+void ShopScreen::Awake() {
+  BaseScreen::Awake();
+  if (!freeCoinsButton) return;
+  freeCoins_ = freeCoinsButton->onClick.Subscribe([this] {
+    if (ScreenManager* screens = manager(); screens && screens->freeMoneyScreen)
+      screens->ShowScreen(*screens->freeMoneyScreen);
+  });
+}
 
 void ShopScreen::OnShow() {
   BaseScreen::OnShow();

@@ -152,6 +152,7 @@ TEST(WindowedOptions, TheWindowOpensOnTheMenuUnlessAMatchIsAskedFor) {
            {{"--screenshot", "a.png"}, false, ""},
            {{"--screenshot", "a.png", "--screen", "Shop", "--ui-dump", "a.json"}, true, "Shop"},
            {{"--screen", "Settings"}, true, "Settings"},
+           {{"--screen", "Store"}, true, "Store"},
        }) {
     std::string error;
     const auto options = app::ParseWindowedOptions(c.args, error);

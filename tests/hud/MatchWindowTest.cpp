@@ -7,7 +7,10 @@
 #include "core/BulletType.h"
 #include "core/GameMode.h"
 #include "core/TeamID.h"
+#include "data/AdsController.h"
+#include "data/AdsServiceWrapper.h"
 #include "data/DataModel.h"
+#include "data/LocalAdsService.h"
 #include "data/LocalStore.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -319,6 +322,19 @@ TEST_F(MatchWindow, PlayAgainFromTheTableBringsTheCharacterBackIntoTheRunningPer
   EXPECT_EQ(Controller(0).prevMatchIndex, period);
   EXPECT_TRUE(ui.IsVisible(std::string(WINDOW) + "MainUI"));
   EXPECT_FALSE(ui.IsVisible(std::string(WINDOW) + "DmFinalTable"));
+}
+
+// The end of a period is a match end for the advertising schedule: its table asks for an interstitial,
+// which comes once the pause since the last video is over.
+TEST_F(MatchWindow, ThePeriodsTableAsksForAnInterstitial) {
+  Open(1);
+  Enter(0, GameMode::PvP);
+  auto& ads = dynamic_cast<data::LocalAdsService&>(data::AdsServiceWrapper::service(game().World(0)));
+  data::AdsController::SetAdsPauseTime(1, game().World(0));
+  ToPeriodEnd(0);
+  game().sim.RunFor(0.5);
+  EXPECT_EQ(ads.shown(), 1);
+  EXPECT_TRUE(engine::UiDriver(game().World(0)).IsVisible("AdPlaceholder"));
 }
 
 TEST_F(MatchWindow, AJoinButtonClickedInTheLastSecondsJoinsThatTeam) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "character/CharacterMotor.h"
+#include "character/PlayerClothingManager.h"
 #include "data/DataModel.h"
 #include "data/LocalAnalytics.h"
 #include "data/LocalStore.h"
@@ -18,7 +19,6 @@
 #include "engine/Transform.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Ui.h"
-#include "menus/IMenuCharacterLook.h"
 #include "menus/MenuRoom.h"
 #include "menus/PlayerShopPreview.h"
 #include "menus/ShopController.h"
@@ -30,32 +30,6 @@ using data::StoreKeys;
 using menus::ProductMode;
 
 const std::string SHOP = Screen("ShopScreen");
-
-// A stand-in for the character's look component: two hats, worn one at a time.
-class TwoHats : public engine::Component, public menus::IMenuCharacterLook {
- public:
-  void Awake() override {
-    for (const char* id : {"CowboyHat", "Crown"}) {
-      engine::GameObject& hat = world().CreateObject(id);
-      hat.transform().SetParent(&transform());
-      auto& item = hat.AddComponent<data::ShopItem>();
-      item.id = id;
-      item.price = 30;
-      item.openingLevel = 1;
-      hats_.push_back(&item);
-    }
-  }
-  std::vector<data::ShopItem*> Items(menus::LookKind kind) override {
-    return kind == menus::LookKind::Hat ? hats_ : std::vector<data::ShopItem*>{};
-  }
-  void Wear(menus::LookKind kind, std::string_view id) override {
-    if (kind == menus::LookKind::Hat && !id.empty()) worn = std::string(id);
-  }
-  std::string worn;
-
- private:
-  std::vector<data::ShopItem*> hats_;
-};
 
 class ShopTest : public ::testing::Test {
  protected:
@@ -86,6 +60,13 @@ class ShopTest : public ::testing::Test {
   }
   std::string Notice() { return room.Ui().TextOf(SHOP + "Notice"); }
   bool Bought(std::string_view id) { return room.Store().GetInt(StoreKeys::Bought(id)) == 1; }
+  // The item of a kind the menu rooster shows, empty when none.
+  std::string Worn(engine::Ref<data::ShopItem> character::PlayerClothingManager::*kind) {
+    const auto* clothing = Shop().playerShopPreview->GetComponent<character::PlayerClothingManager>();
+    const data::ShopItem* item = clothing ? (clothing->*kind).Get() : nullptr;
+    return item && item->gameObject().activeInHierarchy() ? item->id : "";
+  }
+  std::string WornHat() { return Worn(&character::PlayerClothingManager::lastHat); }
 
   MenuRoom room;
 };
@@ -201,25 +182,63 @@ TEST_F(ShopTest, ABoughtCharacterReplacesTheMenuCharacterAndStaysTheSelection) {
 }
 
 TEST_F(ShopTest, ALookItemIsWornOnTapAndStoredOnceBought) {
-  auto& look = Shop().playerShopPreview->gameObject().AddComponent<TwoHats>();
   data::LocalStore::SetCurrencyBalance(100, World());
   ASSERT_TRUE(room.Click(SHOP + "Tab2"));
-  ASSERT_TRUE(room.Click(Row("Crown")));
-  EXPECT_EQ(look.worn, "Crown");
+  ASSERT_TRUE(room.Click(Row("Cap")));
+  EXPECT_EQ(WornHat(), "Cap");
   EXPECT_EQ(room.Store().GetString(StoreKeys::HAT), "");
   ASSERT_TRUE(room.Click(SHOP + "BuyButton"));
-  EXPECT_EQ(room.Store().GetString(StoreKeys::HAT), "Crown");
-  EXPECT_EQ(Coins(), 70);
+  EXPECT_EQ(room.Store().GetString(StoreKeys::HAT), "Cap");
+  EXPECT_EQ(Coins(), 20);
 
   // Tapping another hat previews it; another tab, or leaving the shop, puts the stored one back on.
-  ASSERT_TRUE(room.Click(Row("CowboyHat")));
-  EXPECT_EQ(look.worn, "CowboyHat");
+  ASSERT_TRUE(room.Click(Row("TopHat")));
+  EXPECT_EQ(WornHat(), "TopHat");
   ASSERT_TRUE(room.Click(SHOP + "Tab0"));
-  EXPECT_EQ(look.worn, "Crown");
+  EXPECT_EQ(WornHat(), "Cap");
   ASSERT_TRUE(room.Click(SHOP + "Tab2"));
-  ASSERT_TRUE(room.Click(Row("CowboyHat")));
+  ASSERT_TRUE(room.Click(Row("TopHat")));
   ASSERT_TRUE(room.Click(SHOP + "BackButton"));
-  EXPECT_EQ(look.worn, "Crown");
+  EXPECT_EQ(WornHat(), "Cap");
+}
+
+// Each look tab lists the rooster's own items of its kind; a tapped one is the one it shows.
+TEST_F(ShopTest, EveryLookTabListsAndPreviewsTheRoostersItems) {
+  using Clothing = character::PlayerClothingManager;
+  const struct {
+    int tab;
+    engine::Ref<data::ShopItem> Clothing::*kind;
+    std::vector<std::string> first;
+  } cases[] = {
+      {2, &Clothing::lastHat, {"NoHat", "TopHat", "Cap", "Crown"}},
+      {3, &Clothing::lastShoes, {"NoShoes", "Sneakers", "Boots", "Flippers"}},
+      {4, &Clothing::lastEyes, {"NoGlasses", "Sunglasses", "Goggles", "Monocle"}},
+      {5, &Clothing::lastBeak, {"NoSmile", "Mustache", "GoldenBeak", "Cigar"}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(room.Click(SHOP + "Tab" + std::to_string(c.tab)));
+    for (size_t i = 0; i < c.first.size(); ++i) {
+      EXPECT_EQ(room.Ui().TextOf(SHOP + "Items/Row" + std::to_string(i) + "/Name"), c.first[i]) << c.tab;
+    }
+    ASSERT_TRUE(room.Click(Row(c.first[1])));
+    EXPECT_EQ(Worn(c.kind), c.first[1]) << c.tab;
+    ASSERT_TRUE(room.Click(Row(c.first[2])));
+    EXPECT_EQ(Worn(c.kind), c.first[2]) << c.tab;
+  }
+}
+
+// The menu rooster of a new menu wears the stored selection.
+TEST_F(ShopTest, TheMenuRoosterWearsTheStoredLook) {
+  room.Store().SetString(StoreKeys::HAT, "Crown");
+  room.Store().SetString(StoreKeys::SHOES, "Boots");
+  room.Store().SetString(StoreKeys::EYES, "Monocle");
+  room.Store().SetString(StoreKeys::SMILE, "Cigar");
+  room.World().LoadScene("MainMenu");
+  ASSERT_TRUE(room.InMainMenu());
+  EXPECT_EQ(WornHat(), "Crown");
+  EXPECT_EQ(Worn(&character::PlayerClothingManager::lastShoes), "Boots");
+  EXPECT_EQ(Worn(&character::PlayerClothingManager::lastEyes), "Monocle");
+  EXPECT_EQ(Worn(&character::PlayerClothingManager::lastBeak), "Cigar");
 }
 
 TEST_F(ShopTest, TheCameraTurnsToATabsPoseAtOnceAndMovesThereInFourTenthsOfASecond) {
