@@ -7,6 +7,7 @@
 #include "character/JetPack.h"
 #include "controls/GameInputController.h"
 #include "core/CameraMode.h"
+#include "core/IHostileCreature.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -160,14 +161,22 @@ void BotPlayer::Update() {
   UpdatePickup(*player);
   bool carrying = false;
   const std::optional<Vec3> objective = FlagObjective(*player, carrying);
-  const bool fetching = pickup_ && !carrying && (!target_ || HeartComesFirst(*player));
+  const bool fetching = pickup_ && !carrying && ((!target_ && !creature_) || HeartComesFirst(*player));
   CharacterMotor* enemy = fetching ? nullptr : target_.Get();
+  const core::IHostileCreature* creature = fetching ? nullptr : this->creature();
+  std::optional<Vec3> enemyAt, aimAt;
+  if (enemy) {
+    enemyAt = enemy->transform().position();
+    aimAt = *enemyAt + Vec3(0, CHEST_HEIGHT, 0);
+  } else if (creature) {
+    enemyAt = creature_->transform().position();
+    aimAt = creature->AimPoint();
+  }
   const bool forTheFlag =
-      objective &&
-      (carrying || !enemy || Flat(enemy->transform().position() - position).Magnitude() > closeDistance);
+      objective && (carrying || !enemyAt || Flat(*enemyAt - position).Magnitude() > closeDistance);
   Steering steering = fetching     ? WalkTo(*player, pickup_->transform().position())
                       : forTheFlag ? GoFor(*player, *objective)
-                      : enemy      ? Chase(*player, *enemy)
+                      : enemyAt    ? Chase(*player, *enemyAt, *aimAt)
                                    : Roam(*player);
   // The last steps into a flag go straight on: its pole is no wall to walk round.
   const bool intoTheFlag = forTheFlag && Flat(*objective - position).Magnitude() < probeDistance + FLAG_REACH;
@@ -177,7 +186,7 @@ void BotPlayer::Update() {
   if (now < backOffUntil_) steering.input = Vec2(0, -1);
 
   // On its way to a flag it keeps its feet on the ground.
-  if (!target_ && !forTheFlag && player->IsGrounded() && CanTakeOff(*player) &&
+  if (!target_ && !creature_ && !forTheFlag && player->IsGrounded() && CanTakeOff(*player) &&
       world().random().Value() < jetpackChance * world().time().deltaTime) {
     HoldJump(*player, world().random().Range(minFlight, maxFlight));
   }
@@ -189,7 +198,7 @@ void BotPlayer::Update() {
       steering.lookAt = thrownAt->transform().position() + Vec3(0, CHEST_HEIGHT, 0);
     }
   }
-  UpdateFire(*player, now < throwUntil_ ? nullptr : enemy);
+  UpdateFire(*player, now < throwUntil_ ? std::nullopt : enemyAt);
 
   Buttons().SetDelta(steering.input);
   const Vec3 eye = position + Vec3(0, EYE_HEIGHT, 0);
@@ -227,6 +236,7 @@ void BotPlayer::Release() {
 
 void BotPlayer::DropPlans() {
   target_ = nullptr;
+  creature_ = nullptr;
   throwUntil_ = 0;
   pickup_ = nullptr;
   pickupAt_.reset();
@@ -258,13 +268,16 @@ void BotPlayer::UpdateTarget(match::GameController& controller, CharacterMotor& 
   if (now < nextTargetCheck_) return;
   nextTargetCheck_ = now + TARGET_CHECK_INTERVAL;
   CharacterMotor* previous = target_.Get();
+  const engine::Component* previousCreature = creature_.Get();
   CharacterMotor* nearest = nullptr;
+  engine::Component* nearestCreature = nullptr;
   // Distances weighed in favour of the enemy already chased.
   float nearestDistance = 0;
   const Vec3 position = player.transform().position();
+  const bool together = net::MultiplayerController::gameType(world()) == core::GameMode::ZombieSurvival;
   for (const engine::Ref<CharacterMotor>& entry : controller.Players) {
     CharacterMotor* other = entry.Get();
-    if (!other || other == &player || !other->IsAlive() || other->isPaused) continue;
+    if (together || !other || other == &player || !other->IsAlive() || other->isPaused) continue;
     if (player.myTeam != core::TeamID::None && other->myTeam == player.myTeam) continue;
     const float distance = Vec3::Distance(position, other->transform().position());
     const float weighed = other == previous ? distance : distance / SWITCH_TARGET_SHARE;
@@ -274,30 +287,58 @@ void BotPlayer::UpdateTarget(match::GameController& controller, CharacterMotor& 
       nearestDistance = weighed;
     }
   }
-  if (nearest && nearest != previous) ++stats_.chases;
-  if (!nearest && previous) {
+  for (core::IHostileCreature* creature : world().FindObjectsOfType<core::IHostileCreature>()) {
+    auto* component = dynamic_cast<engine::Component*>(creature);
+    if (!component || !creature->IsAlive()) continue;
+    const Vec3 at = creature->AimPoint();
+    const float distance = Vec3::Distance(position, at);
+    const float weighed = component == previousCreature ? distance : distance / SWITCH_TARGET_SHARE;
+    const bool first = !nearest && !nearestCreature;
+    if (distance <= sightDistance && (first || weighed < nearestDistance) && CanSee(player, at, component)) {
+      nearest = nullptr;
+      nearestCreature = component;
+      nearestDistance = weighed;
+    }
+  }
+  const bool found = nearest || nearestCreature;
+  if (found && (nearest != previous || nearestCreature != previousCreature)) ++stats_.chases;
+  if (!found && (previous || previousCreature)) {
     // Lost from sight: run to where it was last seen.
     waypoint_ = lastSeen_;
     waypointSince_ = now;
     path_.clear();
   }
   target_ = nearest;
+  creature_ = nearestCreature;
   if (nearest) lastSeen_ = nearest->transform().position();
+  if (nearestCreature) lastSeen_ = nearestCreature->transform().position();
 }
 
-bool BotPlayer::CanSee(const CharacterMotor& player, const Vec3& point) const {
+core::IHostileCreature* BotPlayer::creature() const {
+  return dynamic_cast<core::IHostileCreature*>(creature_.Get());
+}
+
+bool BotPlayer::CanSee(const CharacterMotor& player, const Vec3& point,
+                       const engine::Component* looked) const {
   const Vec3 eye = player.transform().position() + Vec3(0, EYE_HEIGHT, 0);
-  return !world().Get<engine::Physics>().Linecast(eye, point, wallMask_, engine::QueryTriggers::Ignore);
+  const auto hit =
+      world().Get<engine::Physics>().Linecast(eye, point, wallMask_, engine::QueryTriggers::Ignore);
+  if (!hit) return true;
+  if (!looked) return false;
+  for (const engine::Transform* part = hit->transform; part; part = part->parent()) {
+    if (part == &looked->transform()) return true;
+  }
+  return false;
 }
 
-BotPlayer::Steering BotPlayer::Chase(const CharacterMotor& player, const CharacterMotor& enemy) {
+BotPlayer::Steering BotPlayer::Chase(const CharacterMotor& player, const Vec3& enemyPosition,
+                                     const Vec3& aimAt) {
   const Vec3 position = player.transform().position();
-  const Vec3 enemyPosition = enemy.transform().position();
   const Vec3 towards = Flat(enemyPosition - position);
   const float distance = towards.Magnitude();
   Steering steering;
   steering.heading = distance > 1e-3f ? towards / distance : player.transform().forward();
-  steering.lookAt = enemyPosition + Vec3(0, CHEST_HEIGHT, 0);
+  steering.lookAt = aimAt;
   if (distance < closeDistance) {
     steering.input = Vec2(strafeSign_, 0);
   } else if (distance < zigZagDistance) {
@@ -654,9 +695,8 @@ std::optional<int> BotPlayer::ChooseGrenade(const CharacterMotor& player) {
 
 // ---- The fire button ----
 
-void BotPlayer::UpdateFire(CharacterMotor& player, const CharacterMotor* enemy) {
-  const bool inRange =
-      enemy && Vec3::Distance(player.transform().position(), enemy->transform().position()) < fireDistance;
+void BotPlayer::UpdateFire(CharacterMotor& player, const std::optional<Vec3>& enemyAt) {
+  const bool inRange = enemyAt && Vec3::Distance(player.transform().position(), *enemyAt) < fireDistance;
   if (!inRange) {
     ReleaseFire();
     return;

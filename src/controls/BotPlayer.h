@@ -14,6 +14,10 @@ namespace character {
 class CharacterMotor;
 }
 
+namespace core {
+class IHostileCreature;
+}
+
 namespace match {
 class GameController;
 }
@@ -34,11 +38,13 @@ class GameInputController;
 // wall that brushes its shoulder and jumps onto low obstacles. Found stuck, it backs off a step (a
 // character pressed against a wall does not turn), jumps and turns round. Now and then it takes off
 // with the jetpack where there is open sky, and flies back over firm ground when a flight carries it
-// over lava. It chases the nearest enemy it can see (in a team mode, characters of its own team are not
-// enemies), zig-zagging in and circling it up close, and fires at it in bursts once it is in range. Now
-// and then it stops to throw a grenade of a kind it has in stock at an enemy in throwing range, mostly
-// a hand grenade, sometimes a molotov or a smoke grenade, looking at the enemy until the throw is over.
-// With no enemy to chase it walks to the nearest pickup in sight that its character would take and can
+// over lava. It chases the nearest enemy it can see, zig-zagging in and circling it up close, and fires at it
+// in bursts once it is in range. Now and then it stops to throw a grenade of a kind it has in stock at an
+// enemy in throwing range, mostly a hand grenade, sometimes a molotov or a smoke grenade, looking at the
+// enemy until the throw is over. Its enemies are the other characters (in a team mode, not those of its own
+// team; in zombie survival, where the players hold out together, none) and the hostile creatures
+// (core::IHostileCreature: the zombies), which it shoots at the middle of their bodies and throws no grenades
+// at. With no enemy to chase it walks to the nearest pickup in sight that its character would take and can
 // use (a heart when hurt, ammo when its clip runs low, a grenade when that stock is not full, fuel when
 // the tank is not full, a gun it has not looted yet); badly hurt, it also breaks off a chase for a
 // heart nearby. In capture the flag it makes for the flags, firing as it goes, unless an enemy is
@@ -123,6 +129,8 @@ class BotPlayer : public engine::Component {
   const Stats& stats() const { return stats_; }
   // The enemy being chased, or null.
   character::CharacterMotor* target() const { return target_.Get(); }
+  // The hostile creature being chased, or null.
+  core::IHostileCreature* creature() const;
   // Where it is heading while it roams.
   const std::optional<engine::Vec3>& waypoint() const { return waypoint_; }
   // The pickup it is after, or null.
@@ -147,10 +155,12 @@ class BotPlayer : public engine::Component {
   // Dead: Continue once the death window has offered it (not in the battle royales).
   void RespawnWhenDue(character::CharacterMotor& player);
   // The fire button, held in bursts while the enemy aimed at is in range.
-  void UpdateFire(character::CharacterMotor& player, const character::CharacterMotor* enemy);
+  void UpdateFire(character::CharacterMotor& player, const std::optional<engine::Vec3>& enemyAt);
   void ReleaseFire();
   void UpdateTarget(match::GameController& controller, character::CharacterMotor& player);
-  bool CanSee(const character::CharacterMotor& player, const engine::Vec3& point) const;
+  // Nothing stands between its eyes and the point but, when given, the one it looks at.
+  bool CanSee(const character::CharacterMotor& player, const engine::Vec3& point,
+              const engine::Component* looked = nullptr) const;
   // Now and then a grenade at the enemy aimed at; standing and looking at it while the throw lasts.
   void UpdateGrenades(character::CharacterMotor& player, character::CharacterMotor* enemy);
   // The kind to throw, chosen by the shares; none when that stock is empty.
@@ -164,7 +174,9 @@ class BotPlayer : public engine::Component {
   bool HeartComesFirst(const character::CharacterMotor& player) const;
   // Straight for the point, looking the way it walks.
   Steering WalkTo(const character::CharacterMotor& player, const engine::Vec3& goal) const;
-  Steering Chase(const character::CharacterMotor& player, const character::CharacterMotor& enemy);
+  // At the enemy standing at `enemyAt`, aiming at `aimAt`.
+  Steering Chase(const character::CharacterMotor& player, const engine::Vec3& enemyAt,
+                 const engine::Vec3& aimAt);
   // Capture the flag: where the flags send it, if anywhere (see above); `carrying` tells whether it
   // carries the enemy flag.
   std::optional<engine::Vec3> FlagObjective(const character::CharacterMotor& player, bool& carrying) const;
@@ -199,6 +211,8 @@ class BotPlayer : public engine::Component {
   Stats stats_;
   engine::Ref<character::CharacterMotor> player_;
   engine::Ref<character::CharacterMotor> target_;
+  // The hostile creature chased instead of a character.
+  engine::Ref<engine::Component> creature_;
   engine::LayerMask wallMask_ = engine::LayerMask::All();
   double nextTargetCheck_ = 0;
   std::optional<engine::Vec3> lastSeen_;

@@ -4,6 +4,7 @@
 
 #include "app/ClientReport.h"
 #include "app/MatchSimulation.h"
+#include "companions/ZombieManager.h"
 #include "data/MapID.h"
 
 namespace {
@@ -38,6 +39,32 @@ TEST(ZombieSurvivalSimulation, EveryClientEndsTheSurvivalPeriodsTogetherAndAgree
   }
   const nlohmann::json json = nlohmann::json::parse(app::ReportJson(report));
   EXPECT_EQ(json["clients"][2]["survival"]["wave"], first.survival->wave);
+}
+
+// Four bots shoot the zombies on Dungeons: in 120 s, where the waves' time limit alone would bring the
+// second wave only, the kills clear wave after wave, and every client counts the same.
+TEST(ZombieSurvivalSimulation, TheBotsShootTheZombiesAndTheKillsBringTheNextWaves) {
+  app::SimOptions options;
+  options.mode = core::GameMode::ZombieSurvival;
+  options.map = data::MapID::Dungeons;
+  options.players = 4;
+  options.seconds = 120;
+  const app::SimReport report = app::MatchSimulation(options).Run();
+
+  ASSERT_EQ(report.clients.size(), 4u);
+  ASSERT_TRUE(report.clients.front().survival.has_value());
+  const app::ClientReport::Survival& first = *report.clients.front().survival;
+  EXPECT_GE(first.wave, 3);
+  int clearedWaves = 0;
+  for (int wave = 1; wave < first.wave; ++wave) clearedWaves += companions::ZombieManager::WaveCount(wave);
+  EXPECT_GE(first.zombiesKilled, clearedWaves);
+  for (const app::ClientReport& client : report.clients) {
+    SCOPED_TRACE(client.name);
+    ASSERT_TRUE(client.survival.has_value());
+    EXPECT_EQ(client.survival->wave, first.wave);
+    EXPECT_EQ(client.survival->zombiesKilled, first.zombiesKilled);
+    EXPECT_GT(client.bot.bursts, 0);
+  }
 }
 
 }  // namespace
