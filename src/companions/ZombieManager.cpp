@@ -225,6 +225,7 @@ void ZombieManager::OnWaveChanged(int16_t wave, int16_t killed, double start) {
   periodStart = start;
   if (currentWave == announcedWave_) return;
   announcedWave_ = currentWave;
+  if (auto* window = world().Singleton<core::IGameWindow>()) window->ShowSurvivalWave(currentWave);
   WaveChanged.Invoke(currentWave);
 }
 
@@ -241,6 +242,9 @@ void ZombieManager::OnSurvivalFinished(int16_t wave, int16_t killed) {
   }
   SurvivalFinished.Invoke(currentWave, zombiesKilled);
   StartRoutine(EndPeriodHere(world()));
+  if (auto* window = world().Singleton<core::IGameWindow>()) {
+    window->ShowSurvivalEnd(currentWave, zombiesKilled, BestScore(world()));
+  }
 }
 
 }  // namespace companions
