@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/input/Input.h"
 #include "engine/math/Quat.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Physics.h"
@@ -22,6 +23,8 @@
 #include "match/FlagPoint.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
+#include "sandbox/InventaryWidget.h"
+#include "sandbox/PlayerInventaryManager.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -65,6 +68,8 @@ constexpr double STRAFE_HOLD = 1;
 // A detour starting this soon after the last one turns to the same side, so that the bot follows a
 // long wall instead of swinging from one side to the other.
 constexpr double SIDE_MEMORY = 2;
+// It keeps looking the way it throws this long after letting go of the throw key.
+constexpr double THROW_LOOK_AFTER = 0.2;
 // How far ahead it looks for the ground.
 constexpr float LEDGE_PROBE = 1;
 // The playable ground of every map lies at y = 0; what is lower than this under it (lava, a pit, the
@@ -199,6 +204,7 @@ void BotPlayer::Update() {
     }
   }
   UpdateFire(*player, now < throwUntil_ ? std::nullopt : enemyAt);
+  UpdateBuilding(*player, steering);
 
   Buttons().SetDelta(steering.input);
   const Vec3 eye = position + Vec3(0, EYE_HEIGHT, 0);
@@ -226,6 +232,7 @@ void BotPlayer::Begin(CharacterMotor& player) {
 void BotPlayer::Release() {
   Buttons().SetDelta(Vec2(0, 0));
   ReleaseFire();
+  ReleaseBuildKeys();
   if (jumpHeldSince_) {
     jumpHeldSince_.reset();
     Buttons().OnJumpBtnUp();
@@ -274,7 +281,8 @@ void BotPlayer::UpdateTarget(match::GameController& controller, CharacterMotor& 
   // Distances weighed in favour of the enemy already chased.
   float nearestDistance = 0;
   const Vec3 position = player.transform().position();
-  const bool together = net::MultiplayerController::gameType(world()) == core::GameMode::ZombieSurvival;
+  const core::GameMode mode = net::MultiplayerController::gameType(world());
+  const bool together = mode == core::GameMode::ZombieSurvival || mode == core::GameMode::Sandbox;
   for (const engine::Ref<CharacterMotor>& entry : controller.Players) {
     CharacterMotor* other = entry.Get();
     if (together || !other || other == &player || !other->IsAlive() || other->isPaused) continue;
@@ -764,6 +772,84 @@ void BotPlayer::UpdateJumpHold(CharacterMotor& player) {
   jumpHeldSince_.reset();
   flying_ = false;
   nextJumpAt_ = now + JUMP_INTERVAL;
+}
+
+// ---- Building (the sandbox) ----
+
+void BotPlayer::UpdateBuilding(CharacterMotor& player, Steering& steering) {
+  if (net::MultiplayerController::gameType(world()) != core::GameMode::Sandbox) return;
+  auto* hands = player.GetComponent<sandbox::PlayerInventaryManager>();
+  if (!hands) return;
+  engine::Input& input = world().Get<engine::Input>();
+  engine::Random& random = world().random();
+  const double now = world().time().time;
+  if (now < throwReleaseAt_ + THROW_LOOK_AFTER) {
+    // Standing, it throws towards the middle of the map, so that what it throws lands on it.
+    const Vec3 position = player.transform().position();
+    const Vec3 inwards = Flat(-position);
+    steering.input = Vec2(0, 0);
+    if (inwards.SqrMagnitude() > 1e-6f)
+      steering.lookAt = position + Vec3(0, EYE_HEIGHT, 0) + inwards.Normalized();
+  }
+  if (throwKeyHeld_) {
+    if (now < throwReleaseAt_) return;
+    input.ReleaseKey("T");
+    throwKeyHeld_ = false;
+    ++stats_.objectsThrown;
+    nextBuildAt_ = now + random.Range(minBuildPause, maxBuildPause);
+    return;
+  }
+  if (!hands->IsHolding()) {
+    ReleaseBuildKeys();
+    if (now < nextBuildAt_) return;
+    nextBuildAt_ = now + random.Range(minBuildPause, maxBuildPause);
+    if (TapCatalogueObject()) ++stats_.objectsCreated;
+    return;
+  }
+  if (!carryUntil_) {
+    const float carry = random.Range(minCarry, maxCarry);
+    carryUntil_ = now + carry;
+    turnUntil_ = now + carry / 2;
+    input.PressKey("E");
+    turnKeyHeld_ = true;
+  }
+  if (turnKeyHeld_ && now >= turnUntil_) {
+    input.ReleaseKey("E");
+    turnKeyHeld_ = false;
+  }
+  if (now < *carryUntil_) return;
+  carryUntil_.reset();
+  input.PressKey("T");
+  throwKeyHeld_ = true;
+  throwReleaseAt_ = now + random.Range(minThrowHold, maxThrowHold);
+}
+
+bool BotPlayer::TapCatalogueObject() {
+  sandbox::InventaryWidget* catalogue = world().FindObjectOfType<sandbox::InventaryWidget>();
+  if (!catalogue || !catalogue->mainCallBtn || !catalogue->window) return false;
+  engine::Ui& ui = world().Get<engine::Ui>();
+  if (!catalogue->window->activeSelf() && !ui.Click(*catalogue->mainCallBtn)) return false;
+  std::vector<engine::GameObject*> owned;
+  for (engine::GameObject* item : catalogue->items) {
+    bool locked = false;
+    for (size_t i = 0; i < item->transform().childCount(); ++i) {
+      locked = locked || item->transform().GetChild(i)->gameObject().name() == "Lock";
+    }
+    if (!locked) owned.push_back(item);
+  }
+  const bool tapped =
+      !owned.empty() && ui.Click(*owned[world().random().Range(0, static_cast<int>(owned.size()))]);
+  if (catalogue->window->activeSelf()) ui.Click(*catalogue->mainCallBtn);
+  return tapped;
+}
+
+void BotPlayer::ReleaseBuildKeys() {
+  engine::Input& input = world().Get<engine::Input>();
+  if (throwKeyHeld_) input.ReleaseKey("T");
+  if (turnKeyHeld_) input.ReleaseKey("E");
+  throwKeyHeld_ = false;
+  turnKeyHeld_ = false;
+  carryUntil_.reset();
 }
 
 }  // namespace controls
