@@ -1,5 +1,6 @@
 #include "app/ClientReport.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,8 @@
 #include "match/CaptureFlagModeManager.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
+#include "sandbox/InventoryItem.h"
+#include "service/client/NetViewComponent.h"
 #include "service/client/NetworkClient.h"
 
 namespace app {
@@ -62,6 +65,8 @@ nlohmann::ordered_json Json(const ClientReport& report) {
   own["respawns"] = bot.respawns;
   own["distance"] = bot.distance;
   own["pickups"] = bot.pickups;
+  own["objectsCreated"] = bot.objectsCreated;
+  own["objectsThrown"] = bot.objectsThrown;
   nlohmann::ordered_json json = {
       {"name", report.name},
       {"room", report.room},
@@ -83,6 +88,15 @@ nlohmann::ordered_json Json(const ClientReport& report) {
     json["survival"] = {{"wave", report.survival->wave},
                         {"zombiesKilled", report.survival->zombiesKilled},
                         {"bestWave", report.survival->bestWave}};
+  }
+  if (report.sandboxObjects) {
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+    for (const ClientReport::SandboxObject& object : *report.sandboxObjects) {
+      objects.push_back({{"view", object.view},
+                         {"template", object.templateName},
+                         {"position", {object.position.x, object.position.y, object.position.z}}});
+    }
+    json["sandboxObjects"] = std::move(objects);
   }
   return json;
 }
@@ -124,6 +138,16 @@ ClientReport ClientReport::Capture(engine::World& world) {
     report.survival = Survival{.wave = waves->currentWave,
                                .zombiesKilled = waves->zombiesKilled,
                                .bestWave = companions::ZombieManager::BestScore(world)};
+  }
+  if (mode == core::GameMode::Sandbox) {
+    std::vector<SandboxObject> objects;
+    for (const sandbox::InventoryItem* item : world.FindObjectsOfType<sandbox::InventoryItem>()) {
+      const service::NetViewComponent* view = item->view();
+      objects.push_back({view ? view->viewId : 0, item->templateName(), item->transform().position()});
+    }
+    std::sort(objects.begin(), objects.end(),
+              [](const SandboxObject& a, const SandboxObject& b) { return a.view < b.view; });
+    report.sandboxObjects = std::move(objects);
   }
   if (const auto* captures = world.FindObjectOfType<match::CaptureFlagModeManager>()) {
     report.captures = {captures->teamAScore, captures->teamBScore};

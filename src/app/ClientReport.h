@@ -34,9 +34,11 @@ struct PlayerView {
 //    "players": [{"name", "team", "position": [x, y, z], "kills", "assists", "deaths", "score"}...],
 //    "own": {the local character's "name", "team", "kills", "assists", "deaths", "score", and the
 //            bot's "waypointsReached", "chases", "jumps", "jetpackFlights", "unstuck", "playAgains",
-//            "bursts", "respawns", "distance", "pickups"}}
+//            "bursts", "respawns", "distance", "pickups", "objectsCreated", "objectsThrown"}}
 // and in ZombieSurvival "survival": {"wave", "zombiesKilled", "bestWave"}: the current (or last)
-// period's wave and kills as the client's ZombieManager has them, and the profile's best wave.
+// period's wave and kills as the client's ZombieManager has them, and the profile's best wave; in
+// Sandbox "sandboxObjects": [{"view", "template", "position": [x, y, z]}...], every placed object the
+// client has, by view id.
 // The kill, assist, death and score counters of "players" and "own" are those of the current period
 // (each period starts them at 0 again); "periodTables" keeps, for each period that ended, every
 // player's counters as they stood at its end, the final table the players saw. Teams are written "None",
@@ -64,6 +66,13 @@ struct ClientReport {
     int bestWave = 0;
   };
   std::optional<Survival> survival;
+  // The sandbox's placed objects, in Sandbox.
+  struct SandboxObject {
+    int view = 0;
+    std::string templateName;
+    engine::Vec3 position;
+  };
+  std::optional<std::vector<SandboxObject>> sandboxObjects;
   // Capture the flag: the captures of team A and team B, now and at each period end.
   std::pair<int, int> captures;
   std::vector<std::pair<int, int>> periodCaptures;

@@ -83,13 +83,18 @@ std::optional<double> MatchSimulation::MatchStart() const {
 
 void MatchSimulation::Settle() {
   for (auto& client : clients_) client->CeaseFire();
-  // Every client's view of every player's counters and of the team scores.
+  // Every client's view of every player's counters, of the team scores and of the sandbox objects.
   auto counters = [&] {
     std::vector<int> all;
     for (const auto& client : clients_) {
       const ClientReport view = client->Report();
       all.insert(all.end(), {view.teamAScore, view.teamBScore});
       for (const PlayerView& p : view.players) all.insert(all.end(), {p.kills, p.assists, p.deaths, p.score});
+      // The sandbox objects: one removed in flight is gone everywhere first.
+      for (const ClientReport::SandboxObject& object :
+           view.sandboxObjects.value_or(std::vector<ClientReport::SandboxObject>{})) {
+        all.push_back(object.view);
+      }
     }
     return all;
   };

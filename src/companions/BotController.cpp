@@ -95,6 +95,10 @@ void BotController::SyncAgent() {
   if (walks) agent->Warp(transform().position());
 }
 
+Vec3 BotController::AimPoint() const {
+  return transform().position() + Vec3(0, BODY_MIDDLE, 0);
+}
+
 float BotController::SqrDistanceTo(const CharacterMotor& character) const {
   return (character.transform().position() - transform().position()).SqrMagnitude();
 }

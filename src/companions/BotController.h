@@ -7,6 +7,7 @@
 #include "core/Event.h"
 #include "core/IDamageReciver.h"
 #include "core/IDestroyable.h"
+#include "core/IHostileCreature.h"
 #include "core/NetView.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -48,13 +49,18 @@ namespace companions {
 // A hit on a character goes through the character's damage receiver with damagePerAttack and the
 // bot's own view id as attacker: the character's owner accepts it from the bot's owner, and no player
 // is credited with it.
-class BotController : public engine::Component, public core::IDestroyable, public core::IDamageReciver {
+class BotController : public engine::Component,
+                      public core::IDestroyable,
+                      public core::IDamageReciver,
+                      public core::IHostileCreature {
  public:
   // Seconds before the first target choice; then every UpdateTargetPeriod.
   static constexpr float FIRST_TARGET_UPDATE = 0.65f;
   static constexpr float DIE_FADE = 0.8f;
   // The dead bot's capsule keeps this share of its height.
   static constexpr float DEAD_CAPSULE_SHARE = 0.2f;
+  // Height of the middle of its body above its feet, where players aim.
+  static constexpr float BODY_MIDDLE = 1;
 
   // Its own, or the first among its children, on creation: bool "Attack", state "Die".
   engine::Animator* animator = nullptr;
@@ -81,7 +87,8 @@ class BotController : public engine::Component, public core::IDestroyable, publi
 
   // The client that owns the bot's view (every client outside a room).
   bool IsMine() const;
-  bool IsAlive() const { return hp > 0; }
+  bool IsAlive() const override { return hp > 0; }
+  engine::Vec3 AimPoint() const override;
   service::NetViewComponent* netView() const { return view_; }
 
   // Owner, every frame: starts an attack on a living target nearer than attackDist, stops one that

@@ -213,6 +213,7 @@ void ZombieManager::OnWaveChanged(int16_t wave, int16_t killed, double start) {
   periodStart = start;
   if (currentWave == announcedWave_) return;
   announcedWave_ = currentWave;
+  if (auto* window = world().Singleton<core::IGameWindow>()) window->ShowSurvivalWave(currentWave);
   WaveChanged.Invoke(currentWave);
 }
 
@@ -229,6 +230,9 @@ void ZombieManager::OnSurvivalFinished(int16_t wave, int16_t killed) {
   }
   SurvivalFinished.Invoke(currentWave, zombiesKilled);
   StartRoutine(EndPeriodHere());
+  if (auto* window = world().Singleton<core::IGameWindow>()) {
+    window->ShowSurvivalEnd(currentWave, zombiesKilled, BestScore(world()));
+  }
 }
 
 // What the match clock does at a period's end, here for a survival period: the news, the final table,

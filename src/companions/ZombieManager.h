@@ -38,6 +38,8 @@ class BotController;
 //     the period as the match clock does elsewhere (MatchFinidhed, the final table, our player
 //     paused; the wave reached raises the profile's best, "survival_score") and the master client
 //     removes the zombies left.
+// The game window (core::IGameWindow) shows each wave's number as it comes and, at a period's end, the
+// survival window with the wave reached and the profile's best.
 // The wave number, the kills and the period's start travel with each wave, to a newcomer too, so a
 // new master client goes on where the old one was; the zombies, scene objects of the room, pass to
 // it as their owner leaves.

@@ -7,9 +7,11 @@
 #include "character/JetPack.h"
 #include "controls/GameInputController.h"
 #include "core/CameraMode.h"
+#include "core/IHostileCreature.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/input/Input.h"
 #include "engine/math/Quat.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Physics.h"
@@ -21,6 +23,8 @@
 #include "match/FlagPoint.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
+#include "sandbox/InventaryWidget.h"
+#include "sandbox/PlayerInventaryManager.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -64,6 +68,8 @@ constexpr double STRAFE_HOLD = 1;
 // A detour starting this soon after the last one turns to the same side, so that the bot follows a
 // long wall instead of swinging from one side to the other.
 constexpr double SIDE_MEMORY = 2;
+// It keeps looking the way it throws this long after letting go of the throw key.
+constexpr double THROW_LOOK_AFTER = 0.2;
 // How far ahead it looks for the ground.
 constexpr float LEDGE_PROBE = 1;
 // The playable ground of every map lies at y = 0; what is lower than this under it (lava, a pit, the
@@ -160,14 +166,22 @@ void BotPlayer::Update() {
   UpdatePickup(*player);
   bool carrying = false;
   const std::optional<Vec3> objective = FlagObjective(*player, carrying);
-  const bool fetching = pickup_ && !carrying && (!target_ || HeartComesFirst(*player));
+  const bool fetching = pickup_ && !carrying && ((!target_ && !creature_) || HeartComesFirst(*player));
   CharacterMotor* enemy = fetching ? nullptr : target_.Get();
+  const core::IHostileCreature* creature = fetching ? nullptr : this->creature();
+  std::optional<Vec3> enemyAt, aimAt;
+  if (enemy) {
+    enemyAt = enemy->transform().position();
+    aimAt = *enemyAt + Vec3(0, CHEST_HEIGHT, 0);
+  } else if (creature) {
+    enemyAt = creature_->transform().position();
+    aimAt = creature->AimPoint();
+  }
   const bool forTheFlag =
-      objective &&
-      (carrying || !enemy || Flat(enemy->transform().position() - position).Magnitude() > closeDistance);
+      objective && (carrying || !enemyAt || Flat(*enemyAt - position).Magnitude() > closeDistance);
   Steering steering = fetching     ? WalkTo(*player, pickup_->transform().position())
                       : forTheFlag ? GoFor(*player, *objective)
-                      : enemy      ? Chase(*player, *enemy)
+                      : enemyAt    ? Chase(*player, *enemyAt, *aimAt)
                                    : Roam(*player);
   // The last steps into a flag go straight on: its pole is no wall to walk round.
   const bool intoTheFlag = forTheFlag && Flat(*objective - position).Magnitude() < probeDistance + FLAG_REACH;
@@ -177,7 +191,7 @@ void BotPlayer::Update() {
   if (now < backOffUntil_) steering.input = Vec2(0, -1);
 
   // On its way to a flag it keeps its feet on the ground.
-  if (!target_ && !forTheFlag && player->IsGrounded() && CanTakeOff(*player) &&
+  if (!target_ && !creature_ && !forTheFlag && player->IsGrounded() && CanTakeOff(*player) &&
       world().random().Value() < jetpackChance * world().time().deltaTime) {
     HoldJump(*player, world().random().Range(minFlight, maxFlight));
   }
@@ -189,7 +203,8 @@ void BotPlayer::Update() {
       steering.lookAt = thrownAt->transform().position() + Vec3(0, CHEST_HEIGHT, 0);
     }
   }
-  UpdateFire(*player, now < throwUntil_ ? nullptr : enemy);
+  UpdateFire(*player, now < throwUntil_ ? std::nullopt : enemyAt);
+  UpdateBuilding(*player, steering);
 
   Buttons().SetDelta(steering.input);
   const Vec3 eye = position + Vec3(0, EYE_HEIGHT, 0);
@@ -217,6 +232,7 @@ void BotPlayer::Begin(CharacterMotor& player) {
 void BotPlayer::Release() {
   Buttons().SetDelta(Vec2(0, 0));
   ReleaseFire();
+  ReleaseBuildKeys();
   if (jumpHeldSince_) {
     jumpHeldSince_.reset();
     Buttons().OnJumpBtnUp();
@@ -227,6 +243,7 @@ void BotPlayer::Release() {
 
 void BotPlayer::DropPlans() {
   target_ = nullptr;
+  creature_ = nullptr;
   throwUntil_ = 0;
   pickup_ = nullptr;
   pickupAt_.reset();
@@ -258,13 +275,17 @@ void BotPlayer::UpdateTarget(match::GameController& controller, CharacterMotor& 
   if (now < nextTargetCheck_) return;
   nextTargetCheck_ = now + TARGET_CHECK_INTERVAL;
   CharacterMotor* previous = target_.Get();
+  const engine::Component* previousCreature = creature_.Get();
   CharacterMotor* nearest = nullptr;
+  engine::Component* nearestCreature = nullptr;
   // Distances weighed in favour of the enemy already chased.
   float nearestDistance = 0;
   const Vec3 position = player.transform().position();
+  const core::GameMode mode = net::MultiplayerController::gameType(world());
+  const bool together = mode == core::GameMode::ZombieSurvival || mode == core::GameMode::Sandbox;
   for (const engine::Ref<CharacterMotor>& entry : controller.Players) {
     CharacterMotor* other = entry.Get();
-    if (!other || other == &player || !other->IsAlive() || other->isPaused) continue;
+    if (together || !other || other == &player || !other->IsAlive() || other->isPaused) continue;
     if (player.myTeam != core::TeamID::None && other->myTeam == player.myTeam) continue;
     const float distance = Vec3::Distance(position, other->transform().position());
     const float weighed = other == previous ? distance : distance / SWITCH_TARGET_SHARE;
@@ -274,30 +295,58 @@ void BotPlayer::UpdateTarget(match::GameController& controller, CharacterMotor& 
       nearestDistance = weighed;
     }
   }
-  if (nearest && nearest != previous) ++stats_.chases;
-  if (!nearest && previous) {
+  for (core::IHostileCreature* creature : world().FindObjectsOfType<core::IHostileCreature>()) {
+    auto* component = dynamic_cast<engine::Component*>(creature);
+    if (!component || !creature->IsAlive()) continue;
+    const Vec3 at = creature->AimPoint();
+    const float distance = Vec3::Distance(position, at);
+    const float weighed = component == previousCreature ? distance : distance / SWITCH_TARGET_SHARE;
+    const bool first = !nearest && !nearestCreature;
+    if (distance <= sightDistance && (first || weighed < nearestDistance) && CanSee(player, at, component)) {
+      nearest = nullptr;
+      nearestCreature = component;
+      nearestDistance = weighed;
+    }
+  }
+  const bool found = nearest || nearestCreature;
+  if (found && (nearest != previous || nearestCreature != previousCreature)) ++stats_.chases;
+  if (!found && (previous || previousCreature)) {
     // Lost from sight: run to where it was last seen.
     waypoint_ = lastSeen_;
     waypointSince_ = now;
     path_.clear();
   }
   target_ = nearest;
+  creature_ = nearestCreature;
   if (nearest) lastSeen_ = nearest->transform().position();
+  if (nearestCreature) lastSeen_ = nearestCreature->transform().position();
 }
 
-bool BotPlayer::CanSee(const CharacterMotor& player, const Vec3& point) const {
+core::IHostileCreature* BotPlayer::creature() const {
+  return dynamic_cast<core::IHostileCreature*>(creature_.Get());
+}
+
+bool BotPlayer::CanSee(const CharacterMotor& player, const Vec3& point,
+                       const engine::Component* looked) const {
   const Vec3 eye = player.transform().position() + Vec3(0, EYE_HEIGHT, 0);
-  return !world().Get<engine::Physics>().Linecast(eye, point, wallMask_, engine::QueryTriggers::Ignore);
+  const auto hit =
+      world().Get<engine::Physics>().Linecast(eye, point, wallMask_, engine::QueryTriggers::Ignore);
+  if (!hit) return true;
+  if (!looked) return false;
+  for (const engine::Transform* part = hit->transform; part; part = part->parent()) {
+    if (part == &looked->transform()) return true;
+  }
+  return false;
 }
 
-BotPlayer::Steering BotPlayer::Chase(const CharacterMotor& player, const CharacterMotor& enemy) {
+BotPlayer::Steering BotPlayer::Chase(const CharacterMotor& player, const Vec3& enemyPosition,
+                                     const Vec3& aimAt) {
   const Vec3 position = player.transform().position();
-  const Vec3 enemyPosition = enemy.transform().position();
   const Vec3 towards = Flat(enemyPosition - position);
   const float distance = towards.Magnitude();
   Steering steering;
   steering.heading = distance > 1e-3f ? towards / distance : player.transform().forward();
-  steering.lookAt = enemyPosition + Vec3(0, CHEST_HEIGHT, 0);
+  steering.lookAt = aimAt;
   if (distance < closeDistance) {
     steering.input = Vec2(strafeSign_, 0);
   } else if (distance < zigZagDistance) {
@@ -654,9 +703,8 @@ std::optional<int> BotPlayer::ChooseGrenade(const CharacterMotor& player) {
 
 // ---- The fire button ----
 
-void BotPlayer::UpdateFire(CharacterMotor& player, const CharacterMotor* enemy) {
-  const bool inRange =
-      enemy && Vec3::Distance(player.transform().position(), enemy->transform().position()) < fireDistance;
+void BotPlayer::UpdateFire(CharacterMotor& player, const std::optional<Vec3>& enemyAt) {
+  const bool inRange = enemyAt && Vec3::Distance(player.transform().position(), *enemyAt) < fireDistance;
   if (!inRange) {
     ReleaseFire();
     return;
@@ -724,6 +772,84 @@ void BotPlayer::UpdateJumpHold(CharacterMotor& player) {
   jumpHeldSince_.reset();
   flying_ = false;
   nextJumpAt_ = now + JUMP_INTERVAL;
+}
+
+// ---- Building (the sandbox) ----
+
+void BotPlayer::UpdateBuilding(CharacterMotor& player, Steering& steering) {
+  if (net::MultiplayerController::gameType(world()) != core::GameMode::Sandbox) return;
+  auto* hands = player.GetComponent<sandbox::PlayerInventaryManager>();
+  if (!hands) return;
+  engine::Input& input = world().Get<engine::Input>();
+  engine::Random& random = world().random();
+  const double now = world().time().time;
+  if (now < throwReleaseAt_ + THROW_LOOK_AFTER) {
+    // Standing, it throws towards the middle of the map, so that what it throws lands on it.
+    const Vec3 position = player.transform().position();
+    const Vec3 inwards = Flat(-position);
+    steering.input = Vec2(0, 0);
+    if (inwards.SqrMagnitude() > 1e-6f)
+      steering.lookAt = position + Vec3(0, EYE_HEIGHT, 0) + inwards.Normalized();
+  }
+  if (throwKeyHeld_) {
+    if (now < throwReleaseAt_) return;
+    input.ReleaseKey("T");
+    throwKeyHeld_ = false;
+    ++stats_.objectsThrown;
+    nextBuildAt_ = now + random.Range(minBuildPause, maxBuildPause);
+    return;
+  }
+  if (!hands->IsHolding()) {
+    ReleaseBuildKeys();
+    if (now < nextBuildAt_) return;
+    nextBuildAt_ = now + random.Range(minBuildPause, maxBuildPause);
+    if (TapCatalogueObject()) ++stats_.objectsCreated;
+    return;
+  }
+  if (!carryUntil_) {
+    const float carry = random.Range(minCarry, maxCarry);
+    carryUntil_ = now + carry;
+    turnUntil_ = now + carry / 2;
+    input.PressKey("E");
+    turnKeyHeld_ = true;
+  }
+  if (turnKeyHeld_ && now >= turnUntil_) {
+    input.ReleaseKey("E");
+    turnKeyHeld_ = false;
+  }
+  if (now < *carryUntil_) return;
+  carryUntil_.reset();
+  input.PressKey("T");
+  throwKeyHeld_ = true;
+  throwReleaseAt_ = now + random.Range(minThrowHold, maxThrowHold);
+}
+
+bool BotPlayer::TapCatalogueObject() {
+  sandbox::InventaryWidget* catalogue = world().FindObjectOfType<sandbox::InventaryWidget>();
+  if (!catalogue || !catalogue->mainCallBtn || !catalogue->window) return false;
+  engine::Ui& ui = world().Get<engine::Ui>();
+  if (!catalogue->window->activeSelf() && !ui.Click(*catalogue->mainCallBtn)) return false;
+  std::vector<engine::GameObject*> owned;
+  for (engine::GameObject* item : catalogue->items) {
+    bool locked = false;
+    for (size_t i = 0; i < item->transform().childCount(); ++i) {
+      locked = locked || item->transform().GetChild(i)->gameObject().name() == "Lock";
+    }
+    if (!locked) owned.push_back(item);
+  }
+  const bool tapped =
+      !owned.empty() && ui.Click(*owned[world().random().Range(0, static_cast<int>(owned.size()))]);
+  if (catalogue->window->activeSelf()) ui.Click(*catalogue->mainCallBtn);
+  return tapped;
+}
+
+void BotPlayer::ReleaseBuildKeys() {
+  engine::Input& input = world().Get<engine::Input>();
+  if (throwKeyHeld_) input.ReleaseKey("T");
+  if (turnKeyHeld_) input.ReleaseKey("E");
+  throwKeyHeld_ = false;
+  turnKeyHeld_ = false;
+  carryUntil_.reset();
 }
 
 }  // namespace controls

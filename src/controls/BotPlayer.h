@@ -14,6 +14,10 @@ namespace character {
 class CharacterMotor;
 }
 
+namespace core {
+class IHostileCreature;
+}
+
 namespace match {
 class GameController;
 }
@@ -34,20 +38,25 @@ class GameInputController;
 // wall that brushes its shoulder and jumps onto low obstacles. Found stuck, it backs off a step (a
 // character pressed against a wall does not turn), jumps and turns round. Now and then it takes off
 // with the jetpack where there is open sky, and flies back over firm ground when a flight carries it
-// over lava. It chases the nearest enemy it can see (in a team mode, characters of its own team are not
-// enemies), zig-zagging in and circling it up close, and fires at it in bursts once it is in range. Now
-// and then it stops to throw a grenade of a kind it has in stock at an enemy in throwing range, mostly
-// a hand grenade, sometimes a molotov or a smoke grenade, looking at the enemy until the throw is over.
-// With no enemy to chase it walks to the nearest pickup in sight that its character would take and can
-// use (a heart when hurt, ammo when its clip runs low, a grenade when that stock is not full, fuel when
-// the tank is not full, a gun it has not looted yet); badly hurt, it also breaks off a chase for a
-// heart nearby. In capture the flag it makes for the flags, firing as it goes, unless an enemy is
-// close: home to its own base point with the enemy flag it carries (enemies or not), else to its own
-// flag lying away from home, else to the enemy flag while no team mate carries it, along the
-// navigation mesh's paths where they join it to the flag, and without taking off. Killed, it presses
-// the death window's Continue after a few seconds; when a period ends it looks at the final table for
-// a few seconds and plays again. Every choice comes from the world's random generator, so a seeded
-// run replays.
+// over lava. It chases the nearest enemy it can see, zig-zagging in and circling it up close, and fires
+// at it in bursts once it is in range. Now and then it stops to throw a grenade of a kind it has in
+// stock at an enemy in throwing range, mostly a hand grenade, sometimes a molotov or a smoke grenade,
+// looking at the enemy until the throw is over. Its enemies are the other characters (in a team mode,
+// not those of its own team; in zombie survival, where the players hold out together, and in the
+// sandbox, where they build, none) and the hostile creatures (core::IHostileCreature: the zombies),
+// which it shoots at the middle of their bodies and throws no grenades at. With no enemy to chase it
+// walks to the nearest pickup in sight that its character would take and can use (a heart when hurt,
+// ammo when its clip runs low, a grenade when that stock is not full, fuel when the tank is not full, a
+// gun it has not looted yet); badly hurt, it also breaks off a chase for a heart nearby. In capture
+// the flag it makes for the flags, firing as it goes, unless an enemy is close: home to its own base
+// point with the enemy flag it carries (enemies or not), else to its own flag lying away from home,
+// else to the enemy flag while no team mate carries it, along the navigation mesh's paths where they
+// join it to the flag, and without taking off. In the sandbox it builds: now and then it opens the game
+// window's catalogue, taps an object it owns and closes the catalogue again; the object it then holds
+// it carries about for a while, turning it with E, and throws it towards the middle of the map with T
+// held for a moment (the sandbox's desktop keys). Killed, it presses the death window's Continue after a few
+// seconds; when a period ends it looks at the final table for a few seconds and plays again. Every choice
+// comes from the world's random generator, so a seeded run replays.
 //
 // It lives on an object of its own (the program keeps one for the whole run) and acts whenever the
 // match controller has a local character.
@@ -72,6 +81,9 @@ class BotPlayer : public engine::Component {
     int pickups = 0;
     // Horizontal distance walked or flown, in units.
     float distance = 0;
+    // Sandbox: catalogue objects tapped, and objects thrown.
+    int objectsCreated = 0;
+    int objectsThrown = 0;
   };
 
   // Enemies farther than this are not seen.
@@ -116,6 +128,14 @@ class BotPlayer : public engine::Component {
   // Seconds it looks at the final table before it plays again.
   float minPlayAgainDelay = 2;
   float maxPlayAgainDelay = 5;
+  // Sandbox: seconds between taking a hand free and the next catalogue tap; how long it carries what
+  // it holds; how long it holds the throw key down (a full throw after a second).
+  float minBuildPause = 3;
+  float maxBuildPause = 8;
+  float minCarry = 1.5f;
+  float maxCarry = 4;
+  float minThrowHold = 0.1f;
+  float maxThrowHold = 0.3f;
 
   void Awake() override;
   void Update() override;
@@ -123,6 +143,8 @@ class BotPlayer : public engine::Component {
   const Stats& stats() const { return stats_; }
   // The enemy being chased, or null.
   character::CharacterMotor* target() const { return target_.Get(); }
+  // The hostile creature being chased, or null.
+  core::IHostileCreature* creature() const;
   // Where it is heading while it roams.
   const std::optional<engine::Vec3>& waypoint() const { return waypoint_; }
   // The pickup it is after, or null.
@@ -147,10 +169,12 @@ class BotPlayer : public engine::Component {
   // Dead: Continue once the death window has offered it (not in the battle royales).
   void RespawnWhenDue(character::CharacterMotor& player);
   // The fire button, held in bursts while the enemy aimed at is in range.
-  void UpdateFire(character::CharacterMotor& player, const character::CharacterMotor* enemy);
+  void UpdateFire(character::CharacterMotor& player, const std::optional<engine::Vec3>& enemyAt);
   void ReleaseFire();
   void UpdateTarget(match::GameController& controller, character::CharacterMotor& player);
-  bool CanSee(const character::CharacterMotor& player, const engine::Vec3& point) const;
+  // Nothing stands between its eyes and the point but, when given, the one it looks at.
+  bool CanSee(const character::CharacterMotor& player, const engine::Vec3& point,
+              const engine::Component* looked = nullptr) const;
   // Now and then a grenade at the enemy aimed at; standing and looking at it while the throw lasts.
   void UpdateGrenades(character::CharacterMotor& player, character::CharacterMotor* enemy);
   // The kind to throw, chosen by the shares; none when that stock is empty.
@@ -164,7 +188,9 @@ class BotPlayer : public engine::Component {
   bool HeartComesFirst(const character::CharacterMotor& player) const;
   // Straight for the point, looking the way it walks.
   Steering WalkTo(const character::CharacterMotor& player, const engine::Vec3& goal) const;
-  Steering Chase(const character::CharacterMotor& player, const character::CharacterMotor& enemy);
+  // At the enemy standing at `enemyAt`, aiming at `aimAt`.
+  Steering Chase(const character::CharacterMotor& player, const engine::Vec3& enemyAt,
+                 const engine::Vec3& aimAt);
   // Capture the flag: where the flags send it, if anywhere (see above); `carrying` tells whether it
   // carries the enemy flag.
   std::optional<engine::Vec3> FlagObjective(const character::CharacterMotor& player, bool& carrying) const;
@@ -195,10 +221,19 @@ class BotPlayer : public engine::Component {
   bool CanTakeOff(const character::CharacterMotor& player) const;
   void HoldJump(character::CharacterMotor& player, float seconds);
   void UpdateJumpHold(character::CharacterMotor& player);
+  // Sandbox: creates, carries and throws objects (see above).
+  void UpdateBuilding(character::CharacterMotor& player, Steering& steering);
+  // Opens the catalogue, taps one of the objects it owns and closes the catalogue; false when there
+  // was nothing to tap.
+  bool TapCatalogueObject();
+  // Lets go of the sandbox keys it holds.
+  void ReleaseBuildKeys();
 
   Stats stats_;
   engine::Ref<character::CharacterMotor> player_;
   engine::Ref<character::CharacterMotor> target_;
+  // The hostile creature chased instead of a character.
+  engine::Ref<engine::Component> creature_;
   engine::LayerMask wallMask_ = engine::LayerMask::All();
   double nextTargetCheck_ = 0;
   std::optional<engine::Vec3> lastSeen_;
@@ -251,6 +286,15 @@ class BotPlayer : public engine::Component {
   double nextPickupCheck_ = 0;
   // Pickups not reached in time, not tried again.
   std::vector<engine::Ref<engine::GameObject>> givenUpPickups_;
+
+  // Sandbox: the next catalogue tap, the end of the carry, the throw key held until throwReleaseAt_,
+  // and the turn key held until turnUntil_.
+  double nextBuildAt_ = 0;
+  std::optional<double> carryUntil_;
+  bool throwKeyHeld_ = false;
+  double throwReleaseAt_ = 0;
+  bool turnKeyHeld_ = false;
+  double turnUntil_ = 0;
 
   std::optional<double> playAgainAt_;
   std::optional<double> respawnAt_;

@@ -44,6 +44,11 @@ class IGameWindow {
   virtual void OnEnterVehicleMode(VehicleType type) = 0;
   // Our player is back on foot.
   virtual void OnEnterPlayerMode() = 0;
+  // Zombie survival: the wave under way (0 before the first wave of a period).
+  virtual void ShowSurvivalWave(int wave) = 0;
+  // Zombie survival: a period ended at `wave` with `zombiesKilled` zombies killed; `bestWave` is the
+  // profile's best, this period's included.
+  virtual void ShowSurvivalEnd(int wave, int zombiesKilled, int bestWave) = 0;
 };
 
 }  // namespace core

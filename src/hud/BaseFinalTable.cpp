@@ -58,8 +58,8 @@ void BaseFinalTable::Grant(const Reward& reward) {
   if (totalCoinsLabel) totalCoinsLabel->text = std::to_string(reward.coins);
   if (totalExpLabel) totalExpLabel->text = std::to_string(reward.exp);
   const match::GameController* controller = match::GameController::instance(world());
-  if (!controller || !controller->OurPlayer || controller->prevMatchIndex == rewardedPeriod_) return;
-  rewardedPeriod_ = controller->prevMatchIndex;
+  if (!controller || !controller->OurPlayer || RewardPeriod() == rewardedPeriod_) return;
+  rewardedPeriod_ = RewardPeriod();
   engine::World& w = world();
   data::LocalStore::GiveMoney(reward.coins, w);
   data::StatisticsManager::AddExp(reward.exp, w);
@@ -67,6 +67,11 @@ void BaseFinalTable::Grant(const Reward& reward) {
     if (data::StorageController* profile = data::StorageController::instance(w)) profile->IncreaseWinsCount();
   }
   w.Get<engine::KeyValueStore>().Save();
+}
+
+int BaseFinalTable::RewardPeriod() const {
+  const match::GameController* controller = match::GameController::instance(world());
+  return controller ? controller->prevMatchIndex : -1;
 }
 
 engine::Routine BaseFinalTable::UnlockLater() {

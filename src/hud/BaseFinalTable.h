@@ -63,6 +63,10 @@ class BaseFinalTable : public engine::Component {
   bool ShowTeamOutcome(core::TeamID winner, const character::CharacterMotor* our,
                        engine::GameObject* winLabel, engine::GameObject* defeatLabel);
 
+  // The period the table is shown for, whose reward is granted once: the match controller's last
+  // ended period (-1 without a controller).
+  virtual int RewardPeriod() const;
+
   float unlockDelay = UNLOCK_DELAY;
 
  private:

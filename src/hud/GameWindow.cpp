@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "hud/BaseFinalTable.h"
 #include "hud/PlayersListWidget.h"
+#include "hud/SurvivalEndWindow.h"
 #include "hud/TeamSelectionPanel.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
@@ -140,9 +141,23 @@ void GameWindow::OnContinurGame() {
     case core::GameMode::CaptureFlag:
       ShowTable(captureFlagFinalTable, false);
       break;
+    case core::GameMode::ZombieSurvival:
+      if (survivalEndPanel) survivalEndPanel->Hide();
+      break;
     default:
       break;
   }
+}
+
+void GameWindow::ShowSurvivalWave(int wave) {
+  if (!waveLabel) return;
+  waveLabel->text = "Wave " + std::to_string(wave);
+  waveLabel->gameObject().SetActive(wave > 0);
+}
+
+void GameWindow::ShowSurvivalEnd(int wave, int zombiesKilled, int bestWave) {
+  ShowSurvivalWave(0);
+  if (survivalEndPanel) survivalEndPanel->ShowResult(wave, zombiesKilled, bestWave);
 }
 
 void GameWindow::UpdateFragsCount() {

@@ -18,6 +18,7 @@ class Text;
 namespace hud {
 
 class PlayersListWidget;
+class SurvivalEndWindow;
 class TeamSelectionPanel;
 
 // The in-match screen of every match scene: it owns the match's panels and offers one small operation
@@ -67,6 +68,10 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   engine::Image* AimSprite = nullptr;
   // The sniper zoom's view, shown instead of the crosshair.
   engine::GameObject* sniperAimPanel = nullptr;
+  // Zombie survival: "Wave N" while a wave is under way, hidden otherwise; and the window at the end
+  // of a period.
+  engine::Text* waveLabel = nullptr;
+  SurvivalEndWindow* survivalEndPanel = nullptr;
 
   void Awake() override;
   void Start() override;
@@ -80,7 +85,7 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   void HideWaitingOtherPlayersPanel(int) override;
   // Hides MainUI, the pause window and the players list, and shows the mode's final table.
   void OnMatchFinished() override;
-  // Shows MainUI and hides the final table of PvP, TeamFight or CaptureFlag.
+  // Shows MainUI and hides the final table of PvP, TeamFight or CaptureFlag, or the survival window.
   void OnContinurGame() override;
   void UpdateFragsCount() override;
   // The capture-the-flag counters: score1 flags captured by team A, score2 by team B.
@@ -104,6 +109,8 @@ class GameWindow : public engine::Component, public core::IGameWindow {
   void ShowGetInCarBtn(bool show) override { getInCarBtnShown = show; }
   void OnEnterVehicleMode(core::VehicleType type) override;
   void OnEnterPlayerMode() override;
+  void ShowSurvivalWave(int wave) override;
+  void ShowSurvivalEnd(int wave, int zombiesKilled, int bestWave) override;
   bool getInCarBtnShown = false;
   // The kind of vehicle our player rides; empty on foot.
   std::optional<core::VehicleType> vehicleMode;

@@ -34,6 +34,7 @@
 #include "hud/PlayerUIHUD.h"
 #include "hud/PlayersListWidget.h"
 #include "hud/RespawnFadePanel.h"
+#include "hud/SurvivalEndWindow.h"
 #include "hud/TeamFightFinalTable.h"
 #include "hud/TeamJoiningPlayerRow.h"
 #include "hud/TeamSelectionPanel.h"
@@ -63,6 +64,8 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("battleRoyalePvPFinalTable", &GameWindow::battleRoyalePvPFinalTable)
       .Field("fragsLabel", &GameWindow::fragsLabel)
       .Field("timelLabel", &GameWindow::timelLabel)
+      .Field("waveLabel", &GameWindow::waveLabel)
+      .Field("survivalEndPanel", &GameWindow::survivalEndPanel)
       .Field("PausePanel", &GameWindow::PausePanel)
       .Field("ammoCount", &GameWindow::ammoCount)
       .Field("grenadesCount", &GameWindow::grenadesCount)
@@ -106,6 +109,15 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("lockPanel", &CaptureFlagFinalTable::lockPanel)
       .Field("playAgainButton", &CaptureFlagFinalTable::playAgainButton)
       .Field("menuButton", &CaptureFlagFinalTable::menuButton);
+  registry.Register<SurvivalEndWindow>("SurvivalEndWindow")
+      .Field("currentScoreText", &SurvivalEndWindow::currentScoreText)
+      .Field("bestScoreText", &SurvivalEndWindow::bestScoreText)
+      .Field("zombiesKilledText", &SurvivalEndWindow::zombiesKilledText)
+      .Field("totalExpLabel", &SurvivalEndWindow::totalExpLabel)
+      .Field("totalCoinsLabel", &SurvivalEndWindow::totalCoinsLabel)
+      .Field("lockPanel", &SurvivalEndWindow::lockPanel)
+      .Field("playAgainButton", &SurvivalEndWindow::playAgainButton)
+      .Field("menuButton", &SurvivalEndWindow::menuButton);
   registry.Register<PauseWindow>("PauseWindow")
       .Field("resumeButton", &PauseWindow::resumeButton)
       .Field("menuButton", &PauseWindow::menuButton);
