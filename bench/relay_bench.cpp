@@ -155,7 +155,8 @@ RelayLoadReport UnderLoad(const std::function<void()>& service, int core, std::s
   return report;
 }
 
-RelayLoadReport LoadOnRelay(int rooms, double seconds) {
+// `busy`, when given, gets the relay thread's mean busy share over the run.
+RelayLoadReport LoadOnRelay(int rooms, double seconds, double* busy = nullptr) {
   const std::vector<int> cores = Cores();
   EnetRelayHost host(RelaySettings{.maxPeers = EnetRelayHost::MAX_PEERS,
                                    .maxRooms = 1000,
@@ -169,7 +170,17 @@ RelayLoadReport LoadOnRelay(int rooms, double seconds) {
                                    .players = ROOM_SIZE,
                                    .stateBytes = STATE_BYTES,
                                    .seconds = seconds};
-  return UnderLoad([&] { host.Service(1); }, cores.front(), std::span(cores).subspan(1), settings);
+  double sum = 0;
+  int samples = 0;
+  RelayLoadReport report = UnderLoad(
+      [&] {
+        host.Service(1);
+        sum += host.BusyShare();
+        ++samples;
+      },
+      cores.front(), std::span(cores).subspan(1), settings);
+  if (busy) *busy = samples ? sum / samples : 0;
+  return report;
 }
 
 RelayLoadReport LoadOnPlainRelay(int rooms, double seconds) {
@@ -310,7 +321,8 @@ void RelayAgainstPlainRelay(benchmark::State& state) {
       state.SkipWithError("needs two cores");
       return;
     }
-    const RelayLoadReport relay = LoadOnRelay(rooms, 3);
+    double busy = 0;
+    const RelayLoadReport relay = LoadOnRelay(rooms, 3, &busy);
     const RelayLoadReport plain = LoadOnPlainRelay(rooms, 3);
     if (!relay.ok || !plain.ok) {
       state.SkipWithError((relay.error + " " + plain.error).c_str());
@@ -318,6 +330,7 @@ void RelayAgainstPlainRelay(benchmark::State& state) {
     }
     Report(state, "relay_", relay);
     Report(state, "plain_", plain);
+    state.counters["relay_busy"] = busy;
   }
 }
 BENCHMARK(RelayAgainstPlainRelay)->Arg(16)->Arg(56)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -326,7 +339,8 @@ BENCHMARK(RelayAgainstPlainRelay)->Arg(16)->Arg(56)->Iterations(1)->Unit(benchma
 void RoomsKeptUp(benchmark::State& state) {
   for (auto _ : state) {
     for (const auto& [name, load] : std::vector<std::pair<std::string, RelayLoadReport (*)(int, double)>>{
-             {"relay_", &LoadOnRelay}, {"plain_", &LoadOnPlainRelay}}) {
+             {"relay_", [](int rooms, double seconds) { return LoadOnRelay(rooms, seconds); }},
+             {"plain_", &LoadOnPlainRelay}}) {
       int kept = 0;
       RelayLoadReport last;
       for (int rooms = 16; rooms <= 240; rooms += 16) {

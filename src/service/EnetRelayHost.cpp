@@ -299,7 +299,10 @@ void EnetRelayHost::Service(int maxWaitMs) {
   }
   if (enet.now - busySince_ >= BUSY_WINDOW) {
     const double cpu = ThreadCpuSeconds();
-    if (busySince_ >= 0) core_.SetBusy((cpu - busyCpu_) / (enet.now - busySince_));
+    if (busySince_ >= 0) {
+      busyShare_ = (cpu - busyCpu_) / (enet.now - busySince_);
+      core_.SetBusy(busyShare_);
+    }
     busySince_ = enet.now;
     busyCpu_ = cpu;
   }

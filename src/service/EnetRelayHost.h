@@ -42,6 +42,9 @@ class EnetRelayHost {
   const RelayCore& Core() const { return core_; }
   // Since Start.
   WireCounters Wire() const { return wire_; }
+  // The share of its time the relay's thread worked over the last tenth of a second (its waits for
+  // traffic excluded), as the core was last told it.
+  double BusyShare() const { return busyShare_; }
   // ENet peers whose connection is not complete yet.
   size_t PendingConnections() const;
 
@@ -57,6 +60,7 @@ class EnetRelayHost {
   // time then.
   double busySince_ = -1;
   double busyCpu_ = 0;
+  double busyShare_ = 0;
 };
 
 }  // namespace service

@@ -61,7 +61,8 @@ void PlayShard(Shard& shard, const RelayLoadSettings& settings, Schedule& schedu
     if (!ready || !shard.failure.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   if (schedule.abort) return;
-  // The players send at even offsets within the period, from the start on.
+  // The players send at even offsets within the period, from the start on, the players of one room spread
+  // over the whole period as a game's players are, not one room's burst after another's.
   const uint64_t start = schedule.startNs;
   const auto period = static_cast<uint64_t>(1e9 / settings.rate);
   const LoadPlayer::Window window{
@@ -69,8 +70,13 @@ void PlayShard(Shard& shard, const RelayLoadSettings& settings, Schedule& schedu
       .measuredUntil = start + static_cast<uint64_t>((settings.settle + settings.seconds) * 1e9)};
   const uint64_t end = window.measuredUntil + static_cast<uint64_t>(settings.drain * 1e9);
   std::vector<uint64_t> nextSend;
-  for (size_t i = 0; i < shard.players.size(); ++i)
-    nextSend.push_back(start + period * i / shard.players.size());
+  const size_t count = shard.players.size();
+  const size_t roomSize = static_cast<size_t>(settings.players);
+  const size_t rooms = count / roomSize;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t slot = (i % roomSize) * rooms + i / roomSize;
+    nextSend.push_back(start + period * slot / count);
+  }
   bool started = false, ended = false;
   for (uint64_t now = LoadPlayer::SteadyNs(); now < end; now = LoadPlayer::SteadyNs()) {
     if (!started && now >= window.measuredFrom) {
