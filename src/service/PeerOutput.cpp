@@ -13,8 +13,17 @@ void PeerOutput::Send(PeerId peer, const Message& message) {
   SendEncoded(peer, ChannelOf(KindOf(message)), scratch_);
 }
 
-void PeerOutput::SendEncoded(PeerId peer, Channel channel, std::span<const uint8_t> message) {
+PeerOutput::Queues& PeerOutput::Enlist(PeerId peer) {
   Queues& queues = queues_[peer];
+  if (!queues.listed) {
+    queues.listed = true;
+    waiting_.push_back(peer);
+  }
+  return queues;
+}
+
+void PeerOutput::SendEncoded(PeerId peer, Channel channel, std::span<const uint8_t> message) {
+  Queues& queues = Enlist(peer);
   Append(channel == Channel::Reliable ? queues.reliable : queues.unreliable, message);
   ++messagesOut_;
 }
@@ -33,7 +42,7 @@ void PeerOutput::Append(std::vector<std::vector<uint8_t>>& datagrams, std::span<
 }
 
 void PeerOutput::SendState(PeerId peer, std::span<const uint8_t> state) {
-  Queues& queues = queues_[peer];
+  Queues& queues = Enlist(peer);
   if (queues.batchCount > 0 && (queues.batch.size() + state.size() + BATCH_OVERHEAD > budget_ ||
                                 queues.batchCount == MAX_BATCHED_STATES)) {
     CloseBatch(queues);
@@ -55,8 +64,10 @@ void PeerOutput::CloseBatch(Queues& queues) {
 
 std::vector<Datagram> PeerOutput::Take(double now, double delay, std::span<const PeerId> urgent) {
   std::vector<Datagram> out;
-  for (auto& [peer, queues] : queues_) {
-    if (!queues.Waiting()) continue;
+  // In peer order, whatever order they came in.
+  std::sort(waiting_.begin(), waiting_.end());
+  std::erase_if(waiting_, [&](PeerId peer) {
+    Queues& queues = queues_.at(peer);
     if (!queues.since) queues.since = now;
     // A nanosecond's leeway: clock readings that are sums of steps land a hair short of the delay.
     const bool all = delay <= 0 || now - *queues.since + 1e-9 >= delay ||
@@ -64,8 +75,11 @@ std::vector<Datagram> PeerOutput::Take(double now, double delay, std::span<const
     if (all) CloseBatch(queues);
     Move(peer, Channel::Reliable, queues.reliable, all, out);
     Move(peer, Channel::Unreliable, queues.unreliable, all, out);
-    if (all) queues.since.reset();
-  }
+    if (!all) return false;
+    queues.since.reset();
+    queues.listed = false;
+    return true;
+  });
   for (const Datagram& d : out) bytesOut_ += d.bytes.size();
   datagramsOut_ += out.size();
   return out;
@@ -80,8 +94,8 @@ void PeerOutput::Move(PeerId peer, Channel channel, std::vector<std::vector<uint
 
 std::optional<double> PeerOutput::NextDue(double now, double delay) const {
   std::optional<double> next;
-  for (const auto& [peer, queues] : queues_) {
-    if (!queues.Waiting()) continue;
+  for (PeerId peer : waiting_) {
+    const Queues& queues = queues_.at(peer);
     const double due = queues.since ? std::max(0.0, *queues.since + delay - now) : delay;
     if (!next || due < *next) next = due;
   }
@@ -90,6 +104,7 @@ std::optional<double> PeerOutput::NextDue(double now, double delay) const {
 
 void PeerOutput::Discard(PeerId peer) {
   queues_.erase(peer);
+  std::erase(waiting_, peer);
 }
 
 }  // namespace service

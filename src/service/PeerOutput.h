@@ -46,8 +46,11 @@ class PeerOutput {
     size_t batchCount = 0;
     // When a Take first saw the oldest of them; nothing waits without it.
     std::optional<double> since;
-    bool Waiting() const { return !reliable.empty() || !unreliable.empty() || batchCount > 0; }
+    // On the list of peers with something waiting.
+    bool listed = false;
   };
+  // The peer's queues, put on the waiting list.
+  Queues& Enlist(PeerId peer);
   // Appends a frame to the last datagram of `datagrams` or, when it would not fit, to a new one.
   void Append(std::vector<std::vector<uint8_t>>& datagrams, std::span<const uint8_t> message);
   // The open StreamBatch into the unreliable datagrams.
@@ -59,6 +62,8 @@ class PeerOutput {
   size_t budget_;
   // A peer's entry stays until it is discarded, so that queueing does not allocate; peers in id order.
   std::map<PeerId, Queues> queues_;
+  // The peers with something waiting, so that a pass looks at those alone.
+  std::vector<PeerId> waiting_;
   std::vector<uint8_t> scratch_;
   uint64_t messagesOut_ = 0;
   uint64_t bytesOut_ = 0;

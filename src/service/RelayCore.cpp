@@ -73,6 +73,10 @@ void RelayCore::OnDisconnect(PeerId peer) {
 
 void RelayCore::Tick(double now) {
   now_ = now;
+  lobby_.Flush(rooms_, out_);
+  // Silent new peers are looked for ten times a second, not at every pass over the traffic.
+  if (now < nextSilenceCheck_) return;
+  nextSilenceCheck_ = now + SILENCE_CHECK_INTERVAL;
   std::vector<PeerId> silent;
   for (const auto& [peer, session] : sessions_) {
     if (!session.connected && now - session.since > settings_.helloTimeout) silent.push_back(peer);
@@ -81,7 +85,6 @@ void RelayCore::Tick(double now) {
     Drop(sessions_.at(peer), RefusalCode::Timeout,
          "no Connect within " + std::to_string(static_cast<int>(settings_.helloTimeout)) + " s");
   }
-  lobby_.Flush(rooms_, out_);
 }
 
 std::vector<PeerId> RelayCore::TakeDisconnects() {

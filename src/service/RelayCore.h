@@ -35,7 +35,7 @@ class RelayCore {
   void OnOversized(PeerId peer, size_t bytes);
   // The transport lost the peer (or finished disconnecting it).
   void OnDisconnect(PeerId peer);
-  // Times out silent new peers and sends this frame's room list updates.
+  // Sends this frame's room list updates and, ten times a second, times out silent new peers.
   void Tick(double now);
 
   // The datagrams due now (see FlushDelay); every one of a peer about to be disconnected.
@@ -100,8 +100,11 @@ class RelayCore {
   void Handle(Session& s, const Call& m);
   void Handle(Session& s, const Stream& m);
 
+  static constexpr double SILENCE_CHECK_INTERVAL = 0.1;
+
   RelaySettings settings_;
   double flushDelay_;
+  double nextSilenceCheck_ = 0;
   PeerOutput out_;
   std::unordered_map<PeerId, Session> sessions_;
   // The Stream being handled, its storage kept from one to the next.
