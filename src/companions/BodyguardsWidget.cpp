@@ -44,6 +44,8 @@ void BodyguardsWidget::Start() {
     }
     ++row;
   }
+  // Nothing bought, nothing to call: the widget would be an empty button on the screen.
+  if (row == 0) gameObject().SetActive(false);
 }
 
 character::CharacterMotor* BodyguardsWidget::OurPlayer() const {

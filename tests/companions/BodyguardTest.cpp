@@ -185,5 +185,15 @@ TEST(BodyguardsWidget, ItCallsABoughtBodyguardOnceAndDismissesIt) {
   EXPECT_TRUE(widget.callButton->gameObject().activeSelf());
 }
 
+// Without a bought bodyguard there is nothing to call, and no empty button on the screen.
+TEST(BodyguardsWidget, HidesWhenNoBodyguardIsBought) {
+  ZombieRoom room(Deathmatch());
+  engine::World& world = room.sim.World(0);
+  engine::GameObject* object = engine::Templates::Spawn(world, "UI/BodyguardsWidget");
+  ASSERT_NE(object, nullptr);
+  room.sim.Step();
+  EXPECT_FALSE(object->activeSelf());
+}
+
 }  // namespace
 }  // namespace companionstest
