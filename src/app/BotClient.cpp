@@ -34,8 +34,25 @@ BotClient::BotClient(const BotClientConfig& config) : config_(config), world_(Cr
     periodEnds_.push_back(world_->time().time);
     const ClientReport now = ClientReport::Capture(*world_);
     periodTables_.push_back(now.players);
+    revisedRows_.clear();
     periodCaptures_.push_back(now.captures);
   });
+  // A player's owner restarting its counters shortly after the period's end has the period's last word
+  // on that player's row: the updates still on their way at the end arrived before it.
+  countersRestarted_ = character::CharacterMotor::CountersRestarted(world).Subscribe(
+      [this](character::CharacterMotor& character, const character::CharacterMotor::PeriodCounters& last) {
+        if (periodTables_.empty() || world_->time().time > periodEnds_.back() + TABLE_REVISION_SECONDS)
+          return;
+        // The first restart only: a later one (playing again) restarts the new period's counters.
+        if (!revisedRows_.insert(character.playerInfo.name).second) return;
+        for (PlayerView& row : periodTables_.back()) {
+          if (row.name != character.playerInfo.name) continue;
+          row.kills = last.kills;
+          row.assists = last.assists;
+          row.deaths = last.deaths;
+          row.score = last.score;
+        }
+      });
   battleRoyaleFinished_ = match::GameController::BattleRoyaleFinished(world).Subscribe(
       [this](const std::string& winner) { battleRoyaleWinner_ = winner; });
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,8 +107,12 @@ class BotClient {
   std::optional<double> retryAt_;
   bool leaving_ = false;
   std::string failure_;
-  core::Subscription matchFinished_, battleRoyaleFinished_, joinedLobby_, connectionFailed_,
-      createRoomFailed_, joinRoomFailed_;
+  // Seconds after a period's end in which an owner's restart of its counters revises that period's table.
+  static constexpr double TABLE_REVISION_SECONDS = 5;
+  // The players whose row of the last table an owner's restart has revised.
+  std::set<std::string> revisedRows_;
+  core::Subscription matchFinished_, countersRestarted_, battleRoyaleFinished_, joinedLobby_,
+      connectionFailed_, createRoomFailed_, joinRoomFailed_;
 };
 
 }  // namespace app

@@ -52,6 +52,7 @@ namespace samples = buffered_samples;
 struct CharacterEvents : engine::WorldService {
   explicit CharacterEvents(engine::World&) {}
   core::Event<CharacterMotor&> ScoreChanged;
+  core::Event<CharacterMotor&, const CharacterMotor::PeriodCounters&> CountersRestarted;
   core::Event<CharacterMotor&, float, int> BodyPartHit;
   bool battleRoyaleLobbyWaiting = false;
 };
@@ -75,6 +76,11 @@ float YawTowards(const Vec3& from, const Vec3& to) {
 
 core::Event<CharacterMotor&>& CharacterMotor::ScoreChanged(engine::World& world) {
   return world.Get<CharacterEvents>().ScoreChanged;
+}
+
+core::Event<CharacterMotor&, const CharacterMotor::PeriodCounters&>& CharacterMotor::CountersRestarted(
+    engine::World& world) {
+  return world.Get<CharacterEvents>().CountersRestarted;
 }
 
 core::Event<CharacterMotor&, float, int>& CharacterMotor::BodyPartHit(engine::World& world) {
@@ -928,6 +934,9 @@ void CharacterMotor::HandleMyDeath() {
 }
 
 void CharacterMotor::ResetFragsCount() {
+  const PeriodCounters before{fragsCount, playerInfo.killAssistsCount, playerInfo.deathCount,
+                              playerInfo.score};
+  if (before != PeriodCounters{}) CountersRestarted(world()).Invoke(*this, before);
   fragsCount = 0;
   playerInfo.deathCount = 0;
   playerInfo.killAssistsCount = 0;
@@ -962,6 +971,10 @@ void CharacterMotor::SendCounters(std::optional<int> actor) {
 
 void CharacterMotor::SynsPropsR(uint8_t killsCount, uint8_t assistsCount, uint8_t deathsCount,
                                 int16_t score) {
+  const PeriodCounters before{fragsCount, playerInfo.killAssistsCount, playerInfo.deathCount,
+                              playerInfo.score};
+  const bool restarted = killsCount == 0 && assistsCount == 0 && deathsCount == 0 && score == 0;
+  if (restarted && before != PeriodCounters{}) CountersRestarted(world()).Invoke(*this, before);
   fragsCount = killsCount;
   playerInfo.killAssistsCount = assistsCount;
   playerInfo.deathCount = deathsCount;

@@ -134,6 +134,19 @@ class CharacterMotor : public engine::Component,
 
   // Raised on every score change of any character of the world.
   static core::Event<CharacterMotor&>& ScoreChanged(engine::World& world = engine::World::Current());
+  // A period's counters as a character's owner had them when it started them again from 0.
+  struct PeriodCounters {
+    int kills = 0;
+    int assists = 0;
+    int deaths = 0;
+    int score = 0;
+    friend bool operator==(const PeriodCounters&, const PeriodCounters&) = default;
+  };
+  // Raised on every client when a character's counters start again from 0: on the owner at once, on the
+  // others when its 0s arrive, after every update the owner sent before them (the reliable channel keeps
+  // their order). It carries the counters as they stood, the period's last word on them.
+  static core::Event<CharacterMotor&, const PeriodCounters&>& CountersRestarted(
+      engine::World& world = engine::World::Current());
   // On the client that saw it, when a hit on one of a character's body parts was sent: (character,
   // damage, attacker view id).
   static core::Event<CharacterMotor&, float, int>& BodyPartHit(

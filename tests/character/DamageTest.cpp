@@ -428,5 +428,37 @@ TEST(Damage, WithSlowLossyLinksEveryDeathIsCreditedToExactlyOneKillerOnEveryClie
   }
 }
 
+// When an owner starts its counters again from 0, every client hears what they were, after every update
+// the owner sent before: the period's last word on that player, also when its last kill was on the way.
+TEST(Damage, AnOwnersRestartOfItsCountersTellsEveryClientWhatTheyWere) {
+  CombatRoom room({.teams = {TeamID::None, TeamID::None, TeamID::None}});
+  std::vector<std::vector<CharacterMotor::PeriodCounters>> heard(3);
+  std::vector<core::Subscription> keep;
+  for (size_t i = 0; i < 3; ++i) {
+    keep.push_back(CharacterMotor::CountersRestarted(room.sim.World(i))
+                       .Subscribe([&heard, i](CharacterMotor&, const CharacterMotor::PeriodCounters& last) {
+                         heard[i].push_back(last);
+                       }));
+  }
+  room.Hit(0, 2, 100);
+  room.Settle();
+  CharacterMotor& killer = room.Own(0);
+  ASSERT_EQ(killer.fragsCount, 1);
+  // Another kill's update leaves, and the restart right behind it.
+  killer.fragsCount = 2;
+  killer.SynsProps();
+  killer.ResetFragsCount();
+  room.Settle();
+  for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(heard[i].size(), 1u) << "client " << i;
+    const CharacterMotor::PeriodCounters& last = heard[i][0];
+    EXPECT_EQ(last.kills, 2) << "client " << i;
+    EXPECT_EQ(room.Copy(i, 0).fragsCount, 0) << "client " << i;
+  }
+  killer.ResetFragsCount();
+  room.Settle();
+  EXPECT_EQ(heard[1].size(), 1u) << "counters already at 0 restart nothing";
+}
+
 }  // namespace
 }  // namespace charactertest
