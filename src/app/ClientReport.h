@@ -41,7 +41,9 @@ struct PlayerView {
 // client has, by view id.
 // The kill, assist, death and score counters of "players" and "own" are those of the current period
 // (each period starts them at 0 again); "periodTables" keeps, for each period that ended, every
-// player's counters as they stood at its end, the final table the players saw. Teams are written "None",
+// player's counters as they stood at its end, each row then revised by the counters its owner had
+// when it started them again from 0 (CharacterMotor::CountersRestarted), so that an update still on
+// its way at the end counts in its period. Teams are written "None",
 // "TeamA" or "TeamB"; "room" and "master" are empty outside a room. "captures" are the capture-the-flag
 // counts as this client was last told them, "periodCaptures" those it held at each period end.
 struct ClientReport {
