@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "character/CharacterMotor.h"
 #include "engine/input/Input.h"
 #include "match/GameController.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CarOrPlayerSwitcher.h"
+#include "vehicles/OurRiddenVehicle.h"
 
 namespace vehicles {
 
@@ -34,9 +34,7 @@ void CarInputController::Start() {
 }
 
 void CarInputController::Update() {
-  const match::GameController* controller = match::GameController::instance(world());
-  character::CharacterMotor* player = controller ? controller->OurPlayer.Get() : nullptr;
-  auto* car = player ? dynamic_cast<CarController*>(player->RiddenVehicle()) : nullptr;
+  auto* car = OurRiddenVehicle<CarController>(world());
   if (car != carController.Get()) {
     StopAllActions();
     carController = car;

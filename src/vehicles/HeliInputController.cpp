@@ -1,11 +1,11 @@
 #include "vehicles/HeliInputController.h"
 
-#include "character/CharacterMotor.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "match/GameController.h"
 #include "vehicles/CarOrPlayerSwitcher.h"
 #include "vehicles/HelicopterController.h"
+#include "vehicles/OurRiddenVehicle.h"
 
 namespace vehicles {
 
@@ -34,9 +34,7 @@ void HeliInputController::Start() {
 }
 
 void HeliInputController::Update() {
-  const match::GameController* controller = match::GameController::instance(world());
-  character::CharacterMotor* player = controller ? controller->OurPlayer.Get() : nullptr;
-  auto* heli = player ? dynamic_cast<HelicopterController*>(player->RiddenVehicle()) : nullptr;
+  auto* heli = OurRiddenVehicle<HelicopterController>(world());
   if (heli != myHeli.Get()) {
     joystickDelta = engine::Vec2(0, 0);
     liftForce = 0;

@@ -1,11 +1,11 @@
 #include "vehicles/HorseInputController.h"
 
-#include "character/CharacterMotor.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "match/GameController.h"
 #include "vehicles/CarOrPlayerSwitcher.h"
 #include "vehicles/HorseController.h"
+#include "vehicles/OurRiddenVehicle.h"
 
 namespace vehicles {
 
@@ -25,9 +25,7 @@ void HorseInputController::Start() {
 }
 
 void HorseInputController::Update() {
-  const match::GameController* controller = match::GameController::instance(world());
-  character::CharacterMotor* player = controller ? controller->OurPlayer.Get() : nullptr;
-  auto* horse = player ? dynamic_cast<HorseController*>(player->RiddenVehicle()) : nullptr;
+  auto* horse = OurRiddenVehicle<HorseController>(world());
   if (horse != horseController.Get()) {
     accel = steer = 0;
     horseController = horse;

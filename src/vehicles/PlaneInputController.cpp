@@ -1,11 +1,11 @@
 #include "vehicles/PlaneInputController.h"
 
-#include "character/CharacterMotor.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "match/GameController.h"
 #include "vehicles/CarOrPlayerSwitcher.h"
+#include "vehicles/OurRiddenVehicle.h"
 #include "vehicles/PlaneController.h"
 
 namespace vehicles {
@@ -30,9 +30,7 @@ void PlaneInputController::Start() {
 }
 
 void PlaneInputController::Update() {
-  const match::GameController* controller = match::GameController::instance(world());
-  character::CharacterMotor* player = controller ? controller->OurPlayer.Get() : nullptr;
-  auto* plane = player ? dynamic_cast<PlaneController*>(player->RiddenVehicle()) : nullptr;
+  auto* plane = OurRiddenVehicle<PlaneController>(world());
   if (plane != myHeli.Get()) {
     joystickDelta = engine::Vec2(0, 0);
     liftForce = 0;
