@@ -26,6 +26,7 @@ function(rooster_test_folder folder)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE ROOSTER_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
+  target_compile_definitions(${name} PRIVATE ROOSTER_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content"
+                                                   ROOSTER_TESTS_DIR="${CMAKE_SOURCE_DIR}/tests")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,7 +84,7 @@ inline void RegisterTestComponents(ComponentRegistry& registry) {
 }
 
 inline std::string TestContentDir() {
-  return (std::filesystem::path(__FILE__).parent_path() / "data").string();
+  return std::string(ROOSTER_TESTS_DIR) + "/engine/templates/data";
 }
 
 // A world reading the test content, with the test components registered and a quiet log.

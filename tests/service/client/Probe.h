@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,7 +69,7 @@ inline bool Logged(sim::Simulation& sim, size_t i, std::string_view text) {
 // ("Ball", with its own NetView; "Crate", without; the scene "Yard" with a placed view 1).
 // The templates and scenes beside this file.
 inline std::string TestContentDir() {
-  return (std::filesystem::path(__FILE__).parent_path() / "content").string();
+  return std::string(ROOSTER_TESTS_DIR) + "/service/client/content";
 }
 
 // The links pay 30 to 40 ms each way unless told otherwise.
