@@ -249,6 +249,7 @@ void ShopController::UpdateScrollViewContent() {
 
 void ShopController::FillButton(engine::GameObject& row, const data::ShopItem& item) {
   SetText(Child(row, "Name"), item.id);
+  if (engine::GameObject* icon = Child(row, "Icon")) IconOf(item).Draw(*icon);
   SetText(Child(row, "Price"), item.IsBought() ? "bought" : std::to_string(item.price));
   const data::DataModel* catalog = data::DataModel::instance(world());
   const int level = catalog ? catalog->PlayerLevelIndex() : 1;
@@ -256,6 +257,24 @@ void ShopController::FillButton(engine::GameObject& row, const data::ShopItem& i
     lock->SetActive(item.openingLevel >= level);
     SetText(Child(*lock, "Level"), std::to_string(item.openingLevel));
   }
+}
+
+ItemIcon ShopController::IconOf(const data::ShopItem& item) {
+  LookKind kind = LookKind::Hat;
+  // Look items are the menu rooster's own objects, which go with it: pictured each time.
+  if (LookKindOf(productMode, kind)) return ItemIcon::Of(item.gameObject());
+  auto known = icons_.find(item.id);
+  if (known != icons_.end()) return known->second;
+  ItemIcon icon;
+  auto& templates = world().Get<engine::Templates>();
+  engine::GameObject* model = templates.Exists(TemplateOf(item))
+                                  ? templates.Instantiate(TemplateOf(item), nullptr, std::nullopt, false)
+                                  : nullptr;
+  if (model) {
+    icon = ItemIcon::Of(*model);
+    world().Destroy(*model);
+  }
+  return icons_[item.id] = std::move(icon);
 }
 
 void ShopController::OnBtnChangeMode(ProductMode mode) {

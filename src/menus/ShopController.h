@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "menus/ItemIcon.h"
 #include "menus/ProductMode.h"
 
 namespace data {
@@ -115,8 +116,12 @@ class ShopController : public engine::Component, public data::IShop {
   void Notice(std::string text);
   // Whether the catalogue weapon's template sorts it into the second weapon tab.
   bool InSecondWeaponTab(const std::string& templateName);
+  // The picture of an item of the current tab: a look item's own shapes, or the model its catalogue
+  // template builds, pictured once for the shop's life.
+  ItemIcon IconOf(const data::ShopItem& item);
 
   std::map<std::string, bool> secondTab_;
+  std::map<std::string, ItemIcon> icons_;
   std::vector<core::Subscription> subscriptions_;
   std::vector<core::Subscription> rowClicks_;
 };

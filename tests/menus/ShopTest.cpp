@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +17,10 @@
 #include "data/StoreKeys.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/ShapeRenderer.h"
 #include "engine/Transform.h"
+#include "engine/templates/Templates.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Ui.h"
 #include "menus/MenuRoom.h"
@@ -281,6 +285,51 @@ TEST_F(ShopTest, EveryTabListsItsCatalogueItems) {
   ASSERT_TRUE(room.Click(SHOP + "BackButton"));
   EXPECT_TRUE(room.Screens().IsINMainMenu());
   EXPECT_FALSE(room.Shows(SHOP + "GunPanel"));
+}
+
+// Every row pictures its item from the shapes of its model, in their colours, inside the icon; a bare
+// look has nothing to show.
+TEST_F(ShopTest, EveryRowsIconIsDrawnFromItsModelsShapes) {
+  engine::Templates& templates = World().Get<engine::Templates>();
+  for (int tab = 0; tab < 12; ++tab) {
+    ASSERT_TRUE(room.Click(SHOP + "Tab" + std::to_string(tab)));
+    const bool looks = tab >= 2 && tab <= 5;
+    for (size_t i = 0; i < Shop().tempList.size(); ++i) {
+      const data::ShopItem& item = *Shop().tempList[i];
+      const auto* frame = engine::Ui::Find(World(), SHOP + "Items/Row" + std::to_string(i) + "/Icon");
+      ASSERT_NE(frame, nullptr) << item.id;
+      std::vector<const engine::Widget*> pieces;
+      for (const engine::Transform* child : frame->transform().children())
+        pieces.push_back(child->gameObject().GetComponent<engine::Widget>());
+      // Only the bare look and an item whose template is missing from the content have nothing to show.
+      const bool modelled = looks ? i != 0 : templates.Exists(item.gameObject().name());
+      EXPECT_EQ(!pieces.empty(), modelled) << item.id;
+      const engine::Rect bounds = engine::Ui::CanvasRect(*frame, engine::Ui::DEFAULT_RESOLUTION);
+      for (const engine::Widget* piece : pieces) {
+        const engine::Rect rect = engine::Ui::CanvasRect(*piece, engine::Ui::DEFAULT_RESOLUTION);
+        EXPECT_GE(rect.min.x, bounds.min.x - 1.01f) << item.id;
+        EXPECT_LE(rect.max.x, bounds.max.x + 1.01f) << item.id;
+        EXPECT_GE(rect.min.y, bounds.min.y - 1.01f) << item.id;
+        EXPECT_LE(rect.max.y, bounds.max.y + 1.01f) << item.id;
+      }
+    }
+  }
+  // The top hat in the colours of its shapes, one piece each.
+  ASSERT_TRUE(room.Click(SHOP + "Tab2"));
+  const data::ShopItem* hat = nullptr;
+  for (const data::ShopItem* item : Shop().tempList) {
+    if (item->id == "TopHat") hat = item;
+  }
+  ASSERT_NE(hat, nullptr);
+  std::vector<engine::Color> drawn;
+  for (const engine::Transform* piece :
+       engine::Ui::FindObject(World(), Row("TopHat") + "/Icon")->transform().children())
+    drawn.push_back(piece->gameObject().GetComponent<engine::Panel>()->color);
+  const auto shapes = hat->gameObject().GetComponentsInChildren<engine::ShapeRenderer>(true);
+  ASSERT_EQ(drawn.size(), shapes.size());
+  for (const engine::ShapeRenderer* shape : shapes) {
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), shape->color), drawn.end());
+  }
 }
 
 }  // namespace
