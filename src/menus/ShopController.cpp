@@ -144,6 +144,7 @@ void ShopController::OnShow() {
   Notice("");
   UpdateScrollViewContent();
   ApplyLastBoughtParams();
+  PoseMenuPlayer("MenuShow");
 }
 
 void ShopController::OnLeaveShop() {
@@ -156,8 +157,10 @@ void ShopController::OnLeaveShop() {
   const data::DataModel* catalog = data::DataModel::instance(world());
   engine::GameObject* stored = profile && catalog ? catalog->GetPlayerId(profile->SelectedPlayer()) : nullptr;
   const data::ShopItem* item = ItemOf(stored);
-  if (item && playerShopPreview && playerShopPreview->characterId != item->id) ReplaceMenuPlayer(item->id);
+  if (item && playerShopPreview && playerShopPreview->characterId != item->id)
+    ReplaceMenuPlayer(item->id, MENU_ANIMATION_SPEED);
   ApplyLastBoughtParams();
+  PoseMenuPlayer("MenuIdle");
 }
 
 bool ShopController::InSecondWeaponTab(const std::string& templateName) {
@@ -329,7 +332,8 @@ void ShopController::OnShopItemButtonClick(data::ShopItem& item) {
     const data::GunInfo* record = catalog ? catalog->GetGunConfig(item.id) : nullptr;
     if (record && gunPropsWidget) gunPropsWidget->SetGun(*record);
   } else if (productMode == ProductMode::Players) {
-    ReplaceMenuPlayer(item.id);
+    ReplaceMenuPlayer(item.id, PICKED_ANIMATION_SPEED);
+    PoseMenuPlayer("MenuShow");
   } else if (LookKindOf(productMode, kind)) {
     IMenuCharacterLook* look = playerShopPreview ? playerShopPreview->Look() : nullptr;
     if (look) look->Wear(kind, item.id);
@@ -439,17 +443,17 @@ void ShopController::ApplyBought(data::ShopItem& item) {
 void ShopController::CreateMenuPlayer() {
   if (playerShopPreview) return;
   const data::StorageController* profile = data::StorageController::instance(world());
-  SpawnMenuPlayer(profile ? profile->SelectedPlayer() : "");
+  SpawnMenuPlayer(profile ? profile->SelectedPlayer() : "", MENU_ANIMATION_SPEED);
   ApplyLastBoughtParams();
 }
 
-void ShopController::ReplaceMenuPlayer(std::string_view characterId) {
+void ShopController::ReplaceMenuPlayer(std::string_view characterId, float animationSpeed) {
   if (PlayerShopPreview* old = playerShopPreview.Get()) world().Destroy(old->gameObject());
   playerShopPreview = nullptr;
-  SpawnMenuPlayer(characterId);
+  SpawnMenuPlayer(characterId, animationSpeed);
 }
 
-void ShopController::SpawnMenuPlayer(std::string_view characterId) {
+void ShopController::SpawnMenuPlayer(std::string_view characterId, float animationSpeed) {
   const data::DataModel* catalog = data::DataModel::instance(world());
   engine::GameObject* entry = catalog ? catalog->GetPlayerId(characterId) : nullptr;
   if (!entry) return;
@@ -460,7 +464,13 @@ void ShopController::SpawnMenuPlayer(std::string_view characterId) {
   const data::ShopItem* item = ItemOf(entry);
   preview.characterId = item ? item->id : entry->name();
   rooster->SetActive(true);
+  preview.SetAnimationSpeed(animationSpeed);
+  preview.PlayMenuPose("MenuIdle");
   playerShopPreview = &preview;
+}
+
+void ShopController::PoseMenuPlayer(std::string_view state) {
+  if (PlayerShopPreview* preview = playerShopPreview.Get()) preview->PlayMenuPose(state);
 }
 
 void ShopController::ApplyLastBoughtParams() {

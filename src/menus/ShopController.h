@@ -47,6 +47,8 @@ class PlayerShopPreview;
 class ShopController : public engine::Component, public data::IShop {
  public:
   // Seconds the camera takes to a tab's pose.
+  static constexpr float MENU_ANIMATION_SPEED = 0;
+  static constexpr float PICKED_ANIMATION_SPEED = 0.5f;
   static constexpr float CAMERA_MOVE_TIME = 0.4f;
 
   static ShopController* instance(engine::World& world = engine::World::Current());
@@ -105,8 +107,12 @@ class ShopController : public engine::Component, public data::IShop {
   std::vector<data::ShopItem*> ItemsOf(ProductMode mode);
   void FillButton(engine::GameObject& row, const data::ShopItem& item);
   void ApplyBought(data::ShopItem& item);
-  void ReplaceMenuPlayer(std::string_view characterId);
-  void SpawnMenuPlayer(std::string_view characterId);
+  // The menu character's model plays its pose at this speed: the menu's own stands still, one picked
+  // on the characters' tab moves at half speed.
+  void ReplaceMenuPlayer(std::string_view characterId, float animationSpeed);
+  void SpawnMenuPlayer(std::string_view characterId, float animationSpeed);
+  // The menu character stands ("MenuIdle") or shows what the shop offers ("MenuShow").
+  void PoseMenuPlayer(std::string_view state);
   void BuildStandModel(engine::Ref<engine::GameObject>& holder, engine::Transform* pivot,
                        const data::ShopItem& item, std::string_view templateName);
   void DestroyShopCar();

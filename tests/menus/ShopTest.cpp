@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "character/CharacterMotor.h"
+#include "character/CharacterPose.h"
 #include "character/PlayerClothingManager.h"
 #include "data/DataModel.h"
 #include "data/LocalAnalytics.h"
@@ -19,6 +20,8 @@
 #include "engine/GameObject.h"
 #include "engine/ShapeRenderer.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animator.h"
+#include "engine/math/Quat.h"
 #include "engine/templates/Templates.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ScrollList.h"
@@ -330,6 +333,50 @@ TEST_F(ShopTest, EveryRowsIconIsDrawnFromItsModelsShapes) {
   for (const engine::ShapeRenderer* shape : shapes) {
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), shape->color), drawn.end());
   }
+}
+
+// The menu rooster holds its menu pose still; in the shop it raises its wing to show what is on offer;
+// one picked on the characters' tab shows at half speed, so it moves.
+TEST_F(ShopTest, TheMenuRoosterStandsStillOnTheMenuShowsTheShopAndAPickedOneMoves) {
+  using character::CharacterPose;
+  const auto wing = [&] {
+    const auto* pose = Shop().playerShopPreview->GetComponentInChildren<CharacterPose>(true);
+    EXPECT_NE(pose, nullptr);
+    return pose ? pose->rightWing->localRotation() : engine::Quat::Identity();
+  };
+  const auto state = [&] { return Shop().playerShopPreview->animator()->GetCurrentState("Menu").name; };
+  const auto still = [&] {
+    const engine::Quat before = wing();
+    room.sim.RunFor(1);
+    return engine::Quat::Angle(before, wing()) < 0.01f;
+  };
+  ASSERT_NE(Shop().playerShopPreview->animator(), nullptr);
+  EXPECT_EQ(state(), "MenuShow");
+  EXPECT_EQ(Shop().playerShopPreview->animator()->speed, menus::ShopController::MENU_ANIMATION_SPEED);
+  EXPECT_TRUE(still());
+  const engine::Quat showing = wing();
+
+  ASSERT_TRUE(room.Click(SHOP + "BackButton"));
+  room.sim.Step();
+  EXPECT_EQ(state(), "MenuIdle");
+  EXPECT_TRUE(still());
+  EXPECT_GT(engine::Quat::Angle(showing, wing()), 0.8f * CharacterPose::SHOW_ANGLE);
+
+  SetLevel(2);
+  ASSERT_TRUE(room.Click(MAIN + "ShopButton"));
+  ASSERT_TRUE(room.Click(SHOP + "Tab1"));
+  ASSERT_TRUE(room.Click(Row("RoosterWhite")));
+  room.sim.Step();
+  ASSERT_EQ(Shop().playerShopPreview->characterId, "RoosterWhite");
+  EXPECT_EQ(state(), "MenuShow");
+  EXPECT_EQ(Shop().playerShopPreview->animator()->speed, menus::ShopController::PICKED_ANIMATION_SPEED);
+  EXPECT_FALSE(still());
+  // Leaving, the stored rooster comes back standing still.
+  ASSERT_TRUE(room.Click(SHOP + "BackButton"));
+  room.sim.Step();
+  EXPECT_EQ(Shop().playerShopPreview->characterId, "Rooster");
+  EXPECT_EQ(state(), "MenuIdle");
+  EXPECT_TRUE(still());
 }
 
 }  // namespace
