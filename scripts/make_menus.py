@@ -287,7 +287,9 @@ def create_game():
 def shop():
     row = node("RowTemplate", [widget(0, 0, 330, 46, (0.5, 1)), {"type": "Panel", "fields": {"color": QUIET_BUTTON}},
                                {"type": "Button"}], [
-        text("Name", widget(14, 0, 180, 46, (0, 0.5)), "", 20),
+        # The item's picture, drawn by the shop from the item's shapes.
+        node("Icon", [widget(6, 0, 40, 40, (0, 0.5), raycastTarget=False), {"type": "Panel", "fields": {"color": GREY}}]),
+        text("Name", widget(54, 0, 160, 46, (0, 0.5)), "", 20),
         text("Price", widget(-50, 0, 110, 46, (1, 0.5)), "", 20, "Right", GOLD),
         panel("Lock", widget(-8, 0, 36, 30, (1, 0.5)), [0.55, 0.2, 0.2, 1], [
             text("Level", fill(), "", 16, "Center")]),

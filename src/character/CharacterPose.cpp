@@ -56,6 +56,14 @@ void CharacterPose::Add(std::string_view state, float phase, float weight, Offse
     offsets.rightWing.z += weight * flap;
   } else if (state == "GrenadeThrow") {
     offsets.rightWing.x -= weight * THROW_ANGLE * std::sin(engine::Mathf::PI * phase);
+  } else if (state == "MenuIdle") {
+    const float open = MENU_OPEN_ANGLE + BREATH_ANGLE * std::sin(turn);
+    offsets.leftWing.z -= weight * open;
+    offsets.rightWing.z += weight * open;
+  } else if (state == "MenuShow") {
+    offsets.leftWing.z -= weight * MENU_OPEN_ANGLE;
+    offsets.rightWing.x -= weight * (SHOW_ANGLE + SHOW_WAVE_ANGLE * std::sin(turn));
+    offsets.rightWing.z += weight * SHOW_SPREAD_ANGLE;
   }
 }
 

@@ -2,12 +2,14 @@
 
 #include <vector>
 
+#include "character/CharacterPose.h"
 #include "character/PlayerClothingManager.h"
 #include "data/DataModel.h"
 #include "data/ShopItem.h"
 #include "engine/GameObject.h"
 #include "engine/ShapeRenderer.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animator.h"
 #include "engine/templates/Templates.h"
 #include "menus/IMenuCharacterLook.h"
 
@@ -16,12 +18,15 @@ namespace menus {
 namespace {
 
 void CollectPlaying(engine::GameObject& object, std::vector<engine::Component*>& playing) {
+  // A posed model keeps its pose and the animator that drives it.
+  const bool posed = object.GetComponent<character::CharacterPose>() != nullptr;
   for (const auto& component : object.components()) {
     engine::Component* part = component.get();
-    if (!dynamic_cast<engine::ShapeRenderer*>(part) && !dynamic_cast<data::ShopItem*>(part) &&
-        !dynamic_cast<character::PlayerClothingManager*>(part) && !dynamic_cast<IMenuCharacterLook*>(part)) {
-      playing.push_back(part);
-    }
+    const bool kept =
+        dynamic_cast<engine::ShapeRenderer*>(part) || dynamic_cast<data::ShopItem*>(part) ||
+        dynamic_cast<character::PlayerClothingManager*>(part) || dynamic_cast<IMenuCharacterLook*>(part) ||
+        dynamic_cast<character::CharacterPose*>(part) || (posed && dynamic_cast<engine::Animator*>(part));
+    if (!kept) playing.push_back(part);
   }
   for (engine::Transform* child : object.transform().children()) CollectPlaying(child->gameObject(), playing);
 }
@@ -66,6 +71,25 @@ bool PlayerShopPreview::IsUnlocked() const {
 
 IMenuCharacterLook* PlayerShopPreview::Look() const {
   return GetComponent<IMenuCharacterLook>();
+}
+
+engine::Animator* PlayerShopPreview::animator() const {
+  const auto* pose = GetComponentInChildren<character::CharacterPose>(true);
+  return pose ? pose->GetComponent<engine::Animator>() : nullptr;
+}
+
+engine::Animator* PlayerShopPreview::MenuAnimator() {
+  engine::Animator* model = animator();
+  if (model && !menuController_) menuController_ = model->SetController(MENU_CONTROLLER);
+  return menuController_ ? model : nullptr;
+}
+
+void PlayerShopPreview::SetAnimationSpeed(float speed) {
+  if (engine::Animator* model = MenuAnimator()) model->speed = speed;
+}
+
+void PlayerShopPreview::PlayMenuPose(std::string_view state) {
+  if (engine::Animator* model = MenuAnimator()) model->Play(state);
 }
 
 void PlayerShopPreview::ShowWeapon(std::string_view gunId) {

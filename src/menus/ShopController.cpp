@@ -144,6 +144,7 @@ void ShopController::OnShow() {
   Notice("");
   UpdateScrollViewContent();
   ApplyLastBoughtParams();
+  PoseMenuPlayer("MenuShow");
 }
 
 void ShopController::OnLeaveShop() {
@@ -156,8 +157,10 @@ void ShopController::OnLeaveShop() {
   const data::DataModel* catalog = data::DataModel::instance(world());
   engine::GameObject* stored = profile && catalog ? catalog->GetPlayerId(profile->SelectedPlayer()) : nullptr;
   const data::ShopItem* item = ItemOf(stored);
-  if (item && playerShopPreview && playerShopPreview->characterId != item->id) ReplaceMenuPlayer(item->id);
+  if (item && playerShopPreview && playerShopPreview->characterId != item->id)
+    ReplaceMenuPlayer(item->id, MENU_ANIMATION_SPEED);
   ApplyLastBoughtParams();
+  PoseMenuPlayer("MenuIdle");
 }
 
 bool ShopController::InSecondWeaponTab(const std::string& templateName) {
@@ -249,6 +252,7 @@ void ShopController::UpdateScrollViewContent() {
 
 void ShopController::FillButton(engine::GameObject& row, const data::ShopItem& item) {
   SetText(Child(row, "Name"), item.id);
+  if (engine::GameObject* icon = Child(row, "Icon")) IconOf(item).Draw(*icon);
   SetText(Child(row, "Price"), item.IsBought() ? "bought" : std::to_string(item.price));
   const data::DataModel* catalog = data::DataModel::instance(world());
   const int level = catalog ? catalog->PlayerLevelIndex() : 1;
@@ -256,6 +260,24 @@ void ShopController::FillButton(engine::GameObject& row, const data::ShopItem& i
     lock->SetActive(item.openingLevel >= level);
     SetText(Child(*lock, "Level"), std::to_string(item.openingLevel));
   }
+}
+
+ItemIcon ShopController::IconOf(const data::ShopItem& item) {
+  LookKind kind = LookKind::Hat;
+  // Look items are the menu rooster's own objects, which go with it: pictured each time.
+  if (LookKindOf(productMode, kind)) return ItemIcon::Of(item.gameObject());
+  auto known = icons_.find(item.id);
+  if (known != icons_.end()) return known->second;
+  ItemIcon icon;
+  auto& templates = world().Get<engine::Templates>();
+  engine::GameObject* model = templates.Exists(TemplateOf(item))
+                                  ? templates.Instantiate(TemplateOf(item), nullptr, std::nullopt, false)
+                                  : nullptr;
+  if (model) {
+    icon = ItemIcon::Of(*model);
+    world().Destroy(*model);
+  }
+  return icons_[item.id] = std::move(icon);
 }
 
 void ShopController::OnBtnChangeMode(ProductMode mode) {
@@ -310,7 +332,8 @@ void ShopController::OnShopItemButtonClick(data::ShopItem& item) {
     const data::GunInfo* record = catalog ? catalog->GetGunConfig(item.id) : nullptr;
     if (record && gunPropsWidget) gunPropsWidget->SetGun(*record);
   } else if (productMode == ProductMode::Players) {
-    ReplaceMenuPlayer(item.id);
+    ReplaceMenuPlayer(item.id, PICKED_ANIMATION_SPEED);
+    PoseMenuPlayer("MenuShow");
   } else if (LookKindOf(productMode, kind)) {
     IMenuCharacterLook* look = playerShopPreview ? playerShopPreview->Look() : nullptr;
     if (look) look->Wear(kind, item.id);
@@ -420,17 +443,17 @@ void ShopController::ApplyBought(data::ShopItem& item) {
 void ShopController::CreateMenuPlayer() {
   if (playerShopPreview) return;
   const data::StorageController* profile = data::StorageController::instance(world());
-  SpawnMenuPlayer(profile ? profile->SelectedPlayer() : "");
+  SpawnMenuPlayer(profile ? profile->SelectedPlayer() : "", MENU_ANIMATION_SPEED);
   ApplyLastBoughtParams();
 }
 
-void ShopController::ReplaceMenuPlayer(std::string_view characterId) {
+void ShopController::ReplaceMenuPlayer(std::string_view characterId, float animationSpeed) {
   if (PlayerShopPreview* old = playerShopPreview.Get()) world().Destroy(old->gameObject());
   playerShopPreview = nullptr;
-  SpawnMenuPlayer(characterId);
+  SpawnMenuPlayer(characterId, animationSpeed);
 }
 
-void ShopController::SpawnMenuPlayer(std::string_view characterId) {
+void ShopController::SpawnMenuPlayer(std::string_view characterId, float animationSpeed) {
   const data::DataModel* catalog = data::DataModel::instance(world());
   engine::GameObject* entry = catalog ? catalog->GetPlayerId(characterId) : nullptr;
   if (!entry) return;
@@ -441,7 +464,13 @@ void ShopController::SpawnMenuPlayer(std::string_view characterId) {
   const data::ShopItem* item = ItemOf(entry);
   preview.characterId = item ? item->id : entry->name();
   rooster->SetActive(true);
+  preview.SetAnimationSpeed(animationSpeed);
+  preview.PlayMenuPose("MenuIdle");
   playerShopPreview = &preview;
+}
+
+void ShopController::PoseMenuPlayer(std::string_view state) {
+  if (PlayerShopPreview* preview = playerShopPreview.Get()) preview->PlayMenuPose(state);
 }
 
 void ShopController::ApplyLastBoughtParams() {

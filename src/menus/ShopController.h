@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "menus/ItemIcon.h"
 #include "menus/ProductMode.h"
 
 namespace data {
@@ -46,6 +47,8 @@ class PlayerShopPreview;
 class ShopController : public engine::Component, public data::IShop {
  public:
   // Seconds the camera takes to a tab's pose.
+  static constexpr float MENU_ANIMATION_SPEED = 0;
+  static constexpr float PICKED_ANIMATION_SPEED = 0.5f;
   static constexpr float CAMERA_MOVE_TIME = 0.4f;
 
   static ShopController* instance(engine::World& world = engine::World::Current());
@@ -104,8 +107,12 @@ class ShopController : public engine::Component, public data::IShop {
   std::vector<data::ShopItem*> ItemsOf(ProductMode mode);
   void FillButton(engine::GameObject& row, const data::ShopItem& item);
   void ApplyBought(data::ShopItem& item);
-  void ReplaceMenuPlayer(std::string_view characterId);
-  void SpawnMenuPlayer(std::string_view characterId);
+  // The menu character's model plays its pose at this speed: the menu's own stands still, one picked
+  // on the characters' tab moves at half speed.
+  void ReplaceMenuPlayer(std::string_view characterId, float animationSpeed);
+  void SpawnMenuPlayer(std::string_view characterId, float animationSpeed);
+  // The menu character stands ("MenuIdle") or shows what the shop offers ("MenuShow").
+  void PoseMenuPlayer(std::string_view state);
   void BuildStandModel(engine::Ref<engine::GameObject>& holder, engine::Transform* pivot,
                        const data::ShopItem& item, std::string_view templateName);
   void DestroyShopCar();
@@ -115,8 +122,12 @@ class ShopController : public engine::Component, public data::IShop {
   void Notice(std::string text);
   // Whether the catalogue weapon's template sorts it into the second weapon tab.
   bool InSecondWeaponTab(const std::string& templateName);
+  // The picture of an item of the current tab: a look item's own shapes, or the model its catalogue
+  // template builds, pictured once for the shop's life.
+  ItemIcon IconOf(const data::ShopItem& item);
 
   std::map<std::string, bool> secondTab_;
+  std::map<std::string, ItemIcon> icons_;
   std::vector<core::Subscription> subscriptions_;
   std::vector<core::Subscription> rowClicks_;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "character/CharacterPose.h"
 #include "data/StorageController.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorControllerAsset.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -113,6 +115,46 @@ TEST_F(AnimatedRoom, HeldFireShootsOnceForEveryLoopOfTheAttackClipAtItsShotTime)
   for (CharacterMotor* copy : Everywhere()) {
     EXPECT_EQ(State(*copy, "TopMovement"), "Idle") << "the pistol's clip ends on its own";
     EXPECT_FALSE(copy->characterAnimation->IsInAttackMode());
+  }
+}
+
+// Under the fixed frame time each shot leaves on the frame whose stretch of clip time reaches the
+// attack clip's shot, once a loop: never a frame early, late or twice.
+TEST_F(AnimatedRoom, HeldFireShootsOnTheFrameThatReachesTheShotOfEachLoop) {
+  const weapons::BaseWeaponScript& pistol = *WeaponsOf(Owner()).CurrentWeapon;
+  engine::Animator& animator = AnimatorOf(Owner());
+  Owner().StartShoot(0);
+  ASSERT_TRUE(room.sim.RunUntil([&] { return State(Owner(), "TopMovement") == "Attack"; }, 2));
+  // The attack clip's shot, from the rooster's animation asset, as a place in its loop.
+  const engine::AnimatorLayer& top =
+      animator.controller()->layers.at(static_cast<size_t>(animator.controller()->FindLayer("TopMovement")));
+  const engine::AnimatorState& attack = top.states.at(static_cast<size_t>(top.FindState("Attack")));
+  const auto event = std::find_if(attack.events.begin(), attack.events.end(),
+                                  [](const engine::AnimationEvent& e) { return e.method == "ShootEvent"; });
+  ASSERT_NE(event, attack.events.end());
+  const float loop = attack.length;
+  const double frame = room.sim.FrameTime();
+  const float shot = event->time / loop;
+  std::vector<int> shotFrames;
+  std::vector<int> reachingFrames;
+  float before = animator.GetCurrentState("TopMovement").normalizedTime;
+  int ammo = pistol.ammo();
+  for (int f = 1; f <= 60; ++f) {
+    room.sim.Step();
+    const float now = animator.GetCurrentState("TopMovement").normalizedTime;
+    if (pistol.ammo() < ammo) shotFrames.push_back(f);
+    ammo = pistol.ammo();
+    // The frame's stretch (before, now] holds k + shot for some loop k.
+    const float reached = std::floor(now - shot + 1e-4f);
+    if (reached > std::floor(before - shot + 1e-4f)) reachingFrames.push_back(f);
+    before = now;
+  }
+  Owner().StopShooting();
+  // A second of fire is a little over three loops of the clip.
+  EXPECT_GE(shotFrames.size(), 3u);
+  EXPECT_EQ(shotFrames, reachingFrames);
+  for (size_t i = 1; i < shotFrames.size(); ++i) {
+    EXPECT_EQ(shotFrames[i] - shotFrames[i - 1], static_cast<int>(std::lround(loop / frame)));
   }
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "character/CharacterMotor.h"
+#include "character/CharacterPose.h"
 #include "character/PlayerClothingManager.h"
 #include "data/DataModel.h"
 #include "data/LocalAnalytics.h"
@@ -16,7 +18,12 @@
 #include "data/StoreKeys.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/ShapeRenderer.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animator.h"
+#include "engine/math/Quat.h"
+#include "engine/templates/Templates.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Ui.h"
 #include "menus/MenuRoom.h"
@@ -281,6 +288,95 @@ TEST_F(ShopTest, EveryTabListsItsCatalogueItems) {
   ASSERT_TRUE(room.Click(SHOP + "BackButton"));
   EXPECT_TRUE(room.Screens().IsINMainMenu());
   EXPECT_FALSE(room.Shows(SHOP + "GunPanel"));
+}
+
+// Every row pictures its item from the shapes of its model, in their colours, inside the icon; a bare
+// look has nothing to show.
+TEST_F(ShopTest, EveryRowsIconIsDrawnFromItsModelsShapes) {
+  engine::Templates& templates = World().Get<engine::Templates>();
+  for (int tab = 0; tab < 12; ++tab) {
+    ASSERT_TRUE(room.Click(SHOP + "Tab" + std::to_string(tab)));
+    const bool looks = tab >= 2 && tab <= 5;
+    for (size_t i = 0; i < Shop().tempList.size(); ++i) {
+      const data::ShopItem& item = *Shop().tempList[i];
+      const auto* frame = engine::Ui::Find(World(), SHOP + "Items/Row" + std::to_string(i) + "/Icon");
+      ASSERT_NE(frame, nullptr) << item.id;
+      std::vector<const engine::Widget*> pieces;
+      for (const engine::Transform* child : frame->transform().children())
+        pieces.push_back(child->gameObject().GetComponent<engine::Widget>());
+      // Only the bare look and an item whose template is missing from the content have nothing to show.
+      const bool modelled = looks ? i != 0 : templates.Exists(item.gameObject().name());
+      EXPECT_EQ(!pieces.empty(), modelled) << item.id;
+      const engine::Rect bounds = engine::Ui::CanvasRect(*frame, engine::Ui::DEFAULT_RESOLUTION);
+      for (const engine::Widget* piece : pieces) {
+        const engine::Rect rect = engine::Ui::CanvasRect(*piece, engine::Ui::DEFAULT_RESOLUTION);
+        EXPECT_GE(rect.min.x, bounds.min.x - 1.01f) << item.id;
+        EXPECT_LE(rect.max.x, bounds.max.x + 1.01f) << item.id;
+        EXPECT_GE(rect.min.y, bounds.min.y - 1.01f) << item.id;
+        EXPECT_LE(rect.max.y, bounds.max.y + 1.01f) << item.id;
+      }
+    }
+  }
+  // The top hat in the colours of its shapes, one piece each.
+  ASSERT_TRUE(room.Click(SHOP + "Tab2"));
+  const data::ShopItem* hat = nullptr;
+  for (const data::ShopItem* item : Shop().tempList) {
+    if (item->id == "TopHat") hat = item;
+  }
+  ASSERT_NE(hat, nullptr);
+  std::vector<engine::Color> drawn;
+  for (const engine::Transform* piece :
+       engine::Ui::FindObject(World(), Row("TopHat") + "/Icon")->transform().children())
+    drawn.push_back(piece->gameObject().GetComponent<engine::Panel>()->color);
+  const auto shapes = hat->gameObject().GetComponentsInChildren<engine::ShapeRenderer>(true);
+  ASSERT_EQ(drawn.size(), shapes.size());
+  for (const engine::ShapeRenderer* shape : shapes) {
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), shape->color), drawn.end());
+  }
+}
+
+// The menu rooster holds its menu pose still; in the shop it raises its wing to show what is on offer;
+// one picked on the characters' tab shows at half speed, so it moves.
+TEST_F(ShopTest, TheMenuRoosterStandsStillOnTheMenuShowsTheShopAndAPickedOneMoves) {
+  using character::CharacterPose;
+  const auto wing = [&] {
+    const auto* pose = Shop().playerShopPreview->GetComponentInChildren<CharacterPose>(true);
+    EXPECT_NE(pose, nullptr);
+    return pose ? pose->rightWing->localRotation() : engine::Quat::Identity();
+  };
+  const auto state = [&] { return Shop().playerShopPreview->animator()->GetCurrentState("Menu").name; };
+  const auto still = [&] {
+    const engine::Quat before = wing();
+    room.sim.RunFor(1);
+    return engine::Quat::Angle(before, wing()) < 0.01f;
+  };
+  ASSERT_NE(Shop().playerShopPreview->animator(), nullptr);
+  EXPECT_EQ(state(), "MenuShow");
+  EXPECT_EQ(Shop().playerShopPreview->animator()->speed, menus::ShopController::MENU_ANIMATION_SPEED);
+  EXPECT_TRUE(still());
+  const engine::Quat showing = wing();
+
+  ASSERT_TRUE(room.Click(SHOP + "BackButton"));
+  room.sim.Step();
+  EXPECT_EQ(state(), "MenuIdle");
+  EXPECT_TRUE(still());
+  EXPECT_GT(engine::Quat::Angle(showing, wing()), 0.8f * CharacterPose::SHOW_ANGLE);
+
+  SetLevel(2);
+  ASSERT_TRUE(room.Click(MAIN + "ShopButton"));
+  ASSERT_TRUE(room.Click(SHOP + "Tab1"));
+  ASSERT_TRUE(room.Click(Row("RoosterWhite")));
+  room.sim.Step();
+  ASSERT_EQ(Shop().playerShopPreview->characterId, "RoosterWhite");
+  EXPECT_EQ(state(), "MenuShow");
+  EXPECT_EQ(Shop().playerShopPreview->animator()->speed, menus::ShopController::PICKED_ANIMATION_SPEED);
+  EXPECT_FALSE(still());
+  // Leaving, the stored rooster comes back standing still.
+  ASSERT_TRUE(room.Click(SHOP + "BackButton"));
+  room.sim.Step();
+  EXPECT_EQ(Shop().playerShopPreview->characterId, "Rooster");
+  EXPECT_EQ(state(), "MenuIdle");
+  EXPECT_TRUE(still());
 }
 
 }  // namespace
