@@ -1,7 +1,6 @@
 #include "menus/AdsWidget.h"
 
 #include "data/DataModel.h"
-#include "data/NetworkManager.h"
 #include "data/RemotePictures.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -34,8 +33,7 @@ void AdsWidget::Awake() {
   }
   if (window) window->SetActive(false);
   if (closeButton) close_ = closeButton->onClick.Subscribe([this] { Close(); });
-  configs_ = data::NetworkManager::ConfigsLoaded(world()).Subscribe(
-      [this](const std::string& document) { OnConfigsLoaded(document); });
+  RemoteConfigListener::Awake();
 }
 
 void AdsWidget::OnConfigsLoaded(const std::string& document) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/Event.h"
-#include "engine/Component.h"
+#include "menus/RemoteConfigListener.h"
 
 namespace engine {
 class Button;
@@ -21,7 +21,7 @@ namespace menus {
 // once a run per app "Id"; until then, or when it cannot be had, the row's "Icon/Placeholder" shows), and
 // a click opening the page. The list's window shows only while the document asks for it; closing it
 // hides it for the rest of the run.
-class AdsWidget : public engine::Component {
+class AdsWidget : public RemoteConfigListener {
  public:
   engine::ScrollList* container = nullptr;
   engine::GameObject* window = nullptr;
@@ -31,11 +31,11 @@ class AdsWidget : public engine::Component {
 
   void Awake() override;
 
-  void OnConfigsLoaded(const std::string& document);
+  void OnConfigsLoaded(const std::string& document) override;
   void Close();
 
  private:
-  core::Subscription configs_, close_;
+  core::Subscription close_;
   std::vector<core::Subscription> rowClicks_;
 };
 

@@ -1,6 +1,5 @@
 #include "menus/NewGameBanner.h"
 
-#include "data/NetworkManager.h"
 #include "data/RemotePictures.h"
 #include "data/StoreKeys.h"
 #include "engine/GameObject.h"
@@ -18,8 +17,7 @@ void NewGameBanner::Awake() {
   Hide();
   if (tryButton) try_ = tryButton->onClick.Subscribe([this] { OnTryBtn(); });
   if (hideButton) hide_ = hideButton->onClick.Subscribe([this] { OnHideBtn(); });
-  configs_ = data::NetworkManager::ConfigsLoaded(world()).Subscribe(
-      [this](const std::string& document) { OnConfigsLoaded(document); });
+  RemoteConfigListener::Awake();
 }
 
 void NewGameBanner::OnConfigsLoaded(const std::string& document) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Event.h"
-#include "engine/Component.h"
+#include "menus/RemoteConfigListener.h"
 
 namespace engine {
 class Button;
@@ -19,7 +19,7 @@ namespace menus {
 // every platform) and was not acted on before ("HasTried" + its "Id" in the store). Its picture ("Image")
 // is downloaded once a run; until it arrives `previewImage`'s "Placeholder" shows, and when it cannot be
 // had the banner goes. Trying opens the link; either button hides the banner for good.
-class NewGameBanner : public engine::Component {
+class NewGameBanner : public RemoteConfigListener {
  public:
   std::string gameId;
   std::string gameUrl;
@@ -33,7 +33,7 @@ class NewGameBanner : public engine::Component {
 
   void Awake() override;
 
-  void OnConfigsLoaded(const std::string& document);
+  void OnConfigsLoaded(const std::string& document) override;
   void OnTryBtn();
   void OnHideBtn();
 
@@ -41,7 +41,7 @@ class NewGameBanner : public engine::Component {
   void Hide();
   void ShowPicture(const std::string& picture);
 
-  core::Subscription configs_, try_, hide_;
+  core::Subscription try_, hide_;
 };
 
 }  // namespace menus

@@ -2,7 +2,6 @@
 
 #include "data/AdsController.h"
 #include "data/DataModel.h"
-#include "data/NetworkManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
@@ -16,8 +15,7 @@ namespace menus {
 void NewVersionChecker::Awake() {
   if (updateButton) update_ = updateButton->onClick.Subscribe([this] { UpdateBtnClick(); });
   if (noThanksButton) noThanks_ = noThanksButton->onClick.Subscribe([this] { NoThanksBtn(); });
-  configs_ = data::NetworkManager::ConfigsLoaded(world()).Subscribe(
-      [this](const std::string& document) { OnConfigsLoaded(document); });
+  RemoteConfigListener::Awake();
 }
 
 void NewVersionChecker::OnConfigsLoaded(const std::string& document) {

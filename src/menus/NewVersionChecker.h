@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Event.h"
-#include "engine/Component.h"
+#include "menus/RemoteConfigListener.h"
 
 namespace engine {
 class Button;
@@ -17,7 +17,7 @@ namespace menus {
 // "v_and") than the connection's serviceGameVersion. That entry's "AdsPeriod" also sets the pause between
 // interstitials. Update shows this game's store page in `linkLabel` (the desktop opens no store); no thanks
 // hides the notice.
-class NewVersionChecker : public engine::Component {
+class NewVersionChecker : public RemoteConfigListener {
  public:
   engine::Button* updateButton = nullptr;
   engine::Button* noThanksButton = nullptr;
@@ -26,14 +26,14 @@ class NewVersionChecker : public engine::Component {
 
   void Awake() override;
 
-  void OnConfigsLoaded(const std::string& document);
+  void OnConfigsLoaded(const std::string& document) override;
   void UpdateBtnClick();
   void NoThanksBtn();
 
  private:
   void ShowPrompt(bool show);
 
-  core::Subscription configs_, update_, noThanks_;
+  core::Subscription update_, noThanks_;
 };
 
 }  // namespace menus

@@ -11,6 +11,7 @@
 #include "data/AdsController.h"
 #include "data/AdsState.h"
 #include "data/DataModel.h"
+#include "data/NetworkManager.h"
 #include "data/StoreKeys.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollList.h"
@@ -160,6 +161,34 @@ TEST(PromotionsTest, TheListShowsTheOtherGamesWithTheirIconsOpensTheirPagesAndSt
   ASSERT_TRUE(room.OpenPromotedMenu());
   EXPECT_FALSE(room.Shows(GAMES + "Caption")) << "closed for the rest of the run";
   EXPECT_FALSE(room.Shows(GAMES + "Games/Row0"));
+}
+
+// The answer can come while the loading window still covers the menu, before the screens wake.
+TEST(PromotionsTest, ADocumentThatArrivesBeforeTheMenuWakesIsShownWhenItDoes) {
+  PromoServer server;
+  server.Serve("/config",
+               R"({"IsAdsActive": true, "Apps": [)" +
+                   App("com.rooster.farm", R"("Name": "Rooster Farm", "UrlAndroid": "http://a/farm")") +
+                   "]}");
+  PromoRoom room(server);
+  std::vector<bool> menuShownOnArrival;
+  const core::Subscription arrival =
+      data::NetworkManager::ConfigsLoaded(room.World()).Subscribe([&](const std::string&) {
+        menuShownOnArrival.push_back(room.Shows(MAIN + "TeamFightButton"));
+      });
+  room.World().LoadScene("MainMenu");
+  room.sim.Step();  // the fetch leaves
+  // The answer waits for the world's next frame, which hands it over at its start.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (server.Requests("/config") == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  room.sim.Step();
+  ASSERT_EQ(menuShownOnArrival, std::vector<bool>{false}) << "handed over before the menu woke";
+  ASSERT_TRUE(room.InMainMenu());
+  EXPECT_TRUE(room.Shows(GAMES + "Caption"));
+  EXPECT_EQ(room.Ui().TextOf(GAMES + "Games/Row0/Name"), "Rooster Farm");
+  EXPECT_EQ(room.GameRows(), 1u) << "handed to the list once";
 }
 
 TEST(PromotionsTest, TheUpdateNoticeShowsOnlyWhenOurVersionIsOlderThanTheNewestOnThisPlatform) {
