@@ -144,9 +144,57 @@ def main_menu():
         text("Link", widget(0, 70, 900, 30, (0.5, 0)), "", 18, "Center", GREY),
         text("Version", widget(-10, 6, 300, 24, (1, 0)), "", 14, "Right", GREY),
         rate,
+        *promotions(),
     ]
     # The screen shown first, with nowhere to go back to; clear, so that the rooster on its stand shows.
     return node("MainMenuScreen", [fill(raycastTarget=False), {"type": "MainMenuScreen", "fields": fields}], children)
+
+
+def promotions():
+    """The main menu's parts that the remote configuration fills: the update notice, the new-game banner and
+    the list of the maker's other games. A picture not downloaded (yet) shows its placeholder."""
+    def picture(name, rect):
+        return node(name, [rect, {"type": "Image", "fields": {"color": [0.24, 0.27, 0.36, 1]}}], [
+            text("Placeholder", fill(), "?", 30, "Center", GREY)])
+    notice = node("UpdateChecker", [fill(raycastTarget=False),
+                                    {"type": "NewVersionChecker",
+                                     "fields": {"updateButton": "Prompt/UpdateButton",
+                                                "noThanksButton": "Prompt/NoThanksButton", "linkLabel": "../Link"}}], [
+        panel("Prompt", widget(0, -110, 520, 130, (0.5, 1)), WINDOW, [
+            text("Message", widget(0, -8, 500, 60, (0.5, 1)), "New version available.\nIt's better to update", 22,
+                 "Center", key="new_version_msg"),
+            button("UpdateButton", widget(-100, 10, 170, 46, (0.5, 0)), "Update", key="update"),
+            button("NoThanksButton", widget(100, 10, 170, 46, (0.5, 0)), "Not now", QUIET_BUTTON,
+                   key="not_now_update"),
+        ], active=False)])
+    banner = node("NewGameBanner", [fill(raycastTarget=False),
+                                    {"type": "NewGameBanner",
+                                     "fields": {"previewImage": "Window/Picture", "gameTitle": "Window/Title",
+                                                "window": "Window", "tryButton": "Window/TryButton",
+                                                "hideButton": "Window/HideButton", "linkLabel": "../Link"}}], [
+        panel("Window", widget(40, -200, 320, 180, (0, 1)), WINDOW, [
+            text("Caption", widget(140, -10, 140, 26, (0, 1)), "New game!", 18, "Left", GOLD),
+            picture("Picture", widget(10, -10, 120, 120, (0, 1))),
+            text("Title", widget(140, -40, 170, 60, (0, 1)), "", 22, "Left"),
+            button("TryButton", widget(140, 12, 120, 44, (0, 0)), "Try it"),
+            button("HideButton", widget(-6, -6, 32, 32, (1, 1)), "x", QUIET_BUTTON, 18),
+        ], active=False)])
+    row = node("RowTemplate", [widget(0, 0, 280, 64, (0.5, 1)), {"type": "Panel", "fields": {"color": QUIET_BUTTON}},
+                               {"type": "Button"}], [
+        picture("Icon", widget(4, 0, 56, 56, (0, 0.5))),
+        text("Name", widget(70, 0, 200, 56, (0, 0.5)), "", 20),
+    ])
+    games = node("MoreGames", [fill(raycastTarget=False),
+                               {"type": "AdsWidget",
+                                "fields": {"container": "Window/Games", "window": "Window",
+                                           "closeButton": "Window/CloseButton", "linkLabel": "../Link"}}], [
+        panel("Window", widget(-40, -120, 300, 340, (1, 1)), WINDOW, [
+            text("Caption", widget(10, -6, 240, 34, (0, 1)), "More games", 22, "Left", GOLD),
+            button("CloseButton", widget(-6, -6, 32, 32, (1, 1)), "x", QUIET_BUTTON, 18),
+            node("Games", [widget(0, -44, 280, 286, (0.5, 1)), {"type": "ScrollList", "fields": {"spacing": 6}}],
+                 [row]),
+        ], active=False)])
+    return [notice, banner, games]
 
 
 def settings():

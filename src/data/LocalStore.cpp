@@ -90,25 +90,24 @@ void LocalStore::UsePurchaseService(std::unique_ptr<IPurchaseService> service, e
   state.purchases = std::move(service);
   state.purchaseCompleted =
       state.purchases->PurchaseCompleted.Subscribe([&world](const PurchasedProduct& product) {
-        OnCoinsPackPurchaced(&product, world);
-        UpdateAfterIAP(world);
+        if (OnCoinsPackPurchaced(&product, world)) UpdateAfterIAP(world);
       });
 }
 
-void LocalStore::OnCoinsPackPurchaced(const PurchasedProduct* product, engine::World& world) {
-  if (!product) return;
+bool LocalStore::OnCoinsPackPurchaced(const PurchasedProduct* product, engine::World& world) {
+  if (!product) return false;
   engine::Logger& log = world.logger();
   log.Write(engine::LogLevel::Debug, "PROD = " + product->id);
   if (product->transactionId.empty()) {
     log.Write(engine::LogLevel::Error, "A purchase without a transaction id is not credited: " + product->id);
-    return;
+    return false;
   }
   engine::KeyValueStore& store = world.Get<engine::KeyValueStore>();
   const std::string credited = StoreKeys::CreditedPurchase(product->transactionId);
   if (store.GetInt(credited) == 1) {
     log.Write(engine::LogLevel::Debug, "Purchase " + product->transactionId + " was credited before");
     purchaseService(world).ConfirmPendingPurchase(product->transactionId);
-    return;
+    return false;
   }
   // The coins, the flag and the transaction reach the file in one save: after a kill the purchase
   // is either wholly credited (and only confirmed when delivered again) or not at all.
@@ -120,6 +119,7 @@ void LocalStore::OnCoinsPackPurchaced(const PurchasedProduct* product, engine::W
   IAPCompleted(world).Invoke();
   // Unsaved, it stays pending: delivered again at the next start, it finds itself credited or not.
   if (saved) purchaseService(world).ConfirmPendingPurchase(product->transactionId);
+  return true;
 }
 
 void LocalStore::UpdateAfterIAP(engine::World& world) {

@@ -64,8 +64,9 @@ class LocalStore : public engine::Component {
   // A purchase completed: credits the pack's coins and marks real money spent (also for another
   // product), keeps the transaction id with them in one save, raises IAPCompleted, then confirms the
   // purchase to the service. A transaction already credited is only confirmed again; none (null)
-  // or one without a transaction id credits nothing.
-  static void OnCoinsPackPurchaced(const PurchasedProduct* product,
+  // or one without a transaction id credits nothing (the latter refused with an error line). True when
+  // this call credited the purchase.
+  static bool OnCoinsPackPurchaced(const PurchasedProduct* product,
                                    engine::World& world = engine::World::Current());
   // In the menu scene, the shop (an IShop singleton) shows what the purchase changed.
   static void UpdateAfterIAP(engine::World& world = engine::World::Current());

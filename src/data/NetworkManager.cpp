@@ -12,6 +12,10 @@ const std::string& NetworkManager::cachedResponse(engine::World& world) {
   return world.Get<RemoteConfigState>().cachedResponse;
 }
 
+const std::string& NetworkManager::loadedResponse(engine::World& world) {
+  return world.Get<RemoteConfigState>().loadedResponse;
+}
+
 core::Event<const std::string&>& NetworkManager::ConfigsLoaded(engine::World& world) {
   return world.Get<RemoteConfigState>().ConfigsLoaded;
 }
@@ -19,7 +23,7 @@ core::Event<const std::string&>& NetworkManager::ConfigsLoaded(engine::World& wo
 void NetworkManager::Start() {
   RemoteConfigState& state = world().Get<RemoteConfigState>();
   if (!state.cachedResponse.empty()) {
-    state.ConfigsLoaded.Invoke(state.cachedResponse);
+    state.HandOut(state.cachedResponse);
     return;
   }
   if (!state.fetching) Fetch();
@@ -62,7 +66,7 @@ void NetworkManager::Arrived(engine::World& world, const std::string& url, const
   state.fetching = false;
   state.cachedResponse = text;
   world.Get<engine::KeyValueStore>().SetString(LAST_GOOD_KEY, text);
-  state.ConfigsLoaded.Invoke(state.cachedResponse);
+  state.HandOut(state.cachedResponse);
 }
 
 void NetworkManager::Refuse(engine::World& world, const std::string& url, const std::string& reason) {
@@ -74,7 +78,7 @@ void NetworkManager::Refuse(engine::World& world, const std::string& url, const 
   world.logger().Write(engine::LogLevel::Warning,
                        "remote configuration from " + url + " refused: " + reason +
                            (usable ? "; the last good one stays" : "; the defaults stay"));
-  if (usable) state.ConfigsLoaded.Invoke(lastGood);
+  if (usable) state.HandOut(lastGood);
 }
 
 }  // namespace data

@@ -28,6 +28,9 @@ class NetworkManager : public engine::Component {
   void Update() override;
 
   static const std::string& cachedResponse(engine::World& world = engine::World::Current());
+  // The document ConfigsLoaded handed over last in this run (empty before the first), for a component
+  // that wakes after it was raised.
+  static const std::string& loadedResponse(engine::World& world = engine::World::Current());
   static core::Event<const std::string&>& ConfigsLoaded(engine::World& world = engine::World::Current());
 
  private:

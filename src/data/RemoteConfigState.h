@@ -25,6 +25,13 @@ class RemoteConfigState : public engine::WorldService {
   double deadline = 0;
   // The document for the menu's components, each time a menu is built.
   core::Event<const std::string&> ConfigsLoaded;
+  // The document ConfigsLoaded handed over last in this run; empty before the first.
+  std::string loadedResponse;
+
+  void HandOut(const std::string& document) {
+    loadedResponse = document;
+    ConfigsLoaded.Invoke(loadedResponse);
+  }
 };
 
 }  // namespace data

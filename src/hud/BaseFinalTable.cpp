@@ -12,7 +12,9 @@
 #include "engine/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
+#include "hud/TeamPlayerRowFinal.h"
 #include "match/GameController.h"
 
 namespace hud {
@@ -26,11 +28,15 @@ int BaseFinalTable::FragsReward(int frags, int fragsSum, int count) {
 void BaseFinalTable::Awake() {
   if (playAgainButton) playAgainClicked_ = playAgainButton->onClick.Subscribe([this] { OnPlayAgain(); });
   if (menuButton) menuClicked_ = menuButton->onClick.Subscribe([this] { OnLoadMenu(); });
+  countersRestarted_ = character::CharacterMotor::CountersRestarted(world()).Subscribe(
+      [this](character::CharacterMotor& character,
+             const character::CharacterMotor::PeriodCounters& counters) { Revise(character, counters); });
 }
 
 void BaseFinalTable::Show() {
   gameObject().SetActive(true);
   if (lockPanel) lockPanel->SetActive(true);
+  shownRows_.clear();
   Grant(Build());
   StartRoutine(UnlockLater());
   data::AdsController::ShowAdsOnGameFinished(0, world());
@@ -51,6 +57,26 @@ void BaseFinalTable::OnPlayAgain() {
 void BaseFinalTable::OnLoadMenu() {
   if (match::GameController* controller = match::GameController::instance(world())) {
     controller->GoToMainMenu();
+  }
+}
+
+TeamPlayerRowFinal* BaseFinalTable::AddPlayerRow(engine::ScrollList* list,
+                                                 character::CharacterMotor& character) {
+  engine::GameObject* row = list ? list->AddRow() : nullptr;
+  if (!row) return nullptr;
+  TeamPlayerRowFinal& entry = TeamPlayerRowFinal::Attach(*row);
+  entry.Set(character);
+  shownRows_.push_back({&character, &entry});
+  return &entry;
+}
+
+void BaseFinalTable::Revise(const character::CharacterMotor& character,
+                            const character::CharacterMotor::PeriodCounters& counters) {
+  if (!gameObject().activeInHierarchy()) return;
+  for (ShownRow& shown : shownRows_) {
+    if (shown.character.Get() != &character || shown.revised) continue;
+    shown.revised = true;
+    if (shown.row) shown.row->SetCounters(counters);
   }
 }
 

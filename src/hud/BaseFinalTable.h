@@ -1,27 +1,35 @@
 #pragma once
 
+#include <vector>
+
+#include "character/CharacterMotor.h"
 #include "core/Event.h"
 #include "core/TeamID.h"
 #include "engine/Component.h"
+#include "engine/Object.h"
 #include "engine/Routine.h"
 
 namespace engine {
 class Button;
 class GameObject;
+class ScrollList;
 class Text;
 }  // namespace engine
 
-namespace character {
-class CharacterMotor;
-}
-
 namespace hud {
+
+class TeamPlayerRowFinal;
 
 // What the final tables of a period share: shown when a period ends and rebuilt from scratch each
 // time, they grant the local player's reward in coins and experience once per period (however often
 // the table is shown for it), saving the profile at once, and offer to play again or to go back to the
 // menu. The lock panel covers the buttons while the table is being prepared. Each showing is a match
 // end for the advertising schedule (data::AdsController::ShowAdsOnGameFinished).
+//
+// While a table shows, a character's row takes the counters its owner had when it started them again
+// from 0 (character::CharacterMotor::CountersRestarted, the first restart after the table was built):
+// an update the owner sent just before the period's end may reach this client only after the table was
+// built, but always before that restart. The reward granted at the period's end stays as it was.
 class BaseFinalTable : public engine::Component {
  public:
   // Seconds the lock panel covers the buttons, unless a table says otherwise.
@@ -67,15 +75,28 @@ class BaseFinalTable : public engine::Component {
   // ended period (-1 without a controller).
   virtual int RewardPeriod() const;
 
+  // A row for the character at the end of the list, filled from it and revised while the table shows;
+  // null when the list cannot make one.
+  TeamPlayerRowFinal* AddPlayerRow(engine::ScrollList* list, character::CharacterMotor& character);
+
   float unlockDelay = UNLOCK_DELAY;
 
  private:
+  struct ShownRow {
+    engine::Ref<character::CharacterMotor> character;
+    engine::Ref<TeamPlayerRowFinal> row;
+    bool revised = false;
+  };
+  void Revise(const character::CharacterMotor& character,
+              const character::CharacterMotor::PeriodCounters& counters);
+
   void Grant(const Reward& reward);
   engine::Routine UnlockLater();
 
   // The match period whose reward was granted (-1: none yet).
   int rewardedPeriod_ = -1;
-  core::Subscription playAgainClicked_, menuClicked_;
+  std::vector<ShownRow> shownRows_;
+  core::Subscription playAgainClicked_, menuClicked_, countersRestarted_;
 };
 
 }  // namespace hud

@@ -24,9 +24,7 @@ BaseFinalTable::Reward FinalTable::Build() {
   if (winnerText) winnerText->text = listed.empty() ? "" : "Winner: " + listed.front()->playerInfo.name;
   for (size_t i = 0; i < listed.size(); ++i) {
     const character::CharacterMotor& character = *listed[i];
-    engine::GameObject* row = scrollContent ? scrollContent->AddRow() : nullptr;
-    TeamPlayerRowFinal* entry = row ? &TeamPlayerRowFinal::Attach(*row) : nullptr;
-    if (entry) entry->Set(character);
+    TeamPlayerRowFinal* entry = AddPlayerRow(scrollContent, *listed[i]);
     if (!character.IsMine()) continue;
     if (entry) entry->HighlightAsSelf();
     reward.coins = reward.exp = FragsReward(character.fragsCount, fragsSum, static_cast<int>(listed.size()));

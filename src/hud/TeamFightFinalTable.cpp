@@ -27,12 +27,10 @@ BaseFinalTable::Reward TeamFightFinalTable::Build() {
   const std::vector<character::CharacterMotor*> listed = ByFrags(controller->AllPlayersNotDublicated());
   int fragsSum = 0;
   for (const character::CharacterMotor* character : listed) fragsSum += character->fragsCount;
-  for (const character::CharacterMotor* character : listed) {
+  for (character::CharacterMotor* character : listed) {
     engine::ScrollList* list =
         character->myTeam == core::TeamID::TeamA ? teamAPlayersScrollContent : teamBPlayersScrollContent;
-    engine::GameObject* row = list ? list->AddRow() : nullptr;
-    TeamPlayerRowFinal* entry = row ? &TeamPlayerRowFinal::Attach(*row) : nullptr;
-    if (entry) entry->Set(*character);
+    TeamPlayerRowFinal* entry = AddPlayerRow(list, *character);
     if (character != our) continue;
     if (entry) entry->HighlightAsSelf();
     reward.coins = reward.exp =

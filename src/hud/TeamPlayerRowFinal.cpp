@@ -42,10 +42,15 @@ TeamPlayerRowFinal& TeamPlayerRowFinal::Attach(engine::GameObject& row) {
 void TeamPlayerRowFinal::Set(const character::CharacterMotor& character) {
   if (playerName) playerName->text = character.playerInfo.name;
   if (playerIcon) playerIcon->sprite = character.playerInfo.playerIcon;
-  Write(kills, character.fragsCount);
-  Write(killAssists, character.playerInfo.killAssistsCount);
-  Write(deaths, character.playerInfo.deathCount);
-  Write(score, character.playerInfo.score);
+  SetCounters({character.fragsCount, character.playerInfo.killAssistsCount, character.playerInfo.deathCount,
+               character.playerInfo.score});
+}
+
+void TeamPlayerRowFinal::SetCounters(const character::CharacterMotor::PeriodCounters& counters) {
+  Write(kills, counters.kills);
+  Write(killAssists, counters.assists);
+  Write(deaths, counters.deaths);
+  Write(score, counters.score);
 }
 
 void TeamPlayerRowFinal::HighlightAsSelf() {

@@ -2,12 +2,9 @@
 
 #include <vector>
 
+#include "character/CharacterMotor.h"
 #include "engine/Component.h"
 #include "engine/math/Color.h"
-
-namespace character {
-class CharacterMotor;
-}
 
 namespace engine {
 class GameObject;
@@ -38,6 +35,8 @@ class TeamPlayerRowFinal : public engine::Component {
   static TeamPlayerRowFinal& Attach(engine::GameObject& row);
 
   void Set(const character::CharacterMotor& character);
+  // Writes the four counters only.
+  void SetCounters(const character::CharacterMotor::PeriodCounters& counters);
   void HighlightAsSelf();
 };
 

@@ -3,12 +3,14 @@
 #include "data/LocalizedLabel.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Widget.h"
+#include "menus/AdsWidget.h"
 #include "menus/EnterPasswordPanel.h"
 #include "menus/FreeMoneyScreen.h"
 #include "menus/GameConnectionScreen.h"
@@ -16,6 +18,8 @@
 #include "menus/GunPropsWidget.h"
 #include "menus/LoadingScene.h"
 #include "menus/MainMenuScreen.h"
+#include "menus/NewGameBanner.h"
+#include "menus/NewVersionChecker.h"
 #include "menus/PlayerLevelWidget.h"
 #include "menus/ReviewGameWidget.h"
 #include "menus/ScreenManager.h"
@@ -25,6 +29,34 @@
 #include "menus/StoreScreen.h"
 
 namespace menus {
+
+namespace {
+
+// The remote configuration's screens of the main menu.
+void RegisterPromotionComponents(engine::ComponentRegistry& registry) {
+  registry.Register<AdsWidget>("AdsWidget")
+      .Field("container", &AdsWidget::container)
+      .Field("window", &AdsWidget::window)
+      .Field("closeButton", &AdsWidget::closeButton)
+      .Field("linkLabel", &AdsWidget::linkLabel);
+
+  registry.Register<NewGameBanner>("NewGameBanner")
+      .Field("gameId", &NewGameBanner::gameId)
+      .Field("gameUrl", &NewGameBanner::gameUrl)
+      .Field("previewImage", &NewGameBanner::previewImage)
+      .Field("gameTitle", &NewGameBanner::gameTitle)
+      .Field("window", &NewGameBanner::window)
+      .Field("tryButton", &NewGameBanner::tryButton)
+      .Field("hideButton", &NewGameBanner::hideButton)
+      .Field("linkLabel", &NewGameBanner::linkLabel);
+
+  registry.Register<NewVersionChecker>("NewVersionChecker")
+      .Field("updateButton", &NewVersionChecker::updateButton)
+      .Field("noThanksButton", &NewVersionChecker::noThanksButton)
+      .Field("linkLabel", &NewVersionChecker::linkLabel);
+}
+
+}  // namespace
 
 void RegisterMenuComponents(engine::ComponentRegistry& registry) {
   registry.Register<ScreenManager>("ScreenManager")
@@ -173,6 +205,8 @@ void RegisterMenuComponents(engine::ComponentRegistry& registry) {
       .Field("laterButton", &ReviewGameWidget::laterButton)
       .Field("neverButton", &ReviewGameWidget::neverButton)
       .Field("linkLabel", &ReviewGameWidget::linkLabel);
+
+  RegisterPromotionComponents(registry);
 }
 
 }  // namespace menus

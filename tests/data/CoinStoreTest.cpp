@@ -187,6 +187,29 @@ TEST(CoinStore, APurchaseInAMatchIsCreditedAndTheShopRefreshesOnlyInTheMenu) {
   EXPECT_EQ(store.balance(), LocalStore::START_BALANCE + 200);
 }
 
+// The purchase service reports a completed purchase without its transaction id: nothing could keep it
+// from being credited again, so it is refused with an error line, and nothing changes.
+TEST(CoinStore, APurchaseReportedWithoutATransactionIdIsRefusedAndLogged) {
+  StoreMenu store;
+  FakeShop& shop = store.menu.world().CreateObject("Shop").AddComponent<FakeShop>();
+  store.service->PurchaseCompleted.Invoke(PurchasedProduct{Product(".1000coins"), ""});
+  EXPECT_EQ(store.balance(), LocalStore::START_BALANCE);
+  EXPECT_FALSE(LocalStore::HasEverBoughtByRealMoney(store.menu.world()));
+  EXPECT_EQ(store.iapCompleted, 0);
+  EXPECT_EQ(shop.refreshes, 0);
+  int refusals = 0;
+  for (const auto& line : store.menu.world().logger().Lines()) {
+    refusals += line.level == engine::LogLevel::Error &&
+                line.text == "A purchase without a transaction id is not credited: " + Product(".1000coins");
+  }
+  EXPECT_EQ(refusals, 1);
+  // The next purchase, with its id, is credited as ever.
+  store.service->SetAnswer(LocalPurchaseService::Answer::Succeed);
+  store.service->Buy(Product(".1000coins"));
+  EXPECT_EQ(store.balance(), LocalStore::START_BALANCE + 1000);
+  EXPECT_EQ(shop.refreshes, 1);
+}
+
 TEST(CoinStore, APendingPurchaseIsDeliveredAfterARestartAndABadPendingFileIsRefused) {
   TempDir dir("restart");
   const std::string path = dir.Path("profile.db");

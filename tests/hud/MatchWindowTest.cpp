@@ -106,6 +106,46 @@ TEST_F(MatchWindow, TheDeathmatchTableSortsByFragsKeepingTiesInOrderAndRewardsOn
   EXPECT_EQ(data::DataModel::PlayerExp(world), exp + 5);
 }
 
+// Client 0 makes a kill as the period ends, on a slow link: the others build their tables before its
+// update arrives, and take the row with that kill when client 0 starts its counters again from 0.
+TEST_F(MatchWindow, AKillWhoseUpdateArrivesAfterThePeriodsEndShowsInEveryClientsTable) {
+  Open(3);
+  for (size_t i = 0; i < 3; ++i) Enter(i, GameMode::PvP);
+  ASSERT_TRUE(game().sim.RunUntil([&] {
+    return Controller(0).Players.size() == 3 && Controller(1).Players.size() == 3 &&
+           Controller(2).Players.size() == 3;
+  }));
+  const std::string killer = Our(0)->playerInfo.name;
+  game().sim.Link(0).SetConditions(service::LinkConditions{.latency = 0.3});
+  const core::Subscription kill =
+      GameController::MatchFinidhed(game().World(0)).Subscribe([&] { Our(0)->HandleMakeKill(); });
+  // The kills client i's table shows for client 0's rooster.
+  const auto killsShown = [&](size_t i) {
+    for (int row = 0; row < 3; ++row) {
+      const std::string at = "DmFinalTable/PlayersList/Row" + std::to_string(row) + "/";
+      if (Text(i, at + "Name") == killer) return Text(i, at + "Kills");
+    }
+    return std::string("no row");
+  };
+  const int period = Controller(1).prevMatchIndex;
+  ASSERT_TRUE(game().sim.RunUntil(
+      [&] {
+        return Controller(0).prevMatchIndex > period && Controller(1).prevMatchIndex > period &&
+               Controller(2).prevMatchIndex > period;
+      },
+      6));
+  EXPECT_EQ(killsShown(0), "1");
+  EXPECT_EQ(killsShown(1), "0") << "the update is still on its way";
+  EXPECT_EQ(killsShown(2), "0") << "the update is still on its way";
+
+  game().sim.RunFor(GameController::MATCH_FINISHED_DELAY + 0.7);
+  ASSERT_EQ(Our(0)->fragsCount, 0) << "client 0 started its counters again";
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_TRUE(engine::UiDriver(game().World(i)).IsVisible(std::string(WINDOW) + "DmFinalTable")) << i;
+    EXPECT_EQ(killsShown(i), "1") << "client " << i;
+  }
+}
+
 TEST_F(MatchWindow, TheLiveDeathmatchListFollowsTheScores) {
   Open(2);
   for (size_t i = 0; i < 2; ++i) Enter(i, GameMode::PvP);
