@@ -25,7 +25,9 @@ namespace sandbox {
 // (PET_LOCK_SECONDS for a pet, after which the window closes).
 //
 // Built on its first frame under its own object: "OpenButton", "Window/Tabs/<category name>",
-// "Window/Items/<template>", "LoadingLock".
+// "Window/Items/<template>", "LoadingLock", and the touch panel of the local player's sandbox controls
+// (InventoryInputController, which shows it on touch devices): "Controls/SelectButton",
+// "DeselectButton", "RemoveButton", "ThrowButton", "RotationPad", "PlusButton", "MinusButton".
 class InventaryWidget : public engine::Component {
  public:
   static constexpr float LOCK_SECONDS = 0.9f;
@@ -34,6 +36,7 @@ class InventaryWidget : public engine::Component {
   engine::GameObject* window = nullptr;
   engine::GameObject* mainCallBtn = nullptr;
   engine::GameObject* loadingLockPanel = nullptr;
+  engine::GameObject* controls = nullptr;
   engine::Transform* categoriesTabsContainer = nullptr;
   engine::Transform* itemsContainer = nullptr;
   std::vector<engine::GameObject*> items;
@@ -47,6 +50,7 @@ class InventaryWidget : public engine::Component {
   void HideLoadingLock();
 
  private:
+  void BuildControls();
   void Fill(const data::InventoryCategory& category);
   void OnItemTap(const data::InventoryCategoryItem& item);
 
