@@ -46,8 +46,7 @@ engine::Button& AddButton(engine::World& world, const std::string& name, const s
 
 bool Allowed(engine::World& world, data::InventoryCategoryType type) {
   const match::ArenaScript* arena = match::ArenaScript::instance(world);
-  return type != data::InventoryCategoryType::Vehicles &&
-         type != data::InventoryCategoryType::OtherVehicles && type != data::InventoryCategoryType::Horses &&
+  return type != data::InventoryCategoryType::OtherVehicles && type != data::InventoryCategoryType::Horses &&
          (!arena || arena->IsCategoryAllowed(type));
 }
 
@@ -121,7 +120,7 @@ void InventaryWidget::Fill(const data::InventoryCategory& category) {
   items.clear();
   int index = 0;
   for (const data::InventoryCategoryItem& item : category.items) {
-    if (!item.object || !Allowed(world(), item.category)) continue;
+    if (!Allowed(world(), item.category) || !PlayerInventaryManager::Placeable(world(), item)) continue;
     const Vec2 place(static_cast<float>(index % 5) * 124, -static_cast<float>(index / 5) * (ROW + 4));
     ++index;
     engine::Button& button = AddButton(world(), item.object->name(), item.object->name(), *itemsContainer,

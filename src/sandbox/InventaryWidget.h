@@ -19,7 +19,8 @@ class Transform;
 namespace sandbox {
 
 // The sandbox catalogue of the game window, shown in Sandbox matches only: an open button, and a window
-// with a tab per catalogue category the arena allows and a button per object of the chosen category
+// with a tab per catalogue category the arena allows (aircraft and horses aside, which the sandbox does
+// not place) and a button per object of the chosen category that the sandbox places
 // (named after its template, with a "Lock" badge while its shop item is not bought). A tap on a bought
 // object asks the local player's hands to create it and blocks the window for LOCK_SECONDS
 // (PET_LOCK_SECONDS for a pet, after which the window closes).

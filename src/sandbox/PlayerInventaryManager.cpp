@@ -53,21 +53,6 @@ bool IsVehicle(data::InventoryCategoryType category) {
          category == data::InventoryCategoryType::Horses;
 }
 
-// A catalogue entry the sandbox places: every object but the vehicles, and of those the cars and
-// motorbikes whose templates are sandbox vehicles.
-bool Placeable(engine::World& world, const data::InventoryCategoryItem& item) {
-  if (!item.object) return false;
-  if (item.category != data::InventoryCategoryType::Vehicles) return !IsVehicle(item.category);
-  std::string error;
-  const auto file = world.Get<engine::Templates>().Load(item.object->name(), error);
-  if (!file) return false;
-  for (const engine::ComponentDesc& component : file->root().components) {
-    const std::string& type = component.type->name();
-    if (type == "InventoryCarObject" || type == "InventoryMotoObject") return true;
-  }
-  return false;
-}
-
 // The placed vehicles the master client may remove to make room: those nobody holds or drives.
 std::vector<InventoryCarObject*> FreeCars(engine::World& world) {
   std::vector<InventoryCarObject*> free;
@@ -164,6 +149,19 @@ int PlayerInventaryManager::OwnViewId() const {
 engine::Transform& PlayerInventaryManager::AimOrigin() {
   if (const auto* weapons = GetComponent<weapons::PlayerWeaponManager>()) return weapons->FirstBulletPivot();
   return *itemPivotContainer;
+}
+
+bool PlayerInventaryManager::Placeable(engine::World& world, const data::InventoryCategoryItem& item) {
+  if (!item.object) return false;
+  if (item.category != data::InventoryCategoryType::Vehicles) return !IsVehicle(item.category);
+  std::string error;
+  const auto file = world.Get<engine::Templates>().Load(item.object->name(), error);
+  if (!file) return false;
+  for (const engine::ComponentDesc& component : file->root().components) {
+    const std::string& type = component.type->name();
+    if (type == "InventoryCarObject" || type == "InventoryMotoObject") return true;
+  }
+  return false;
 }
 
 void PlayerInventaryManager::CreateItem(std::string_view templateName) {

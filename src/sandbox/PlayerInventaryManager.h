@@ -16,6 +16,10 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace data {
+struct InventoryCategoryItem;
+}
+
 namespace character {
 class CharacterMotor;
 }
@@ -70,6 +74,10 @@ class PlayerInventaryManager : public engine::Component {
   static constexpr std::string_view NOT_CREATING = "-1";
   // The notice of a car refused at the arena's vehicle limit with every vehicle held or driven.
   static constexpr std::string_view TOO_MANY_VEHICLES = "too_many_vehicles";
+
+  // Whether the sandbox places the catalogue entry: every object but the vehicles, and of those the
+  // cars and motorbikes whose templates are sandbox vehicles.
+  static bool Placeable(engine::World& world, const data::InventoryCategoryItem& item);
 
   engine::Ref<InventoryObject> currentItemObject;
   // Where new objects appear, in front of the character; a child of that name is made when unset.
