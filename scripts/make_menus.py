@@ -123,7 +123,8 @@ def main_menu():
               "shopButton": "ShopButton", "multiplayerButton": "MultiplayerButton",
               "teamFightButton": "TeamFightButton", "battleRoyaleButton": "BattleRoyaleButton",
               "settingsButton": "SettingsButton", "rateButton": "Links/RateButton",
-              "privacyButton": "Links/PrivacyButton", "socialButton": "Links/SocialButton"}
+              "privacyButton": "Links/PrivacyButton", "socialButton": "Links/SocialButton",
+              "savedGamesButton": "SavedGamesButton"}
     children = [
         text("Title", widget(0, -20, 700, 70, (0.5, 1)), "ROOSTER ARENA", 54, "Center", GOLD),
         text("NameCaption", widget(40, -110, 200, 30, (0, 1)), "Nickname", 20, "Left", [0.15, 0.18, 0.25, 1]),
@@ -136,6 +137,7 @@ def main_menu():
         button("MultiplayerButton", widget(40, 90, 320, 70, (0, 0)), "Rooms"),
         button("ShopButton", widget(-40, 175, 260, 70, (1, 0)), "Shop", key="shop"),
         button("SettingsButton", widget(-40, 90, 260, 70, (1, 0)), "Settings", QUIET_BUTTON),
+        saved_games_button(),
         node("Links", [widget(0, 20, 600, 44, (0.5, 0))], [
             button("RateButton", widget(-200, 0, 180, 40), "Rate us", QUIET_BUTTON, 18),
             button("PrivacyButton", widget(0, 0, 180, 40), "Privacy policy", QUIET_BUTTON, 18),
@@ -431,6 +433,27 @@ def free_money():
     return free
 
 
+def saved_games_button():
+    """The main menu's way to the saved sandbox layouts."""
+    return button("SavedGamesButton", widget(-40, 260, 260, 70, (1, 0)), "Saved games", QUIET_BUTTON)
+
+
+def saved_games():
+    """The saved sandbox layouts: a row per title (a tap loads it into a new room) with its delete button."""
+    row = node("RowTemplate", [widget(0, 0, 760, 48, (0.5, 1)), {"type": "Panel", "fields": {"color": QUIET_BUTTON}},
+                               {"type": "Button"}], [
+        text("Title", widget(16, 0, 560, 48, (0, 0.5)), "", 22),
+        button("DeleteButton", widget(-8, 0, 140, 38, (1, 0.5)), "Delete", RED, 18),
+    ])
+    fields = {"container": "Games", "messageLabel": "Message"}
+    children = [
+        text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Saved games", 40, "Center"),
+        node("Games", [widget(0, -100, 760, 470, (0.5, 1)), {"type": "ScrollList", "fields": {"spacing": 4}}], [row]),
+        text("Message", widget(0, 40, 1000, 60, (0.5, 0)), "", 20, "Center", RED),
+    ]
+    return screen("SavedGamesScreen", "LoadSavedGameScreen", fields, children)
+
+
 def overlays():
     loading = panel("LoadingIndicator", fill(), [0, 0, 0, 0.6], [
         text("Text", widget(0, 0, 600, 60), "Connecting...", 34, "Center")], active=False)
@@ -480,7 +503,7 @@ def shop_fields():
 
 
 def menu():
-    screens = [main_menu(), settings(), rooms(), create_game(), shop(), store(), free_money()]
+    screens = [main_menu(), settings(), rooms(), create_game(), shop(), store(), free_money(), saved_games()]
     canvas = node("Canvas", [fill(raycastTarget=False)], screens + overlays())
     window = panel("LoadingWindow", fill(), [0.09, 0.11, 0.16, 1], [
         text("Title", widget(0, 40, 700, 80), "ROOSTER ARENA", 60, "Center", GOLD),
@@ -489,7 +512,7 @@ def menu():
               "settingsScreen": "Canvas/SettingsScreen", "gameConnectionScreen": "Canvas/RoomsScreen",
               "gameTypeSelectScreen": "Canvas/CreateGameScreen", "shopScreen": "Canvas/ShopScreen",
               "bankScreen": "Canvas/StoreScreen", "freeMoneyScreen": "Canvas/FreeMoneyScreen", "loadingIndicator": "Canvas/LoadingIndicator",
-              "notEnoughMoneyPanel": "Canvas/NotEnoughMoneyPanel"}
+              "notEnoughMoneyPanel": "Canvas/NotEnoughMoneyPanel", "loadSavedGameScreen": "Canvas/SavedGamesScreen"}
     return {"name": "Menu", "components": [
         {"type": "ScreenManager", "fields": fields},
         {"type": "LoadingScene", "fields": {"myWindow": "LoadingWindow", "menuSceneCanvas": "Canvas"}},

@@ -71,6 +71,11 @@ void MainMenuScreen::Awake() {
       OpenLink(catalog->privacyPolicyUrl);
   });
   OnClick(socialButton, social_, [this] { OpenLink(world().Setting(SOCIAL_PAGE_SETTING)); });
+  OnClick(savedGamesButton, savedGames_, [this] {
+    if (ScreenManager* screens = manager(); screens && screens->loadSavedGameScreen) {
+      screens->ShowScreen(*screens->loadSavedGameScreen);
+    }
+  });
 }
 
 void MainMenuScreen::Start() {

@@ -46,6 +46,7 @@ class MainMenuScreen : public BaseScreen {
   engine::Button* rateButton = nullptr;
   engine::Button* privacyButton = nullptr;
   engine::Button* socialButton = nullptr;
+  engine::Button* savedGamesButton = nullptr;
   // Quick play joins a random room once the lobby is entered.
   bool autoJoinGameAfterConnection = false;
 
@@ -66,7 +67,7 @@ class MainMenuScreen : public BaseScreen {
 
   bool started_ = false;
   core::Subscription nameEdited_, shop_, multiplayer_, teamFight_, battleRoyale_, settings_, rate_, privacy_,
-      social_, joinedLobby_, connectionFailed_;
+      social_, savedGames_, joinedLobby_, connectionFailed_;
 };
 
 // Puts the world's main camera at the pose at once, ending its move to another (nothing when either

@@ -16,12 +16,14 @@
 #include "menus/GameConnectionScreen.h"
 #include "menus/GameTypeSelectScreen.h"
 #include "menus/GunPropsWidget.h"
+#include "menus/LoadSavedGameScreen.h"
 #include "menus/LoadingScene.h"
 #include "menus/MainMenuScreen.h"
 #include "menus/NewGameBanner.h"
 #include "menus/NewVersionChecker.h"
 #include "menus/PlayerLevelWidget.h"
 #include "menus/ReviewGameWidget.h"
+#include "menus/SaveGamePanel.h"
 #include "menus/ScreenManager.h"
 #include "menus/SettingsScreen.h"
 #include "menus/ShopController.h"
@@ -68,6 +70,7 @@ void RegisterMenuComponents(engine::ComponentRegistry& registry) {
       .Field("shopScreen", &ScreenManager::shopScreen)
       .Field("bankScreen", &ScreenManager::bankScreen)
       .Field("freeMoneyScreen", &ScreenManager::freeMoneyScreen)
+      .Field("loadSavedGameScreen", &ScreenManager::loadSavedGameScreen)
       .Field("loadingIndicator", &ScreenManager::loadingIndicator)
       .Field("notEnoughMoneyPanel", &ScreenManager::notEnoughMoneyPanel);
 
@@ -91,7 +94,8 @@ void RegisterMenuComponents(engine::ComponentRegistry& registry) {
       .Field("settingsButton", &MainMenuScreen::settingsButton)
       .Field("rateButton", &MainMenuScreen::rateButton)
       .Field("privacyButton", &MainMenuScreen::privacyButton)
-      .Field("socialButton", &MainMenuScreen::socialButton);
+      .Field("socialButton", &MainMenuScreen::socialButton)
+      .Field("savedGamesButton", &MainMenuScreen::savedGamesButton);
 
   registry.Register<SettingsScreen>("SettingsScreen")
       .Field("backButton", &SettingsScreen::backButton)
@@ -205,6 +209,19 @@ void RegisterMenuComponents(engine::ComponentRegistry& registry) {
       .Field("laterButton", &ReviewGameWidget::laterButton)
       .Field("neverButton", &ReviewGameWidget::neverButton)
       .Field("linkLabel", &ReviewGameWidget::linkLabel);
+
+  registry.Register<LoadSavedGameScreen>("LoadSavedGameScreen")
+      .Field("backButton", &LoadSavedGameScreen::backButton)
+      .Field("container", &LoadSavedGameScreen::container)
+      .Field("messageLabel", &LoadSavedGameScreen::messageLabel);
+
+  registry.Register<SaveGamePanel>("SaveGamePanel")
+      .Field("openButton", &SaveGamePanel::openButton)
+      .Field("form", &SaveGamePanel::form)
+      .Field("gameNameInput", &SaveGamePanel::gameNameInput)
+      .Field("saveButton", &SaveGamePanel::saveButton)
+      .Field("closeButton", &SaveGamePanel::closeButton)
+      .Field("messageLabel", &SaveGamePanel::messageLabel);
 
   RegisterPromotionComponents(registry);
 }

@@ -65,7 +65,7 @@ bool ScreenManager::IsINMainMenu() const {
 BaseScreen* ScreenManager::ScreenNamed(std::string_view name) const {
   const std::string objectName = std::string(name) + "Screen";
   for (BaseScreen* screen : {mainMenuScreen, gameTypeSelectScreen, gameConnectionScreen, settingsScreen,
-                             shopScreen, bankScreen, freeMoneyScreen}) {
+                             shopScreen, bankScreen, freeMoneyScreen, loadSavedGameScreen}) {
     if (screen && screen->gameObject().name() == objectName) return screen;
   }
   return nullptr;

@@ -36,6 +36,7 @@ class ScreenManager : public engine::Component {
   BaseScreen* shopScreen = nullptr;
   BaseScreen* bankScreen = nullptr;  // the coin store
   BaseScreen* freeMoneyScreen = nullptr;
+  BaseScreen* loadSavedGameScreen = nullptr;  // the saved sandbox layouts
   engine::GameObject* loadingIndicator = nullptr;
   engine::GameObject* notEnoughMoneyPanel = nullptr;
 

@@ -46,8 +46,7 @@ engine::Button& AddButton(engine::World& world, const std::string& name, const s
 
 bool Allowed(engine::World& world, data::InventoryCategoryType type) {
   const match::ArenaScript* arena = match::ArenaScript::instance(world);
-  return type != data::InventoryCategoryType::Vehicles &&
-         type != data::InventoryCategoryType::OtherVehicles && type != data::InventoryCategoryType::Horses &&
+  return type != data::InventoryCategoryType::OtherVehicles && type != data::InventoryCategoryType::Horses &&
          (!arena || arena->IsCategoryAllowed(type));
 }
 
@@ -69,8 +68,29 @@ void InventaryWidget::Awake() {
   loadingLockPanel = &AddWidget(w, "LoadingLock", root, Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(640, 420));
   loadingLockPanel->AddComponent<engine::Panel>().color = engine::Color(0, 0, 0, 0.3f);
   loadingLockPanel->SetActive(false);
+  BuildControls();
   ExposeMethod("HideLoadingLock", [this] { HideLoadingLock(); });
   ExposeMethod("CloseWidget", [this] { CloseWidget(); });
+}
+
+void InventaryWidget::BuildControls() {
+  engine::World& w = world();
+  controls = &AddWidget(w, "Controls", transform(), Vec2(1, 0), Vec2(-20, 20), Vec2(380, 300));
+  controls->GetComponent<engine::Widget>()->raycastTarget = false;
+  engine::Transform& panel = controls->transform();
+  const struct {
+    const char* name;
+    const char* title;
+    Vec2 position;
+  } buttons[] = {{"SelectButton", "Select", Vec2(0, 0)},    {"DeselectButton", "Drop", Vec2(0, 0)},
+                 {"RemoveButton", "Remove", Vec2(-130, 0)}, {"ThrowButton", "Throw", Vec2(-260, 0)},
+                 {"PlusButton", "Farther", Vec2(0, 60)},    {"MinusButton", "Nearer", Vec2(-130, 60)}};
+  for (const auto& button : buttons) {
+    AddButton(w, button.name, button.title, panel, Vec2(1, 0), button.position, Vec2(120, ROW));
+  }
+  engine::GameObject& pad = AddWidget(w, "RotationPad", panel, Vec2(1, 0), Vec2(0, 120), Vec2(380, 170));
+  pad.AddComponent<engine::Panel>().color = engine::Color(1, 1, 1, 0.15f);
+  controls->SetActive(false);
 }
 
 void InventaryWidget::Start() {
@@ -100,7 +120,7 @@ void InventaryWidget::Fill(const data::InventoryCategory& category) {
   items.clear();
   int index = 0;
   for (const data::InventoryCategoryItem& item : category.items) {
-    if (!item.object || !Allowed(world(), item.category)) continue;
+    if (!Allowed(world(), item.category) || !PlayerInventaryManager::Placeable(world(), item)) continue;
     const Vec2 place(static_cast<float>(index % 5) * 124, -static_cast<float>(index / 5) * (ROW + 4));
     ++index;
     engine::Button& button = AddButton(world(), item.object->name(), item.object->name(), *itemsContainer,

@@ -19,13 +19,16 @@ class Transform;
 namespace sandbox {
 
 // The sandbox catalogue of the game window, shown in Sandbox matches only: an open button, and a window
-// with a tab per catalogue category the arena allows and a button per object of the chosen category
+// with a tab per catalogue category the arena allows (aircraft and horses aside, which the sandbox does
+// not place) and a button per object of the chosen category that the sandbox places
 // (named after its template, with a "Lock" badge while its shop item is not bought). A tap on a bought
 // object asks the local player's hands to create it and blocks the window for LOCK_SECONDS
 // (PET_LOCK_SECONDS for a pet, after which the window closes).
 //
 // Built on its first frame under its own object: "OpenButton", "Window/Tabs/<category name>",
-// "Window/Items/<template>", "LoadingLock".
+// "Window/Items/<template>", "LoadingLock", and the touch panel of the local player's sandbox controls
+// (InventoryInputController, which shows it on touch devices): "Controls/SelectButton",
+// "DeselectButton", "RemoveButton", "ThrowButton", "RotationPad", "PlusButton", "MinusButton".
 class InventaryWidget : public engine::Component {
  public:
   static constexpr float LOCK_SECONDS = 0.9f;
@@ -34,6 +37,7 @@ class InventaryWidget : public engine::Component {
   engine::GameObject* window = nullptr;
   engine::GameObject* mainCallBtn = nullptr;
   engine::GameObject* loadingLockPanel = nullptr;
+  engine::GameObject* controls = nullptr;
   engine::Transform* categoriesTabsContainer = nullptr;
   engine::Transform* itemsContainer = nullptr;
   std::vector<engine::GameObject*> items;
@@ -47,6 +51,7 @@ class InventaryWidget : public engine::Component {
   void HideLoadingLock();
 
  private:
+  void BuildControls();
   void Fill(const data::InventoryCategory& category);
   void OnItemTap(const data::InventoryCategoryItem& item);
 

@@ -5,6 +5,7 @@
 #include "core/RpcTarget.h"
 #include "data/DataModel.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 #include "service/client/NetViewComponent.h"
 #include "service/client/NetworkClient.h"
@@ -25,6 +26,12 @@ void InventoryItem::Awake() {
     view_->On("DestroySelfR", core::RpcFrom::Anybody, std::function<void()>([this] { DestroySelfR(); }));
   }
   StampFromCatalog();
+}
+
+void InventoryItem::Update() {
+  if (lostAsked_ || transform().position().y >= LOST_HEIGHT || !IsMine()) return;
+  lostAsked_ = true;
+  AskForRemoval();
 }
 
 void InventoryItem::StampFromCatalog() {

@@ -22,7 +22,8 @@ namespace sandbox {
 // applies, and the client that runs them out sends "DestroySelfR" (no arguments) to all.
 //
 // Fallen into the out-of-map floor, the owner's copy asks for its removal as running out of hit points
-// does.
+// does; so does an owner's copy that fell beside the floor (thrown beyond its edge) once it is below
+// LOST_HEIGHT.
 //
 // Remote call on the object's view:
 //   "DestroySelfR" ()  All, from anybody: the client that may remove the object (RemoveForEveryone)
@@ -35,11 +36,15 @@ class InventoryItem : public engine::Component, public core::IDestroyable, publi
   float hp = 50;
   std::string _templateName;
 
+  // Below the out-of-map floor, and well within the heights the pose stream carries.
+  static constexpr float LOST_HEIGHT = -100;
+
   // _templateName when set; otherwise the object's name without "(Clone)" and blanks.
   std::string templateName() const;
   void SetTemplateName(std::string_view name) { _templateName = std::string(name); }
 
   void Awake() override;
+  void Update() override;
 
   void ApplyDamage(float val, int fromWhom) override;
   void ApplyHeal(float val) override;
@@ -66,6 +71,8 @@ class InventoryItem : public engine::Component, public core::IDestroyable, publi
   void StampFromCatalog();
   // "DestroySelfR" to every client, so that the one that may remove the object does.
   void AskForRemoval();
+
+  bool lostAsked_ = false;
 };
 
 }  // namespace sandbox

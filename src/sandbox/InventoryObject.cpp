@@ -27,6 +27,10 @@ void InventoryObject::Awake() {
                              [this](core::StreamReader& in) { ReadState(in); });
   }
   FollowOwnership();
+  Announce();
+}
+
+void InventoryObject::Announce() {
   SandboxState& state = world().Get<SandboxState>();
   createdOrder = ++state.createdCount;
   state.CreatedEvent.Invoke(*this);

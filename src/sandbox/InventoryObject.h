@@ -45,7 +45,7 @@ class InventoryObject : public InventoryItem, public ISelectable {
   void Awake() override;
   void OnDestroy() override;
 
-  bool isSelected() const { return _isSelected; }
+  virtual bool isSelected() const { return _isSelected; }
   // The shop item's icon when the catalogue sells the object, else itemIcon.
   std::string icon() const;
   // The size of the world-aligned bounds of the object's collider; (1, 1, 1) without one.
@@ -57,6 +57,10 @@ class InventoryObject : public InventoryItem, public ISelectable {
   void Deselect(int senderViewId) override;
   // Gives the object a rigid body if it has none and sends it off with that velocity.
   void Thow(const engine::Vec3& vel);
+
+ protected:
+  // Takes its number and tells the world that it is here.
+  void Announce();
 
  private:
   void FollowOwnership();

@@ -5,16 +5,22 @@
 #include <vector>
 
 #include "character/CharacterMotor.h"
+#include "core/IGameMessageLogger.h"
 #include "core/RpcTarget.h"
 #include "data/DataModel.h"
+#include "data/LocalizatioManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/templates/ContentFile.h"
+#include "engine/templates/Templates.h"
 #include "match/ArenaScript.h"
 #include "match/GameController.h"
+#include "match/ISandboxVehicle.h"
+#include "sandbox/InventoryCarObject.h"
 #include "sandbox/InventoryConnectionLine.h"
 #include "sandbox/InventoryInputController.h"
 #include "sandbox/SandboxState.h"
@@ -45,6 +51,31 @@ bool IsVehicle(data::InventoryCategoryType category) {
   return category == data::InventoryCategoryType::Vehicles ||
          category == data::InventoryCategoryType::OtherVehicles ||
          category == data::InventoryCategoryType::Horses;
+}
+
+// The placed vehicles the master client may remove to make room: those nobody holds or drives.
+std::vector<InventoryCarObject*> FreeCars(engine::World& world) {
+  std::vector<InventoryCarObject*> free;
+  for (InventoryCarObject* car : world.FindObjectsOfType<InventoryCarObject>()) {
+    if (!car->isSelected()) free.push_back(car);
+  }
+  return free;
+}
+
+// The scene's vehicles, placed or not, have reached the arena's limit.
+bool VehiclesAtLimit(engine::World& world) {
+  const match::ArenaScript* arena = match::ArenaScript::instance(world);
+  return arena && static_cast<int>(world.FindObjectsOfType<match::ISandboxVehicle>().size()) >=
+                      arena->maxVehiclesCount;
+}
+
+void ShowNotice(engine::World& world, std::string_view key) {
+  data::LocalizatioManager* texts = data::LocalizatioManager::instance(world);
+  const std::string text =
+      texts ? texts->GetStringByKey(key)
+            : std::string(data::LocalizedText(data::LanguageKey::English, key).value_or(key));
+  world.logger().Write(engine::LogLevel::Info, text);
+  if (auto* line = world.Singleton<core::IGameMessageLogger>()) line->LogMessage(text);
 }
 
 bool InsideMap(const Vec3& p) {
@@ -120,13 +151,31 @@ engine::Transform& PlayerInventaryManager::AimOrigin() {
   return *itemPivotContainer;
 }
 
+bool PlayerInventaryManager::Placeable(engine::World& world, const data::InventoryCategoryItem& item) {
+  if (!item.object) return false;
+  if (item.category != data::InventoryCategoryType::Vehicles) return !IsVehicle(item.category);
+  std::string error;
+  const auto file = world.Get<engine::Templates>().Load(item.object->name(), error);
+  if (!file) return false;
+  for (const engine::ComponentDesc& component : file->root().components) {
+    const std::string& type = component.type->name();
+    if (type == "InventoryCarObject" || type == "InventoryMotoObject") return true;
+  }
+  return false;
+}
+
 void PlayerInventaryManager::CreateItem(std::string_view templateName) {
   if (!IsMine() || IsHolding()) return;
   const data::InventoryCategoryItem* item = CatalogItem(world(), templateName);
   const match::ArenaScript* arena = match::ArenaScript::instance(world());
-  if (!item || IsVehicle(item->category) || (arena && !arena->IsCategoryAllowed(item->category))) {
+  if (!item || !Placeable(world(), *item) || (arena && !arena->IsCategoryAllowed(item->category))) {
     world().logger().Write(engine::LogLevel::Warning,
                            "the sandbox does not offer " + std::string(templateName));
+    return;
+  }
+  if (item->category == data::InventoryCategoryType::Vehicles && VehiclesAtLimit(world()) &&
+      FreeCars(world()).empty()) {
+    ShowNotice(world(), TOO_MANY_VEHICLES);
     return;
   }
   Vec3 position = itemPivotContainer->position();
@@ -153,12 +202,12 @@ void PlayerInventaryManager::CreateSceneObj(const std::string& templateName, con
   if (!client.IsMasterClient()) return;
   const data::InventoryCategoryItem* item = CatalogItem(world(), templateName);
   const match::ArenaScript* arena = match::ArenaScript::instance(world());
-  if (!item || IsVehicle(item->category) || (arena && !arena->IsCategoryAllowed(item->category)) ||
+  if (!item || !Placeable(world(), *item) || (arena && !arena->IsCategoryAllowed(item->category)) ||
       !InsideMap(position)) {
     world().logger().Write(engine::LogLevel::Warning, "creation of \"" + templateName + "\" refused");
     return;
   }
-  if (!MakeRoom()) return;
+  if (!(item->category == data::InventoryCategoryType::Vehicles ? MakeVehicleRoom() : MakeRoom())) return;
   client.Instantiate(templateName, position, rotation.Normalized(), 0, {}, service::OwnershipMode::Takeover);
 }
 
@@ -175,6 +224,16 @@ bool PlayerInventaryManager::MakeRoom() {
     if (!oldest || object->createdOrder < oldest->createdOrder) oldest = object;
   }
   return oldest && oldest->RemoveForEveryone();
+}
+
+// At the arena's vehicle limit, removes one of the placed vehicles nobody holds or drives, chosen at
+// random; false when there is none.
+bool PlayerInventaryManager::MakeVehicleRoom() {
+  if (!VehiclesAtLimit(world())) return true;
+  const std::vector<InventoryCarObject*> free = FreeCars(world());
+  if (free.empty()) return false;
+  return free[static_cast<size_t>(world().random().Range(0, static_cast<int>(free.size())))]
+      ->RemoveForEveryone();
 }
 
 void PlayerInventaryManager::RemoveObject(int itemViewId) {

@@ -16,6 +16,10 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace data {
+struct InventoryCategoryItem;
+}
+
 namespace character {
 class CharacterMotor;
 }
@@ -36,7 +40,10 @@ class InventoryConnectionLine;
 //
 // Creation goes through the master client, which keeps the arena's limit: at maxInvObjectsCount
 // objects it removes the oldest one nobody holds (vehicles aside) before it spawns the new one, and
-// refuses when there is none; so players creating at the limit at once leave exactly the limit. The
+// refuses when there is none; so players creating at the limit at once leave exactly the limit. A car
+// or motorbike counts against maxVehiclesCount instead (every vehicle of the scene, placed or not): at
+// the limit the master removes a placed one nobody holds or drives, picked at random, and the player
+// whose every vehicle is taken is told "too_many_vehicles" and nothing is asked. The
 // master spawns every object (it may remove them all: the room lets only an object's creator remove
 // it), with Takeover ownership; the requester claims the first object of its template spawned after the
 // request and takes it over. A hostile client can neither spawn what the catalogue lacks, nor what
@@ -65,6 +72,12 @@ class PlayerInventaryManager : public engine::Component {
   // Playable maps lie within this distance of the origin on every axis.
   static constexpr float MAP_EXTENT = 327.67f;
   static constexpr std::string_view NOT_CREATING = "-1";
+  // The notice of a car refused at the arena's vehicle limit with every vehicle held or driven.
+  static constexpr std::string_view TOO_MANY_VEHICLES = "too_many_vehicles";
+
+  // Whether the sandbox places the catalogue entry: every object but the vehicles, and of those the
+  // cars and motorbikes whose templates are sandbox vehicles.
+  static bool Placeable(engine::World& world, const data::InventoryCategoryItem& item);
 
   engine::Ref<InventoryObject> currentItemObject;
   // Where new objects appear, in front of the character; a child of that name is made when unset.
@@ -99,6 +112,7 @@ class PlayerInventaryManager : public engine::Component {
   void CreateSceneObj(const std::string& templateName, const engine::Vec3& position,
                       const engine::Quat& rotation);
   bool MakeRoom();
+  bool MakeVehicleRoom();
   void RemoveObject(int itemViewId);
   void ItemSelectedRPC(int itemViewId, int selectorViewId, const engine::Vec3& grabPoint);
   void DecelectItemRPC(int selectorViewId);

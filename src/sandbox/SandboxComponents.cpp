@@ -2,6 +2,7 @@
 
 #include "engine/templates/ComponentRegistry.h"
 #include "sandbox/InventaryWidget.h"
+#include "sandbox/InventoryCarObject.h"
 #include "sandbox/InventoryObject.h"
 #include "sandbox/PlayerInventaryManager.h"
 
@@ -15,6 +16,12 @@ void RegisterSandboxComponents(engine::ComponentRegistry& registry) {
       .Field("isSelectable", &InventoryObject::isSelectable)
       .Field("raycastGroundForSpawnPoint", &InventoryObject::raycastGroundForSpawnPoint)
       .Field("itemIcon", &InventoryObject::itemIcon);
+  registry.Register<InventoryCarObject>("InventoryCarObject")
+      .Field("hp", &InventoryCarObject::hp)
+      .Field("isSelectable", &InventoryCarObject::isSelectable);
+  registry.Register<InventoryMotoObject>("InventoryMotoObject")
+      .Field("hp", &InventoryMotoObject::hp)
+      .Field("isSelectable", &InventoryMotoObject::isSelectable);
   registry.Register<InventaryWidget>("InventaryWidget");
   registry.Register<PlayerInventaryManager>("PlayerInventaryManager")
       .Field("itemPivotContainer", &PlayerInventaryManager::itemPivotContainer);

@@ -10,6 +10,7 @@
 #include "engine/Routine.h"
 #include "engine/math/Vec3.h"
 #include "match/IFloorRemovable.h"
+#include "match/ISandboxVehicle.h"
 
 namespace core {
 class StreamReader;
@@ -59,7 +60,8 @@ namespace vehicles {
 //   "OnPlayerSitMeRPC"(int playerViewId)       the master client -> All
 class Vehicle : public character::IPlayerSittableVehicle,
                 public core::IDestroyable,
-                public match::IFloorRemovable {
+                public match::IFloorRemovable,
+                public match::ISandboxVehicle {
  public:
   // At or below this share of maxHP the vehicle burns.
   static constexpr float FIRE_HP_SHARE = 0.3f;
@@ -135,8 +137,10 @@ class Vehicle : public character::IPlayerSittableVehicle,
   bool IsOwnedLocally() const override { return IsMine(); }
   void RemoveFallenObject() override;
 
+  // ---- Sandbox ----
+  bool IsOccupied() const override { return isBusyByPlayer; }
   // Physics on (driven) or asleep.
-  virtual void EnablePhysics(bool enable);
+  void EnablePhysics(bool enable) override;
   // Puts the physics to sleep unless somebody sits on the seat.
   void DisablePhysics();
 

@@ -200,4 +200,30 @@ TEST(PlayerInventaryManagerTest, AThrowGoesAlongTheLineAtTheChargedSpeed) {
   }
 }
 
+// Bob throws a crate off the end of the ground with all his strength: it goes on every client whether
+// it meets the out-of-map floor or flies past the floor's edge and keeps falling.
+TEST(PlayerInventaryManagerTest, ACrateThrownOffTheMapIsRemovedEverywhereWithOrWithoutTheFloorBelow) {
+  const struct {
+    const char* where;
+    Vec3 floor;
+  } cases[] = {{"under the edge", Vec3(0, -30, 200)}, {"short of the edge", Vec3(0, -30, -300)}};
+  for (const auto& c : cases) {
+    SandboxRoom room(3);
+    for (size_t i = 0; i < 3; ++i) {
+      engine::World::Scope scope(room.sim.World(i));
+      engine::Templates::Spawn(room.sim.World(i), "OutOfMapFloor", c.floor, Quat::Identity());
+    }
+    const int bob = room.SpawnRooster(1, Vec3(0, 0.05f, 70));
+    const int crate = CreateAndHold(room, 1, bob, "Crate");
+    ASSERT_NE(crate, 0) << c.where;
+    {
+      engine::World::Scope scope(room.sim.World(1));
+      room.Hands(1, bob).ThrowItem(1);
+    }
+    room.sim.RunFor(0.5);
+    EXPECT_TRUE(room.Everywhere(crate)) << c.where;
+    EXPECT_TRUE(room.sim.RunUntil([&] { return room.Everywhere(crate, false); }, 10)) << c.where;
+  }
+}
+
 }  // namespace
