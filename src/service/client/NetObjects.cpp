@@ -189,21 +189,21 @@ void NetObjects::SendCall(NetViewComponent& view, std::string_view method, CallT
   // Out of a room there is no order to wait for.
   const bool runHere = target == CallTarget::All || target == CallTarget::AllBuffered ||
                        (target == CallTarget::AllViaServer && !client_.InRoom());
-  if (runHere) view.Run(name, args, client_.LocalActor(), client_.Time());
+  // The call leaves before it runs here, so that a call the handler makes in its turn reaches the
+  // others after this one, in the order it ran here.
   if (!client_.InRoom()) {
     if (!runHere) log.Write(engine::LogLevel::Debug, "call " + name + " not sent: not in a room");
-    return;
-  }
-  if (Find(view.viewId) != &view) {
+  } else if (Find(view.viewId) != &view) {
     log.Write(engine::LogLevel::Warning,
               "call " + name + " not sent: " + ViewName(view.viewId) + " is not a view of the room");
-    return;
+  } else {
+    client_.Send(Call{.viewId = view.viewId,
+                      .method = name,
+                      .target = target,
+                      .targetActor = targetActor,
+                      .args = ToWire(args)});
   }
-  client_.Send(Call{.viewId = view.viewId,
-                    .method = name,
-                    .target = target,
-                    .targetActor = targetActor,
-                    .args = ToWire(args)});
+  if (runHere) view.Run(name, args, client_.LocalActor(), client_.Time());
 }
 
 void NetObjects::RequestOwnership(NetViewComponent& view, OwnershipReason reason) {
