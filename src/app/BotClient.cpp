@@ -1,5 +1,6 @@
 #include "app/BotClient.h"
 
+#include "app/VehicleTally.h"
 #include "character/CharacterMotor.h"
 #include "character/PlayerClothingManager.h"
 #include "controls/BotPlayer.h"
@@ -13,6 +14,7 @@
 #include "service/EnetClientTransport.h"
 #include "service/UdpFaultProxy.h"
 #include "service/client/NetworkClient.h"
+#include "vehicles/CarOrPlayerSwitcher.h"
 
 namespace app {
 
@@ -28,7 +30,10 @@ BotClient::BotClient(const BotClientConfig& config) : config_(config), world_(Cr
   if (config_.bot) {
     bot.AddComponent<controls::BotTeamChooser>();
     bot.AddComponent<controls::BotPlayer>();
+    // Our player's way into vehicles and out, as the windowed game has it on its cameras' object.
+    bot.AddComponent<vehicles::CarOrPlayerSwitcher>();
   }
+  bot.AddComponent<VehicleTally>();
   // The counters as the period's final table shows them: they start again at 0 shortly after.
   matchFinished_ = match::GameController::MatchFinidhed(world).Subscribe([this] {
     periodEnds_.push_back(world_->time().time);

@@ -49,7 +49,8 @@ struct BotClientConfig {
 };
 
 // One headless copy of the game whose player is a bot: the game's world with a program-wide "Bot"
-// object (BotPlayer and BotTeamChooser), the main menu's quick play (nickname, mode and map, connect,
+// object (BotPlayer, BotTeamChooser and the CarOrPlayerSwitcher it boards cars through; and the
+// VehicleTally the report reads), the main menu's quick play (nickname, mode and map, connect,
 // a random room of the mode, a new room when there is none), and the report of what it saw when it
 // leaves. The caller steps it.
 class BotClient {

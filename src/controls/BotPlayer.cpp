@@ -25,6 +25,7 @@
 #include "net/MultiplayerController.h"
 #include "sandbox/InventaryWidget.h"
 #include "sandbox/PlayerInventaryManager.h"
+#include "vehicles/CarController.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -100,6 +101,10 @@ constexpr double PICKUP_CHECK_INTERVAL = 0.5;
 constexpr float PICKUP_TAKEN_DISTANCE = 2;
 // Below this share of its clip it wants ammo.
 constexpr float SHORT_OF_AMMO = 0.5f;
+// Within this (horizontally) of the car it walks to it goes straight on.
+constexpr float CAR_WALK_IN = 5;
+// Seconds between two presses of the board or leave button.
+constexpr double CAR_BUTTON_INTERVAL = 1;
 constexpr const char* PICKUP_TAGS[] = {"Life",         "Ammo",           "LootGun", "Grenade",
                                        "SmokeGrenade", "MolotovGrenade", "JetPack"};
 
@@ -138,6 +143,8 @@ void BotPlayer::Update() {
     return;
   }
   if (player_.Get() != player) Begin(*player);
+  auto* ridden = dynamic_cast<vehicles::CarController*>(player->RiddenVehicle());
+  if (driving_ && !ridden) GotOffCar();
   RespawnWhenDue(*player);
   if (player->isPaused) {
     Release();
@@ -156,6 +163,10 @@ void BotPlayer::Update() {
     stuckCheckPath_ += step;
   }
   lastPosition_ = position;
+  if (ridden) {
+    DriveCar(*controller, *player, *ridden);
+    return;
+  }
 
   const double now = world().time().time;
   if (now >= nextStrafeChange_) {
@@ -183,9 +194,21 @@ void BotPlayer::Update() {
                       : forTheFlag ? GoFor(*player, *objective)
                       : enemyAt    ? Chase(*player, *enemyAt, *aimAt)
                                    : Roam(*player);
-  // The last steps into a flag go straight on: its pole is no wall to walk round.
+  // Far from where it heads, it may take a car.
+  const bool sandbox = net::MultiplayerController::gameType(world()) == core::GameMode::Sandbox;
+  const std::optional<Vec3> heading = enemyAt ? enemyAt : waypoint_;
+  if (!fetching && !forTheFlag && !sandbox && heading) {
+    UpdateCarChoice(*player, Flat(*heading - position).Magnitude());
+  } else if (car_) {
+    driver_.Release(world(), nullptr, false);
+    car_ = nullptr;
+  }
+  if (car_) WalkToCar(*player, steering);
+  // The last steps into a flag go straight on: its pole is no wall to walk round; nor is the car
+  // walked to.
   const bool intoTheFlag = forTheFlag && Flat(*objective - position).Magnitude() < probeDistance + FLAG_REACH;
-  if (!intoTheFlag) AvoidWalls(*player, steering);
+  const bool intoTheCar = car_ && Flat(car_->transform().position() - position).Magnitude() < CAR_WALK_IN;
+  if (!intoTheFlag && !intoTheCar) AvoidWalls(*player, steering);
   KeepOverSafeGround(*player, steering);
   CheckStuck(*player, steering);
   if (now < backOffUntil_) steering.input = Vec2(0, -1);
@@ -213,7 +236,12 @@ void BotPlayer::Update() {
   player->SetTargetAndLookPoint(eye + view.Normalized() * AIM_DISTANCE, core::CamMode::TPSnormal);
 }
 
+void BotPlayer::OnDisable() {
+  if (GameInputController::instance(world())) Release();
+}
+
 void BotPlayer::Begin(CharacterMotor& player) {
+  if (driving_) GotOffCar();
   player_ = &player;
   DropPlans();
   firing_ = false;
@@ -230,6 +258,7 @@ void BotPlayer::Begin(CharacterMotor& player) {
 }
 
 void BotPlayer::Release() {
+  driver_.Release(world(), nullptr, false);
   Buttons().SetDelta(Vec2(0, 0));
   ReleaseFire();
   ReleaseBuildKeys();
@@ -249,6 +278,7 @@ void BotPlayer::DropPlans() {
   pickupAt_.reset();
   waypoint_.reset();
   path_.clear();
+  car_ = nullptr;
 }
 
 void BotPlayer::PlayAgainWhenDue(match::GameController& controller) {
@@ -281,12 +311,9 @@ void BotPlayer::UpdateTarget(match::GameController& controller, CharacterMotor& 
   // Distances weighed in favour of the enemy already chased.
   float nearestDistance = 0;
   const Vec3 position = player.transform().position();
-  const core::GameMode mode = net::MultiplayerController::gameType(world());
-  const bool together = mode == core::GameMode::ZombieSurvival || mode == core::GameMode::Sandbox;
   for (const engine::Ref<CharacterMotor>& entry : controller.Players) {
     CharacterMotor* other = entry.Get();
-    if (together || !other || other == &player || !other->IsAlive() || other->isPaused) continue;
-    if (player.myTeam != core::TeamID::None && other->myTeam == player.myTeam) continue;
+    if (!other || !IsEnemy(player, *other)) continue;
     const float distance = Vec3::Distance(position, other->transform().position());
     const float weighed = other == previous ? distance : distance / SWITCH_TARGET_SHARE;
     if (distance <= sightDistance && (!nearest || weighed < nearestDistance) &&
@@ -320,6 +347,13 @@ void BotPlayer::UpdateTarget(match::GameController& controller, CharacterMotor& 
   creature_ = nearestCreature;
   if (nearest) lastSeen_ = nearest->transform().position();
   if (nearestCreature) lastSeen_ = nearestCreature->transform().position();
+}
+
+bool BotPlayer::IsEnemy(const CharacterMotor& player, const CharacterMotor& other) const {
+  const core::GameMode mode = net::MultiplayerController::gameType(world());
+  const bool together = mode == core::GameMode::ZombieSurvival || mode == core::GameMode::Sandbox;
+  if (together || &other == &player || !other.IsAlive() || other.isPaused) return false;
+  return player.myTeam == core::TeamID::None || other.myTeam != player.myTeam;
 }
 
 core::IHostileCreature* BotPlayer::creature() const {
@@ -408,21 +442,96 @@ BotPlayer::Steering BotPlayer::GoFor(const CharacterMotor& player, const Vec3& g
 // ---- Roaming ----
 
 BotPlayer::Steering BotPlayer::Roam(CharacterMotor& player) {
+  return WalkTo(player, RoamGoal(player, waypointReach));
+}
+
+Vec3 BotPlayer::RoamGoal(CharacterMotor& player, float reach) {
   const double now = world().time().time;
   const Vec3 position = player.transform().position();
   if (waypoint_ && now - waypointSince_ > waypointPatience) waypoint_.reset();
-  if (waypoint_ && Flat(*waypoint_ - position).Magnitude() < waypointReach) {
+  if (waypoint_ && Flat(*waypoint_ - position).Magnitude() < reach) {
     ++stats_.waypointsReached;
     waypoint_.reset();
   }
   if (!waypoint_) ChooseWaypoint(player);
 
   Vec3 goal = waypoint_.value_or(position + player.transform().forward());
-  while (pathIndex_ < path_.size() && Flat(path_[pathIndex_] - position).Magnitude() < waypointReach) {
-    ++pathIndex_;
-  }
+  while (pathIndex_ < path_.size() && Flat(path_[pathIndex_] - position).Magnitude() < reach) ++pathIndex_;
   if (pathIndex_ < path_.size()) goal = path_[pathIndex_];
-  return WalkTo(player, goal);
+  return goal;
+}
+
+// ---- Cars ----
+
+void BotPlayer::UpdateCarChoice(const CharacterMotor& player, float distance) {
+  const double now = world().time().time;
+  if (vehicles::CarController* chosen = car_.Get()) {
+    const bool ours = chosen->SeatHolder() == player.ViewId();
+    if ((!chosen->AreFreeForSitting() && !ours) || now - carSince_ > boardPatience) {
+      driver_.Release(world(), chosen, true);
+      car_ = nullptr;
+    }
+    return;
+  }
+  if (distance <= farTargetDistance || now < nextCarCheck_) return;
+  nextCarCheck_ = now + TARGET_CHECK_INTERVAL;
+  car_ = driver_.FindCar(world(), player, carReach, leaveCarHpShare);
+  carSince_ = now;
+}
+
+void BotPlayer::WalkToCar(const CharacterMotor& player, Steering& steering) {
+  vehicles::CarController& car = *car_;
+  steering = WalkTo(player, car.transform().position());
+  const double now = world().time().time;
+  const bool offered = player.myCar.Get() == static_cast<character::IPlayerSittableVehicle*>(&car);
+  if (!offered || now < nextCarButton_) return;
+  // The master client's answer takes a round trip: pressed again only if it did not come.
+  nextCarButton_ = now + CAR_BUTTON_INTERVAL;
+  Buttons().EnterCarBtnClick();
+}
+
+void BotPlayer::DriveCar(match::GameController& controller, CharacterMotor& player,
+                         vehicles::CarController& car) {
+  const double now = world().time().time;
+  if (!driving_) {
+    // Seated: the on-foot controls go.
+    Release();
+    driving_ = true;
+    ++stats_.boardings;
+  }
+  car_ = &car;
+  if (car.hp() < leaveCarHpShare * car.maxHP || driver_.GaveUp()) {
+    driver_.Stop(world());
+    if (now < nextCarButton_) return;
+    nextCarButton_ = now + CAR_BUTTON_INTERVAL;
+    Buttons().LeaveCarBtnClick();
+    return;
+  }
+  // The nearest enemy about, to run it over; the waypoints otherwise.
+  CharacterMotor* enemy = nullptr;
+  float nearest = sightDistance;
+  const Vec3 position = player.transform().position();
+  for (const engine::Ref<CharacterMotor>& entry : controller.Players) {
+    CharacterMotor* other = entry.Get();
+    if (!other || !IsEnemy(player, *other)) continue;
+    const float distance = Flat(other->transform().position() - position).Magnitude();
+    if (distance < nearest) {
+      enemy = other;
+      nearest = distance;
+    }
+  }
+  if (enemy && enemy != target_.Get()) ++stats_.chases;
+  target_ = enemy;
+  driver_.Drive(world(), car, enemy ? enemy->transform().position() : RoamGoal(player, carWaypointReach));
+}
+
+void BotPlayer::GotOffCar() {
+  // Damaged or stuck: not that car again for a while.
+  driver_.Release(world(), car_.Get(), true);
+  car_ = nullptr;
+  driving_ = false;
+  target_ = nullptr;
+  ++stats_.carsLeft;
 }
 
 BotPlayer::Steering BotPlayer::WalkTo(const CharacterMotor& player, const Vec3& goal) const {
