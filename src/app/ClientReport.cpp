@@ -70,6 +70,7 @@ nlohmann::ordered_json Json(const ClientReport& report) {
   own["objectsThrown"] = bot.objectsThrown;
   own["boardings"] = bot.boardings;
   own["carsLeft"] = bot.carsLeft;
+  own["weaponSwitches"] = bot.weaponSwitches;
   nlohmann::ordered_json json = {
       {"name", report.name},
       {"room", report.room},

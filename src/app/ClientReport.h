@@ -36,7 +36,7 @@ struct PlayerView {
 //    "own": {the local character's "name", "team", "kills", "assists", "deaths", "score", and the
 //            bot's "waypointsReached", "chases", "jumps", "jetpackFlights", "unstuck", "playAgains",
 //            "bursts", "respawns", "distance", "pickups", "objectsCreated", "objectsThrown",
-//            "boardings", "carsLeft"}}
+//            "boardings", "carsLeft", "weaponSwitches"}}
 // and in ZombieSurvival "survival": {"wave", "zombiesKilled", "bestWave"}: the current (or last)
 // period's wave and kills as the client's ZombieManager has them, and the profile's best wave; in
 // Sandbox "sandboxObjects": [{"view", "template", "position": [x, y, z]}...], every placed object the

@@ -5,6 +5,7 @@
 
 #include "character/CharacterMotor.h"
 #include "character/JetPack.h"
+#include "controls/BotArsenal.h"
 #include "controls/GameInputController.h"
 #include "core/CameraMode.h"
 #include "core/IHostileCreature.h"
@@ -105,6 +106,10 @@ constexpr float SHORT_OF_AMMO = 0.5f;
 constexpr float CAR_WALK_IN = 5;
 // Seconds between two presses of the board or leave button.
 constexpr double CAR_BUTTON_INTERVAL = 1;
+// Seconds between two choices of the weapon in hand.
+constexpr double WEAPON_CHECK_INTERVAL = 1;
+// With a close-range weapon in hand it runs in to this share of the weapon's reach.
+constexpr float CLOSE_IN_SHARE = 0.6f;
 constexpr const char* PICKUP_TAGS[] = {"Life",         "Ammo",           "LootGun", "Grenade",
                                        "SmokeGrenade", "MolotovGrenade", "JetPack"};
 
@@ -177,7 +182,7 @@ void BotPlayer::Update() {
   UpdatePickup(*player);
   bool carrying = false;
   const std::optional<Vec3> objective = FlagObjective(*player, carrying);
-  const bool fetching = pickup_ && !carrying && ((!target_ && !creature_) || HeartComesFirst(*player));
+  const bool fetching = pickup_ && !carrying && ((!target_ && !creature_) || PickupComesFirst(*player));
   CharacterMotor* enemy = fetching ? nullptr : target_.Get();
   const core::IHostileCreature* creature = fetching ? nullptr : this->creature();
   std::optional<Vec3> enemyAt, aimAt;
@@ -226,6 +231,7 @@ void BotPlayer::Update() {
       steering.lookAt = thrownAt->transform().position() + Vec3(0, CHEST_HEIGHT, 0);
     }
   }
+  UpdateWeapon(*player, enemyAt ? std::optional<float>(Flat(*enemyAt - position).Magnitude()) : std::nullopt);
   UpdateFire(*player, now < throwUntil_ ? std::nullopt : enemyAt);
   UpdateBuilding(*player, steering);
 
@@ -259,6 +265,7 @@ void BotPlayer::Begin(CharacterMotor& player) {
 
 void BotPlayer::Release() {
   driver_.Release(world(), nullptr, false);
+  ReleaseWeaponKey();
   Buttons().SetDelta(Vec2(0, 0));
   ReleaseFire();
   ReleaseBuildKeys();
@@ -381,7 +388,12 @@ BotPlayer::Steering BotPlayer::Chase(const CharacterMotor& player, const Vec3& e
   Steering steering;
   steering.heading = distance > 1e-3f ? towards / distance : player.transform().forward();
   steering.lookAt = aimAt;
-  if (distance < closeDistance) {
+  // A melee weapon or a flame thrower has to get near.
+  const auto* manager = player.GetComponent<weapons::PlayerWeaponManager>();
+  const weapons::BaseWeaponScript* weapon = manager ? manager->CurrentWeapon : nullptr;
+  const float close =
+      weapon ? std::min(closeDistance, BotArsenal::ReachOf(*weapon).max * CLOSE_IN_SHARE) : closeDistance;
+  if (distance < close) {
     steering.input = Vec2(strafeSign_, 0);
   } else if (distance < zigZagDistance) {
     steering.input = Vec2(strafeSign_, 1);
@@ -722,24 +734,23 @@ void BotPlayer::UpdatePickup(const CharacterMotor& player) {
   nextPickupCheck_ = now + PICKUP_CHECK_INTERVAL;
   std::erase_if(givenUpPickups_, [](const engine::Ref<engine::GameObject>& pickup) { return !pickup; });
 
-  const bool heartFirst = BadlyHurt(player);
   engine::GameObject* best = nullptr;
   float bestDistance = 0;
-  bool bestIsHeart = false;
+  bool bestIsUrgent = false;
   for (const char* tag : PICKUP_TAGS) {
     for (engine::GameObject* candidate : world().FindAllWithTag(tag)) {
       const Vec3 at = candidate->transform().position();
       const float distance = Vec3::Distance(position, at);
-      const bool heart = heartFirst && candidate->CompareTag("Life");
+      const bool urgent = Urgent(player, *candidate);
       const bool better =
-          !best || (heart && !bestIsHeart) || (heart == bestIsHeart && distance < bestDistance);
+          !best || (urgent && !bestIsUrgent) || (urgent == bestIsUrgent && distance < bestDistance);
       if (distance > sightDistance || !better || !Wants(player, *candidate)) continue;
       const bool givenUp =
           std::find(givenUpPickups_.begin(), givenUpPickups_.end(), candidate) != givenUpPickups_.end();
       if (givenUp || !CanSee(player, at)) continue;
       best = candidate;
       bestDistance = distance;
-      bestIsHeart = heart;
+      bestIsUrgent = urgent;
     }
   }
   if (best != pickup_.Get()) pickupSince_ = now;
@@ -772,10 +783,45 @@ bool BotPlayer::BadlyHurt(const CharacterMotor& player) const {
   return player.HP() < lowHealthShare * static_cast<float>(player.playerInfo.max_hp);
 }
 
-bool BotPlayer::HeartComesFirst(const CharacterMotor& player) const {
+bool BotPlayer::OutOfAmmo(const CharacterMotor& player) const {
+  const auto* manager = player.GetComponent<weapons::PlayerWeaponManager>();
+  const weapons::BaseWeaponScript* weapon = manager ? manager->CurrentWeapon : nullptr;
+  return weapon && BotArsenal::KindOf(*weapon) != BotArsenal::Kind::Melee && weapon->ammo() == 0;
+}
+
+bool BotPlayer::Urgent(const CharacterMotor& player, const engine::GameObject& pickup) const {
+  return (pickup.CompareTag("Life") && BadlyHurt(player)) || (pickup.CompareTag("Ammo") && OutOfAmmo(player));
+}
+
+bool BotPlayer::PickupComesFirst(const CharacterMotor& player) const {
   const engine::GameObject* pickup = pickup_.Get();
-  return pickup && pickup->CompareTag("Life") && BadlyHurt(player) &&
+  return pickup && Urgent(player, *pickup) &&
          Vec3::Distance(player.transform().position(), pickup->transform().position()) < nearPickupDistance;
+}
+
+// ---- Weapons ----
+
+void BotPlayer::UpdateWeapon(CharacterMotor& player, const std::optional<float>& enemyDistance) {
+  ReleaseWeaponKey();
+  const double now = world().time().time;
+  auto* manager = player.GetComponent<weapons::PlayerWeaponManager>();
+  if (!enemyDistance || !manager || now < nextWeaponCheck_ || now < throwUntil_) return;
+  nextWeaponCheck_ = now + WEAPON_CHECK_INTERVAL;
+  const core::GameMode mode = net::MultiplayerController::gameType(world());
+  const bool battleRoyale =
+      mode == core::GameMode::BattleRoyalePvP || mode == core::GameMode::BattleRoyaleTeams;
+  const int place = BotArsenal::Choose(*manager, *enemyDistance, battleRoyale);
+  if (place < 0 || place >= GameInputController::WEAPON_KEYS) return;
+  ReleaseFire();
+  weaponKey_ = std::to_string(place + 1);
+  world().Get<engine::Input>().PressKey(weaponKey_);
+  ++stats_.weaponSwitches;
+}
+
+void BotPlayer::ReleaseWeaponKey() {
+  if (weaponKey_.empty()) return;
+  world().Get<engine::Input>().ReleaseKey(weaponKey_);
+  weaponKey_.clear();
 }
 
 // ---- Grenades ----
@@ -813,7 +859,11 @@ std::optional<int> BotPlayer::ChooseGrenade(const CharacterMotor& player) {
 // ---- The fire button ----
 
 void BotPlayer::UpdateFire(CharacterMotor& player, const std::optional<Vec3>& enemyAt) {
-  const bool inRange = enemyAt && Vec3::Distance(player.transform().position(), *enemyAt) < fireDistance;
+  const auto* manager = player.GetComponent<weapons::PlayerWeaponManager>();
+  const weapons::BaseWeaponScript* weapon = manager ? manager->CurrentWeapon : nullptr;
+  const Vec3 position = player.transform().position();
+  const bool inRange = enemyAt && Vec3::Distance(position, *enemyAt) < fireDistance &&
+                       (!weapon || BotArsenal::InReach(*weapon, Flat(*enemyAt - position).Magnitude()));
   if (!inRange) {
     ReleaseFire();
     return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "controls/BotDriver.h"
@@ -72,6 +73,12 @@ class GameInputController;
 // when the car's hit points fall below leaveCarHpShare of its full ones, or when the car is stuck
 // too often.
 //
+// Weapons (BotArsenal): every second of a chase it takes in hand, with the desktop's number keys,
+// the weapon of its set best for the enemy's distance (a special one it has in reach before a gun),
+// fires only with the enemy within the reach of the weapon in hand, and runs in close with a melee
+// weapon or a flame thrower. Out of ammunition (the clip in hand empty) it breaks off a chase for an
+// ammo box nearby, as it does for a heart when badly hurt.
+//
 // It lives on an object of its own (the program keeps one for the whole run) and acts whenever the
 // match controller has a local character.
 class BotPlayer : public engine::Component {
@@ -101,6 +108,8 @@ class BotPlayer : public engine::Component {
     // Times it sat down in a car, and got off one again.
     int boardings = 0;
     int carsLeft = 0;
+    // Weapons taken in hand with the number keys.
+    int weaponSwitches = 0;
   };
 
   // Enemies farther than this are not seen.
@@ -213,8 +222,15 @@ class BotPlayer : public engine::Component {
   // The character would take the pickup and has a use for it.
   bool Wants(const character::CharacterMotor& player, const engine::GameObject& pickup) const;
   bool BadlyHurt(const character::CharacterMotor& player) const;
-  // The pickup comes before the chase: a heart nearby while badly hurt.
-  bool HeartComesFirst(const character::CharacterMotor& player) const;
+  // The weapon in hand has an empty clip.
+  bool OutOfAmmo(const character::CharacterMotor& player) const;
+  // The pickup is wanted at once: a heart while badly hurt, ammo while out of ammunition.
+  bool Urgent(const character::CharacterMotor& player, const engine::GameObject& pickup) const;
+  // The pickup comes before the chase: an urgent one nearby.
+  bool PickupComesFirst(const character::CharacterMotor& player) const;
+  // Now and then the weapon best for the enemy at that distance, by its number key.
+  void UpdateWeapon(character::CharacterMotor& player, const std::optional<float>& enemyDistance);
+  void ReleaseWeaponKey();
   // Straight for the point, looking the way it walks.
   Steering WalkTo(const character::CharacterMotor& player, const engine::Vec3& goal) const;
   // At the enemy standing at `enemyAt`, aiming at `aimAt`.
@@ -344,6 +360,10 @@ class BotPlayer : public engine::Component {
   double nextCarCheck_ = 0;
   double nextCarButton_ = 0;
   bool driving_ = false;
+
+  double nextWeaponCheck_ = 0;
+  // The number key held down for a frame.
+  std::string weaponKey_;
 
   std::optional<double> playAgainAt_;
   std::optional<double> respawnAt_;
