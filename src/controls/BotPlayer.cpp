@@ -104,6 +104,10 @@ constexpr float PICKUP_TAKEN_DISTANCE = 2;
 constexpr float SHORT_OF_AMMO = 0.5f;
 // Within this (horizontally) of the car it walks to it goes straight on.
 constexpr float CAR_WALK_IN = 5;
+// At the wheel, an enemy that a blow of the car would finish counts as this many times nearer.
+constexpr float HURT_ENEMY_PULL = 3;
+// An enemy this near (horizontally) to the driver of a fast car has been run over.
+constexpr float RUN_OVER_REACH = 2.5f;
 // Seconds between two presses of the board or leave button.
 constexpr double CAR_BUTTON_INTERVAL = 1;
 // Seconds between two choices of the weapon in hand.
@@ -519,14 +523,17 @@ void BotPlayer::DriveCar(match::GameController& controller, CharacterMotor& play
     Buttons().LeaveCarBtnClick();
     return;
   }
-  // The nearest enemy about, to run it over; the waypoints otherwise.
+  // The nearest enemy about that this car has not run over yet, to run it over, one that a blow of the
+  // car would finish counting as HURT_ENEMY_PULL times nearer; the waypoints otherwise.
   CharacterMotor* enemy = nullptr;
   float nearest = sightDistance;
   const Vec3 position = player.transform().position();
   for (const engine::Ref<CharacterMotor>& entry : controller.Players) {
     CharacterMotor* other = entry.Get();
     if (!other || !IsEnemy(player, *other)) continue;
-    const float distance = Flat(other->transform().position() - position).Magnitude();
+    if (std::find(runOver_.begin(), runOver_.end(), other) != runOver_.end()) continue;
+    float distance = Flat(other->transform().position() - position).Magnitude();
+    if (other->HP() <= vehicles::CarController::RUN_OVER_DAMAGE) distance /= HURT_ENEMY_PULL;
     if (distance < nearest) {
       enemy = other;
       nearest = distance;
@@ -535,6 +542,11 @@ void BotPlayer::DriveCar(match::GameController& controller, CharacterMotor& play
   if (enemy && enemy != target_.Get()) ++stats_.chases;
   target_ = enemy;
   driver_.Drive(world(), car, enemy ? enemy->transform().position() : RoamGoal(player, carWaypointReach));
+  // A car hits a character once: one it went through at speed is left alone for the rest of the ride.
+  if (enemy && Flat(enemy->transform().position() - position).Magnitude() < RUN_OVER_REACH &&
+      car.CurrentSpeedSqr() >= vehicles::CarController::RUN_OVER_SPEED_SQR) {
+    runOver_.push_back(enemy);
+  }
 }
 
 void BotPlayer::GotOffCar() {
@@ -543,6 +555,7 @@ void BotPlayer::GotOffCar() {
   car_ = nullptr;
   driving_ = false;
   target_ = nullptr;
+  runOver_.clear();
   ++stats_.carsLeft;
 }
 

@@ -68,7 +68,8 @@ class GameInputController;
 // nearest free car (or motorbike) within carReach whose hit points are at least leaveCarHpShare of
 // its full ones, and boards it with the board button once it stands at it (it gives that car up
 // after boardPatience seconds). At the wheel (BotDriver: the car input controller's controls) it
-// drives at the nearest living enemy within sight, to run it over, and otherwise to its waypoints
+// drives at the nearest living enemy within sight that the ride has not run over yet (one that a
+// blow of the car would finish counts as three times nearer), to run it over, and otherwise to its waypoints
 // (along the navigation mesh's paths where the arena has them); it gets off with the leave button
 // when the car's hit points fall below leaveCarHpShare of its full ones, or when the car is stuck
 // too often.
@@ -163,8 +164,8 @@ class BotPlayer : public engine::Component {
   float minThrowHold = 0.1f;
   float maxThrowHold = 0.3f;
   // Cars (see above).
-  float farTargetDistance = 30;
-  float carReach = 25;
+  float farTargetDistance = 20;
+  float carReach = 30;
   float leaveCarHpShare = 0.5f;
   float boardPatience = 15;
   // A waypoint this near (horizontally) is reached at the wheel.
@@ -360,6 +361,8 @@ class BotPlayer : public engine::Component {
   double nextCarCheck_ = 0;
   double nextCarButton_ = 0;
   bool driving_ = false;
+  // The enemies this ride has run over.
+  std::vector<engine::Ref<character::CharacterMotor>> runOver_;
 
   double nextWeaponCheck_ = 0;
   // The number key held down for a frame.
