@@ -5,6 +5,7 @@
 #include "character/PlayerClothingManager.h"
 #include "controls/BotPlayer.h"
 #include "controls/BotTeamChooser.h"
+#include "data/DataModel.h"
 #include "data/ShopItem.h"
 #include "data/StorageController.h"
 #include "engine/GameObject.h"
@@ -87,7 +88,10 @@ void BotClient::QuickPlay() {
   }
   if (data::StorageController* profile = data::StorageController::instance(world)) {
     profile->SetPlayerName(config_.nickname);
-    if (config_.bot) ChooseLook(*profile);
+    if (config_.bot) {
+      ChooseLook(*profile);
+      BuyWeapon();
+    }
   }
   net::MultiplayerController::gameType(world) = config_.mode;
   connection->selectedMapID = config_.map;
@@ -121,6 +125,20 @@ void BotClient::ChooseLook(data::StorageController& profile) {
     profile.SetSelectedShoes(pick(clothing.AllShoes()));
   };
   character::PlayerClothingManager::ReadFirstCharacter(*world_, choose);
+}
+
+void BotClient::BuyWeapon() {
+  const data::DataModel* catalogue = data::DataModel::instance(*world_);
+  if (!catalogue) return;
+  std::vector<data::ShopItem*> forSale;
+  for (engine::GameObject* weapon : catalogue->Weapons) {
+    auto* item = weapon->GetComponent<data::ShopItem>();
+    if (item && !item->IsBought()) forSale.push_back(item);
+  }
+  if (forSale.empty()) return;
+  // Its own draw, apart from the look's and the world's.
+  engine::Random draw(config_.world.seed + WEAPON_DRAW);
+  forSale[static_cast<size_t>(draw.Range(0, static_cast<int>(forSale.size())))]->SetIsBought(true);
 }
 
 void BotClient::EnterRoom() {

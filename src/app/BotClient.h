@@ -94,6 +94,10 @@ class BotClient {
   void StartFaultProxy();
   // A bot's profile gets a look of its own: one item of each kind, drawn from the world's seed.
   void ChooseLook(data::StorageController& profile);
+  // A bot's profile owns one weapon of the catalogue besides the free ones, drawn from the world's
+  // seed, as a player who has played a while does.
+  void BuyWeapon();
+  static constexpr uint64_t WEAPON_DRAW = 7919;
   // From the lobby into a room: quick play, or the configured room.
   void EnterRoom();
 
