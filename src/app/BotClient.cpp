@@ -1,9 +1,11 @@
 #include "app/BotClient.h"
 
+#include "app/VehicleTally.h"
 #include "character/CharacterMotor.h"
 #include "character/PlayerClothingManager.h"
 #include "controls/BotPlayer.h"
 #include "controls/BotTeamChooser.h"
+#include "data/DataModel.h"
 #include "data/ShopItem.h"
 #include "data/StorageController.h"
 #include "engine/GameObject.h"
@@ -13,6 +15,7 @@
 #include "service/EnetClientTransport.h"
 #include "service/UdpFaultProxy.h"
 #include "service/client/NetworkClient.h"
+#include "vehicles/CarOrPlayerSwitcher.h"
 
 namespace app {
 
@@ -28,7 +31,10 @@ BotClient::BotClient(const BotClientConfig& config) : config_(config), world_(Cr
   if (config_.bot) {
     bot.AddComponent<controls::BotTeamChooser>();
     bot.AddComponent<controls::BotPlayer>();
+    // Our player's way into vehicles and out, as the windowed game has it on its cameras' object.
+    bot.AddComponent<vehicles::CarOrPlayerSwitcher>();
   }
+  bot.AddComponent<VehicleTally>();
   // The counters as the period's final table shows them: they start again at 0 shortly after.
   matchFinished_ = match::GameController::MatchFinidhed(world).Subscribe([this] {
     periodEnds_.push_back(world_->time().time);
@@ -82,7 +88,10 @@ void BotClient::QuickPlay() {
   }
   if (data::StorageController* profile = data::StorageController::instance(world)) {
     profile->SetPlayerName(config_.nickname);
-    if (config_.bot) ChooseLook(*profile);
+    if (config_.bot) {
+      ChooseLook(*profile);
+      BuyWeapon();
+    }
   }
   net::MultiplayerController::gameType(world) = config_.mode;
   connection->selectedMapID = config_.map;
@@ -116,6 +125,20 @@ void BotClient::ChooseLook(data::StorageController& profile) {
     profile.SetSelectedShoes(pick(clothing.AllShoes()));
   };
   character::PlayerClothingManager::ReadFirstCharacter(*world_, choose);
+}
+
+void BotClient::BuyWeapon() {
+  const data::DataModel* catalogue = data::DataModel::instance(*world_);
+  if (!catalogue) return;
+  std::vector<data::ShopItem*> forSale;
+  for (engine::GameObject* weapon : catalogue->Weapons) {
+    auto* item = weapon->GetComponent<data::ShopItem>();
+    if (item && !item->IsBought()) forSale.push_back(item);
+  }
+  if (forSale.empty()) return;
+  // Its own draw, apart from the look's and the world's.
+  engine::Random draw(config_.world.seed + WEAPON_DRAW);
+  forSale[static_cast<size_t>(draw.Range(0, static_cast<int>(forSale.size())))]->SetIsBought(true);
 }
 
 void BotClient::EnterRoom() {

@@ -49,7 +49,8 @@ struct BotClientConfig {
 };
 
 // One headless copy of the game whose player is a bot: the game's world with a program-wide "Bot"
-// object (BotPlayer and BotTeamChooser), the main menu's quick play (nickname, mode and map, connect,
+// object (BotPlayer, BotTeamChooser and the CarOrPlayerSwitcher it boards cars through; and the
+// VehicleTally the report reads), the main menu's quick play (nickname, mode and map, connect,
 // a random room of the mode, a new room when there is none), and the report of what it saw when it
 // leaves. The caller steps it.
 class BotClient {
@@ -93,6 +94,10 @@ class BotClient {
   void StartFaultProxy();
   // A bot's profile gets a look of its own: one item of each kind, drawn from the world's seed.
   void ChooseLook(data::StorageController& profile);
+  // A bot's profile owns one weapon of the catalogue besides the free ones, drawn from the world's
+  // seed, as a player who has played a while does.
+  void BuyWeapon();
+  static constexpr uint64_t WEAPON_DRAW = 7919;
   // From the lobby into a room: quick play, or the configured room.
   void EnterRoom();
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameModeNames.h"
+#include "app/VehicleTally.h"
 #include "character/CharacterMotor.h"
 #include "companions/ZombieManager.h"
 #include "data/MapID.h"
@@ -67,6 +68,9 @@ nlohmann::ordered_json Json(const ClientReport& report) {
   own["pickups"] = bot.pickups;
   own["objectsCreated"] = bot.objectsCreated;
   own["objectsThrown"] = bot.objectsThrown;
+  own["boardings"] = bot.boardings;
+  own["carsLeft"] = bot.carsLeft;
+  own["weaponSwitches"] = bot.weaponSwitches;
   nlohmann::ordered_json json = {
       {"name", report.name},
       {"room", report.room},
@@ -83,7 +87,11 @@ nlohmann::ordered_json Json(const ClientReport& report) {
                                                        : nlohmann::ordered_json()},
       {"teamBScore", report.teamBScore},
       {"players", std::move(players)},
-      {"own", std::move(own)}};
+      {"own", std::move(own)},
+      {"vehicles",
+       {{"boardings", report.vehicles.boardings},
+        {"vehicleKills", report.vehicles.vehicleKills},
+        {"destroyed", report.vehicles.destroyed}}}};
   if (report.survival) {
     json["survival"] = {{"wave", report.survival->wave},
                         {"zombiesKilled", report.survival->zombiesKilled},
@@ -154,7 +162,28 @@ ClientReport ClientReport::Capture(engine::World& world) {
   }
   if (const controls::BotPlayer* bot = world.FindObjectOfType<controls::BotPlayer>())
     report.bot = bot->stats();
+  if (const VehicleTally* tally = world.FindObjectOfType<VehicleTally>()) {
+    report.vehicles = Vehicles{tally->boardings, tally->vehicleKills, tally->vehiclesDestroyed};
+  }
   return report;
+}
+
+namespace {
+
+int Sum(const std::map<std::string, int>& counts) {
+  int total = 0;
+  for (const auto& [name, count] : counts) total += count;
+  return total;
+}
+
+}  // namespace
+
+int ClientReport::Vehicles::TotalBoardings() const {
+  return Sum(boardings);
+}
+
+int ClientReport::Vehicles::TotalVehicleKills() const {
+  return Sum(vehicleKills);
 }
 
 PlayerView ClientReport::LastPeriodOwn() const {

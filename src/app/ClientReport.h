@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,11 +35,14 @@ struct PlayerView {
 //    "players": [{"name", "team", "position": [x, y, z], "kills", "assists", "deaths", "score"}...],
 //    "own": {the local character's "name", "team", "kills", "assists", "deaths", "score", and the
 //            bot's "waypointsReached", "chases", "jumps", "jetpackFlights", "unstuck", "playAgains",
-//            "bursts", "respawns", "distance", "pickups", "objectsCreated", "objectsThrown"}}
+//            "bursts", "respawns", "distance", "pickups", "objectsCreated", "objectsThrown",
+//            "boardings", "carsLeft", "weaponSwitches"}}
 // and in ZombieSurvival "survival": {"wave", "zombiesKilled", "bestWave"}: the current (or last)
 // period's wave and kills as the client's ZombieManager has them, and the profile's best wave; in
 // Sandbox "sandboxObjects": [{"view", "template", "position": [x, y, z]}...], every placed object the
-// client has, by view id.
+// client has, by view id. "vehicles": {"boardings": {nickname: count...}, "vehicleKills": {nickname:
+// count...}, "destroyed"} is what the client's VehicleTally counted over the whole run (every
+// period).
 // The kill, assist, death and score counters of "players" and "own" are those of the current period
 // (each period starts them at 0 again); "periodTables" keeps, for each period that ended, every
 // player's counters as they stood at its end, each row then revised by the counters its owner had
@@ -75,6 +79,16 @@ struct ClientReport {
     engine::Vec3 position;
   };
   std::optional<std::vector<SandboxObject>> sandboxObjects;
+  // The vehicles as the client's VehicleTally counted them.
+  struct Vehicles {
+    std::map<std::string, int> boardings;
+    std::map<std::string, int> vehicleKills;
+    int destroyed = 0;
+    int TotalBoardings() const;
+    int TotalVehicleKills() const;
+    bool operator==(const Vehicles&) const = default;
+  };
+  Vehicles vehicles;
   // Capture the flag: the captures of team A and team B, now and at each period end.
   std::pair<int, int> captures;
   std::vector<std::pair<int, int>> periodCaptures;

@@ -90,6 +90,8 @@ void MatchSimulation::Settle() {
       const ClientReport view = client->Report();
       all.insert(all.end(), {view.teamAScore, view.teamBScore});
       for (const PlayerView& p : view.players) all.insert(all.end(), {p.kills, p.assists, p.deaths, p.score});
+      all.insert(all.end(), {view.vehicles.TotalBoardings(), view.vehicles.TotalVehicleKills(),
+                             view.vehicles.destroyed});
       // The sandbox objects: one removed in flight is gone everywhere first.
       for (const ClientReport::SandboxObject& object :
            view.sandboxObjects.value_or(std::vector<ClientReport::SandboxObject>{})) {

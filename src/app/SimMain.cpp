@@ -49,6 +49,17 @@ int main(int argc, char** argv) {
         client.name.c_str(), client.room.empty() ? "-" : client.room.c_str(), client.master.c_str(),
         client.players.size(), client.periodsEnded, last.kills, last.deaths, last.score);
   }
+  // The vehicles as each client counted them over the whole run, and whether every client counted alike.
+  bool vehiclesAgree = true;
+  for (const app::ClientReport& client : report.clients) {
+    const app::ClientReport::Vehicles& vehicles = client.vehicles;
+    std::printf("%-8s vehicles: boardings %d  vehicle kills %d  destroyed %d\n", client.name.c_str(),
+                vehicles.TotalBoardings(), vehicles.TotalVehicleKills(), vehicles.destroyed);
+    vehiclesAgree = vehiclesAgree && vehicles == report.clients.front().vehicles;
+  }
+  if (!report.clients.empty()) {
+    std::printf("vehicle counters %s on every client\n", vehiclesAgree ? "the same" : "NOT the same");
+  }
   std::printf("simulated %.1f s in %.2f s of wall time: %.1f x real time\n", report.simulatedSeconds,
               report.wallSeconds, report.speed);
   return 0;

@@ -5,6 +5,7 @@
 
 #include "character/CharacterMotor.h"
 #include "character/JetPack.h"
+#include "controls/BotArsenal.h"
 #include "controls/GameInputController.h"
 #include "core/CameraMode.h"
 #include "core/IHostileCreature.h"
@@ -25,6 +26,7 @@
 #include "net/MultiplayerController.h"
 #include "sandbox/InventaryWidget.h"
 #include "sandbox/PlayerInventaryManager.h"
+#include "vehicles/CarController.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -100,6 +102,18 @@ constexpr double PICKUP_CHECK_INTERVAL = 0.5;
 constexpr float PICKUP_TAKEN_DISTANCE = 2;
 // Below this share of its clip it wants ammo.
 constexpr float SHORT_OF_AMMO = 0.5f;
+// Within this (horizontally) of the car it walks to it goes straight on.
+constexpr float CAR_WALK_IN = 5;
+// At the wheel, an enemy that a blow of the car would finish counts as this many times nearer.
+constexpr float HURT_ENEMY_PULL = 3;
+// An enemy this near (horizontally) to the driver of a fast car has been run over.
+constexpr float RUN_OVER_REACH = 2.5f;
+// Seconds between two presses of the board or leave button.
+constexpr double CAR_BUTTON_INTERVAL = 1;
+// Seconds between two choices of the weapon in hand.
+constexpr double WEAPON_CHECK_INTERVAL = 1;
+// With a close-range weapon in hand it runs in to this share of the weapon's reach.
+constexpr float CLOSE_IN_SHARE = 0.6f;
 constexpr const char* PICKUP_TAGS[] = {"Life",         "Ammo",           "LootGun", "Grenade",
                                        "SmokeGrenade", "MolotovGrenade", "JetPack"};
 
@@ -138,6 +152,8 @@ void BotPlayer::Update() {
     return;
   }
   if (player_.Get() != player) Begin(*player);
+  auto* ridden = dynamic_cast<vehicles::CarController*>(player->RiddenVehicle());
+  if (driving_ && !ridden) GotOffCar();
   RespawnWhenDue(*player);
   if (player->isPaused) {
     Release();
@@ -156,6 +172,10 @@ void BotPlayer::Update() {
     stuckCheckPath_ += step;
   }
   lastPosition_ = position;
+  if (ridden) {
+    DriveCar(*controller, *player, *ridden);
+    return;
+  }
 
   const double now = world().time().time;
   if (now >= nextStrafeChange_) {
@@ -166,7 +186,7 @@ void BotPlayer::Update() {
   UpdatePickup(*player);
   bool carrying = false;
   const std::optional<Vec3> objective = FlagObjective(*player, carrying);
-  const bool fetching = pickup_ && !carrying && ((!target_ && !creature_) || HeartComesFirst(*player));
+  const bool fetching = pickup_ && !carrying && ((!target_ && !creature_) || PickupComesFirst(*player));
   CharacterMotor* enemy = fetching ? nullptr : target_.Get();
   const core::IHostileCreature* creature = fetching ? nullptr : this->creature();
   std::optional<Vec3> enemyAt, aimAt;
@@ -183,9 +203,21 @@ void BotPlayer::Update() {
                       : forTheFlag ? GoFor(*player, *objective)
                       : enemyAt    ? Chase(*player, *enemyAt, *aimAt)
                                    : Roam(*player);
-  // The last steps into a flag go straight on: its pole is no wall to walk round.
+  // Far from where it heads, it may take a car.
+  const bool sandbox = net::MultiplayerController::gameType(world()) == core::GameMode::Sandbox;
+  const std::optional<Vec3> heading = enemyAt ? enemyAt : waypoint_;
+  if (!fetching && !forTheFlag && !sandbox && heading) {
+    UpdateCarChoice(*player, Flat(*heading - position).Magnitude());
+  } else if (car_) {
+    driver_.Release(world(), nullptr, false);
+    car_ = nullptr;
+  }
+  if (car_) WalkToCar(*player, steering);
+  // The last steps into a flag go straight on: its pole is no wall to walk round; nor is the car
+  // walked to.
   const bool intoTheFlag = forTheFlag && Flat(*objective - position).Magnitude() < probeDistance + FLAG_REACH;
-  if (!intoTheFlag) AvoidWalls(*player, steering);
+  const bool intoTheCar = car_ && Flat(car_->transform().position() - position).Magnitude() < CAR_WALK_IN;
+  if (!intoTheFlag && !intoTheCar) AvoidWalls(*player, steering);
   KeepOverSafeGround(*player, steering);
   CheckStuck(*player, steering);
   if (now < backOffUntil_) steering.input = Vec2(0, -1);
@@ -203,6 +235,7 @@ void BotPlayer::Update() {
       steering.lookAt = thrownAt->transform().position() + Vec3(0, CHEST_HEIGHT, 0);
     }
   }
+  UpdateWeapon(*player, enemyAt ? std::optional<float>(Flat(*enemyAt - position).Magnitude()) : std::nullopt);
   UpdateFire(*player, now < throwUntil_ ? std::nullopt : enemyAt);
   UpdateBuilding(*player, steering);
 
@@ -213,7 +246,12 @@ void BotPlayer::Update() {
   player->SetTargetAndLookPoint(eye + view.Normalized() * AIM_DISTANCE, core::CamMode::TPSnormal);
 }
 
+void BotPlayer::OnDisable() {
+  if (GameInputController::instance(world())) Release();
+}
+
 void BotPlayer::Begin(CharacterMotor& player) {
+  if (driving_) GotOffCar();
   player_ = &player;
   DropPlans();
   firing_ = false;
@@ -230,6 +268,8 @@ void BotPlayer::Begin(CharacterMotor& player) {
 }
 
 void BotPlayer::Release() {
+  driver_.Release(world(), nullptr, false);
+  ReleaseWeaponKey();
   Buttons().SetDelta(Vec2(0, 0));
   ReleaseFire();
   ReleaseBuildKeys();
@@ -249,6 +289,7 @@ void BotPlayer::DropPlans() {
   pickupAt_.reset();
   waypoint_.reset();
   path_.clear();
+  car_ = nullptr;
 }
 
 void BotPlayer::PlayAgainWhenDue(match::GameController& controller) {
@@ -281,12 +322,9 @@ void BotPlayer::UpdateTarget(match::GameController& controller, CharacterMotor& 
   // Distances weighed in favour of the enemy already chased.
   float nearestDistance = 0;
   const Vec3 position = player.transform().position();
-  const core::GameMode mode = net::MultiplayerController::gameType(world());
-  const bool together = mode == core::GameMode::ZombieSurvival || mode == core::GameMode::Sandbox;
   for (const engine::Ref<CharacterMotor>& entry : controller.Players) {
     CharacterMotor* other = entry.Get();
-    if (together || !other || other == &player || !other->IsAlive() || other->isPaused) continue;
-    if (player.myTeam != core::TeamID::None && other->myTeam == player.myTeam) continue;
+    if (!other || !IsEnemy(player, *other)) continue;
     const float distance = Vec3::Distance(position, other->transform().position());
     const float weighed = other == previous ? distance : distance / SWITCH_TARGET_SHARE;
     if (distance <= sightDistance && (!nearest || weighed < nearestDistance) &&
@@ -322,6 +360,13 @@ void BotPlayer::UpdateTarget(match::GameController& controller, CharacterMotor& 
   if (nearestCreature) lastSeen_ = nearestCreature->transform().position();
 }
 
+bool BotPlayer::IsEnemy(const CharacterMotor& player, const CharacterMotor& other) const {
+  const core::GameMode mode = net::MultiplayerController::gameType(world());
+  const bool together = mode == core::GameMode::ZombieSurvival || mode == core::GameMode::Sandbox;
+  if (together || &other == &player || !other.IsAlive() || other.isPaused) return false;
+  return player.myTeam == core::TeamID::None || other.myTeam != player.myTeam;
+}
+
 core::IHostileCreature* BotPlayer::creature() const {
   return dynamic_cast<core::IHostileCreature*>(creature_.Get());
 }
@@ -347,7 +392,12 @@ BotPlayer::Steering BotPlayer::Chase(const CharacterMotor& player, const Vec3& e
   Steering steering;
   steering.heading = distance > 1e-3f ? towards / distance : player.transform().forward();
   steering.lookAt = aimAt;
-  if (distance < closeDistance) {
+  // A melee weapon or a flame thrower has to get near.
+  const auto* manager = player.GetComponent<weapons::PlayerWeaponManager>();
+  const weapons::BaseWeaponScript* weapon = manager ? manager->CurrentWeapon : nullptr;
+  const float close =
+      weapon ? std::min(closeDistance, BotArsenal::ReachOf(*weapon).max * CLOSE_IN_SHARE) : closeDistance;
+  if (distance < close) {
     steering.input = Vec2(strafeSign_, 0);
   } else if (distance < zigZagDistance) {
     steering.input = Vec2(strafeSign_, 1);
@@ -408,21 +458,105 @@ BotPlayer::Steering BotPlayer::GoFor(const CharacterMotor& player, const Vec3& g
 // ---- Roaming ----
 
 BotPlayer::Steering BotPlayer::Roam(CharacterMotor& player) {
+  return WalkTo(player, RoamGoal(player, waypointReach));
+}
+
+Vec3 BotPlayer::RoamGoal(CharacterMotor& player, float reach) {
   const double now = world().time().time;
   const Vec3 position = player.transform().position();
   if (waypoint_ && now - waypointSince_ > waypointPatience) waypoint_.reset();
-  if (waypoint_ && Flat(*waypoint_ - position).Magnitude() < waypointReach) {
+  if (waypoint_ && Flat(*waypoint_ - position).Magnitude() < reach) {
     ++stats_.waypointsReached;
     waypoint_.reset();
   }
   if (!waypoint_) ChooseWaypoint(player);
 
   Vec3 goal = waypoint_.value_or(position + player.transform().forward());
-  while (pathIndex_ < path_.size() && Flat(path_[pathIndex_] - position).Magnitude() < waypointReach) {
-    ++pathIndex_;
-  }
+  while (pathIndex_ < path_.size() && Flat(path_[pathIndex_] - position).Magnitude() < reach) ++pathIndex_;
   if (pathIndex_ < path_.size()) goal = path_[pathIndex_];
-  return WalkTo(player, goal);
+  return goal;
+}
+
+// ---- Cars ----
+
+void BotPlayer::UpdateCarChoice(const CharacterMotor& player, float distance) {
+  const double now = world().time().time;
+  if (vehicles::CarController* chosen = car_.Get()) {
+    const bool ours = chosen->SeatHolder() == player.ViewId();
+    if ((!chosen->AreFreeForSitting() && !ours) || now - carSince_ > boardPatience) {
+      driver_.Release(world(), chosen, true);
+      car_ = nullptr;
+    }
+    return;
+  }
+  if (distance <= farTargetDistance || now < nextCarCheck_) return;
+  nextCarCheck_ = now + TARGET_CHECK_INTERVAL;
+  car_ = driver_.FindCar(world(), player, carReach, leaveCarHpShare);
+  carSince_ = now;
+}
+
+void BotPlayer::WalkToCar(const CharacterMotor& player, Steering& steering) {
+  vehicles::CarController& car = *car_;
+  steering = WalkTo(player, car.transform().position());
+  const double now = world().time().time;
+  const bool offered = player.myCar.Get() == static_cast<character::IPlayerSittableVehicle*>(&car);
+  if (!offered || now < nextCarButton_) return;
+  // The master client's answer takes a round trip: pressed again only if it did not come.
+  nextCarButton_ = now + CAR_BUTTON_INTERVAL;
+  Buttons().EnterCarBtnClick();
+}
+
+void BotPlayer::DriveCar(match::GameController& controller, CharacterMotor& player,
+                         vehicles::CarController& car) {
+  const double now = world().time().time;
+  if (!driving_) {
+    // Seated: the on-foot controls go.
+    Release();
+    driving_ = true;
+    ++stats_.boardings;
+  }
+  car_ = &car;
+  if (car.hp() < leaveCarHpShare * car.maxHP || driver_.GaveUp()) {
+    driver_.Stop(world());
+    if (now < nextCarButton_) return;
+    nextCarButton_ = now + CAR_BUTTON_INTERVAL;
+    Buttons().LeaveCarBtnClick();
+    return;
+  }
+  // The nearest enemy about that this car has not run over yet, to run it over, one that a blow of the
+  // car would finish counting as HURT_ENEMY_PULL times nearer; the waypoints otherwise.
+  CharacterMotor* enemy = nullptr;
+  float nearest = sightDistance;
+  const Vec3 position = player.transform().position();
+  for (const engine::Ref<CharacterMotor>& entry : controller.Players) {
+    CharacterMotor* other = entry.Get();
+    if (!other || !IsEnemy(player, *other)) continue;
+    if (std::find(runOver_.begin(), runOver_.end(), other) != runOver_.end()) continue;
+    float distance = Flat(other->transform().position() - position).Magnitude();
+    if (other->HP() <= vehicles::CarController::RUN_OVER_DAMAGE) distance /= HURT_ENEMY_PULL;
+    if (distance < nearest) {
+      enemy = other;
+      nearest = distance;
+    }
+  }
+  if (enemy && enemy != target_.Get()) ++stats_.chases;
+  target_ = enemy;
+  driver_.Drive(world(), car, enemy ? enemy->transform().position() : RoamGoal(player, carWaypointReach));
+  // A car hits a character once: one it went through at speed is left alone for the rest of the ride.
+  if (enemy && Flat(enemy->transform().position() - position).Magnitude() < RUN_OVER_REACH &&
+      car.CurrentSpeedSqr() >= vehicles::CarController::RUN_OVER_SPEED_SQR) {
+    runOver_.push_back(enemy);
+  }
+}
+
+void BotPlayer::GotOffCar() {
+  // Damaged or stuck: not that car again for a while.
+  driver_.Release(world(), car_.Get(), true);
+  car_ = nullptr;
+  driving_ = false;
+  target_ = nullptr;
+  runOver_.clear();
+  ++stats_.carsLeft;
 }
 
 BotPlayer::Steering BotPlayer::WalkTo(const CharacterMotor& player, const Vec3& goal) const {
@@ -613,24 +747,23 @@ void BotPlayer::UpdatePickup(const CharacterMotor& player) {
   nextPickupCheck_ = now + PICKUP_CHECK_INTERVAL;
   std::erase_if(givenUpPickups_, [](const engine::Ref<engine::GameObject>& pickup) { return !pickup; });
 
-  const bool heartFirst = BadlyHurt(player);
   engine::GameObject* best = nullptr;
   float bestDistance = 0;
-  bool bestIsHeart = false;
+  bool bestIsUrgent = false;
   for (const char* tag : PICKUP_TAGS) {
     for (engine::GameObject* candidate : world().FindAllWithTag(tag)) {
       const Vec3 at = candidate->transform().position();
       const float distance = Vec3::Distance(position, at);
-      const bool heart = heartFirst && candidate->CompareTag("Life");
+      const bool urgent = Urgent(player, *candidate);
       const bool better =
-          !best || (heart && !bestIsHeart) || (heart == bestIsHeart && distance < bestDistance);
+          !best || (urgent && !bestIsUrgent) || (urgent == bestIsUrgent && distance < bestDistance);
       if (distance > sightDistance || !better || !Wants(player, *candidate)) continue;
       const bool givenUp =
           std::find(givenUpPickups_.begin(), givenUpPickups_.end(), candidate) != givenUpPickups_.end();
       if (givenUp || !CanSee(player, at)) continue;
       best = candidate;
       bestDistance = distance;
-      bestIsHeart = heart;
+      bestIsUrgent = urgent;
     }
   }
   if (best != pickup_.Get()) pickupSince_ = now;
@@ -663,10 +796,45 @@ bool BotPlayer::BadlyHurt(const CharacterMotor& player) const {
   return player.HP() < lowHealthShare * static_cast<float>(player.playerInfo.max_hp);
 }
 
-bool BotPlayer::HeartComesFirst(const CharacterMotor& player) const {
+bool BotPlayer::OutOfAmmo(const CharacterMotor& player) const {
+  const auto* manager = player.GetComponent<weapons::PlayerWeaponManager>();
+  const weapons::BaseWeaponScript* weapon = manager ? manager->CurrentWeapon : nullptr;
+  return weapon && BotArsenal::KindOf(*weapon) != BotArsenal::Kind::Melee && weapon->ammo() == 0;
+}
+
+bool BotPlayer::Urgent(const CharacterMotor& player, const engine::GameObject& pickup) const {
+  return (pickup.CompareTag("Life") && BadlyHurt(player)) || (pickup.CompareTag("Ammo") && OutOfAmmo(player));
+}
+
+bool BotPlayer::PickupComesFirst(const CharacterMotor& player) const {
   const engine::GameObject* pickup = pickup_.Get();
-  return pickup && pickup->CompareTag("Life") && BadlyHurt(player) &&
+  return pickup && Urgent(player, *pickup) &&
          Vec3::Distance(player.transform().position(), pickup->transform().position()) < nearPickupDistance;
+}
+
+// ---- Weapons ----
+
+void BotPlayer::UpdateWeapon(CharacterMotor& player, const std::optional<float>& enemyDistance) {
+  ReleaseWeaponKey();
+  const double now = world().time().time;
+  auto* manager = player.GetComponent<weapons::PlayerWeaponManager>();
+  if (!enemyDistance || !manager || now < nextWeaponCheck_ || now < throwUntil_) return;
+  nextWeaponCheck_ = now + WEAPON_CHECK_INTERVAL;
+  const core::GameMode mode = net::MultiplayerController::gameType(world());
+  const bool battleRoyale =
+      mode == core::GameMode::BattleRoyalePvP || mode == core::GameMode::BattleRoyaleTeams;
+  const int place = BotArsenal::Choose(*manager, *enemyDistance, battleRoyale);
+  if (place < 0 || place >= GameInputController::WEAPON_KEYS) return;
+  ReleaseFire();
+  weaponKey_ = std::to_string(place + 1);
+  world().Get<engine::Input>().PressKey(weaponKey_);
+  ++stats_.weaponSwitches;
+}
+
+void BotPlayer::ReleaseWeaponKey() {
+  if (weaponKey_.empty()) return;
+  world().Get<engine::Input>().ReleaseKey(weaponKey_);
+  weaponKey_.clear();
 }
 
 // ---- Grenades ----
@@ -704,7 +872,11 @@ std::optional<int> BotPlayer::ChooseGrenade(const CharacterMotor& player) {
 // ---- The fire button ----
 
 void BotPlayer::UpdateFire(CharacterMotor& player, const std::optional<Vec3>& enemyAt) {
-  const bool inRange = enemyAt && Vec3::Distance(player.transform().position(), *enemyAt) < fireDistance;
+  const auto* manager = player.GetComponent<weapons::PlayerWeaponManager>();
+  const weapons::BaseWeaponScript* weapon = manager ? manager->CurrentWeapon : nullptr;
+  const Vec3 position = player.transform().position();
+  const bool inRange = enemyAt && Vec3::Distance(position, *enemyAt) < fireDistance &&
+                       (!weapon || BotArsenal::InReach(*weapon, Flat(*enemyAt - position).Magnitude()));
   if (!inRange) {
     ReleaseFire();
     return;

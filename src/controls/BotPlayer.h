@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "controls/BotDriver.h"
 #include "core/Event.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -20,6 +22,10 @@ class IHostileCreature;
 
 namespace match {
 class GameController;
+}
+
+namespace vehicles {
+class CarController;
 }
 
 namespace controls {
@@ -58,6 +64,22 @@ class GameInputController;
 // seconds; when a period ends it looks at the final table for a few seconds and plays again. Every choice
 // comes from the world's random generator, so a seeded run replays.
 //
+// Cars: roaming to a point, or chasing an enemy, farther than farTargetDistance, it walks to the
+// nearest free car (or motorbike) within carReach whose hit points are at least leaveCarHpShare of
+// its full ones, and boards it with the board button once it stands at it (it gives that car up
+// after boardPatience seconds). At the wheel (BotDriver: the car input controller's controls) it
+// drives at the nearest living enemy within sight that the ride has not run over yet (one that a
+// blow of the car would finish counts as three times nearer), to run it over, and otherwise to its waypoints
+// (along the navigation mesh's paths where the arena has them); it gets off with the leave button
+// when the car's hit points fall below leaveCarHpShare of its full ones, or when the car is stuck
+// too often.
+//
+// Weapons (BotArsenal): every second of a chase it takes in hand, with the desktop's number keys,
+// the weapon of its set best for the enemy's distance (a special one it has in reach before a gun),
+// fires only with the enemy within the reach of the weapon in hand, and runs in close with a melee
+// weapon or a flame thrower. Out of ammunition (the clip in hand empty) it breaks off a chase for an
+// ammo box nearby, as it does for a heart when badly hurt.
+//
 // It lives on an object of its own (the program keeps one for the whole run) and acts whenever the
 // match controller has a local character.
 class BotPlayer : public engine::Component {
@@ -84,6 +106,11 @@ class BotPlayer : public engine::Component {
     // Sandbox: catalogue objects tapped, and objects thrown.
     int objectsCreated = 0;
     int objectsThrown = 0;
+    // Times it sat down in a car, and got off one again.
+    int boardings = 0;
+    int carsLeft = 0;
+    // Weapons taken in hand with the number keys.
+    int weaponSwitches = 0;
   };
 
   // Enemies farther than this are not seen.
@@ -136,9 +163,17 @@ class BotPlayer : public engine::Component {
   float maxCarry = 4;
   float minThrowHold = 0.1f;
   float maxThrowHold = 0.3f;
+  // Cars (see above).
+  float farTargetDistance = 20;
+  float carReach = 30;
+  float leaveCarHpShare = 0.5f;
+  float boardPatience = 15;
+  // A waypoint this near (horizontally) is reached at the wheel.
+  float carWaypointReach = 6;
 
   void Awake() override;
   void Update() override;
+  void OnDisable() override;
 
   const Stats& stats() const { return stats_; }
   // The enemy being chased, or null.
@@ -149,6 +184,8 @@ class BotPlayer : public engine::Component {
   const std::optional<engine::Vec3>& waypoint() const { return waypoint_; }
   // The pickup it is after, or null.
   engine::GameObject* pickup() const { return pickup_.Get(); }
+  // The car it walks to or drives, or null.
+  vehicles::CarController* car() const { return car_.Get(); }
 
  private:
   // The way ahead and the input that walks it.
@@ -172,6 +209,8 @@ class BotPlayer : public engine::Component {
   void UpdateFire(character::CharacterMotor& player, const std::optional<engine::Vec3>& enemyAt);
   void ReleaseFire();
   void UpdateTarget(match::GameController& controller, character::CharacterMotor& player);
+  // The other character is one to fight.
+  bool IsEnemy(const character::CharacterMotor& player, const character::CharacterMotor& other) const;
   // Nothing stands between its eyes and the point but, when given, the one it looks at.
   bool CanSee(const character::CharacterMotor& player, const engine::Vec3& point,
               const engine::Component* looked = nullptr) const;
@@ -184,8 +223,15 @@ class BotPlayer : public engine::Component {
   // The character would take the pickup and has a use for it.
   bool Wants(const character::CharacterMotor& player, const engine::GameObject& pickup) const;
   bool BadlyHurt(const character::CharacterMotor& player) const;
-  // The pickup comes before the chase: a heart nearby while badly hurt.
-  bool HeartComesFirst(const character::CharacterMotor& player) const;
+  // The weapon in hand has an empty clip.
+  bool OutOfAmmo(const character::CharacterMotor& player) const;
+  // The pickup is wanted at once: a heart while badly hurt, ammo while out of ammunition.
+  bool Urgent(const character::CharacterMotor& player, const engine::GameObject& pickup) const;
+  // The pickup comes before the chase: an urgent one nearby.
+  bool PickupComesFirst(const character::CharacterMotor& player) const;
+  // Now and then the weapon best for the enemy at that distance, by its number key.
+  void UpdateWeapon(character::CharacterMotor& player, const std::optional<float>& enemyDistance);
+  void ReleaseWeaponKey();
   // Straight for the point, looking the way it walks.
   Steering WalkTo(const character::CharacterMotor& player, const engine::Vec3& goal) const;
   // At the enemy standing at `enemyAt`, aiming at `aimAt`.
@@ -198,6 +244,18 @@ class BotPlayer : public engine::Component {
   // is none.
   Steering GoFor(const character::CharacterMotor& player, const engine::Vec3& goal);
   Steering Roam(character::CharacterMotor& player);
+  // Where roaming takes it next: the waypoint (chosen anew once reached within `reach`), or the next
+  // corner of the path to it.
+  engine::Vec3 RoamGoal(character::CharacterMotor& player, float reach);
+  // On foot, heading `distance` away: chooses a car to board, or keeps the one chosen while it stays
+  // free and the patience lasts; the walk to it, once it stands at it, presses the board button.
+  void UpdateCarChoice(const character::CharacterMotor& player, float distance);
+  void WalkToCar(const character::CharacterMotor& player, Steering& steering);
+  // At the wheel of that car: gets off when it is due, drives on otherwise.
+  void DriveCar(match::GameController& controller, character::CharacterMotor& player,
+                vehicles::CarController& car);
+  // Just got off (or was thrown off): lets go of the car's controls.
+  void GotOffCar();
   void ChooseWaypoint(const character::CharacterMotor& player);
   // Where the input walks the character: sideways input moves it across its view.
   engine::Vec3 MoveDirection(const character::CharacterMotor& player, const Steering& steering) const;
@@ -295,6 +353,20 @@ class BotPlayer : public engine::Component {
   double throwReleaseAt_ = 0;
   bool turnKeyHeld_ = false;
   double turnUntil_ = 0;
+
+  BotDriver driver_;
+  // The car chosen or driven; when it was chosen; the next press of the board or leave button.
+  engine::Ref<vehicles::CarController> car_;
+  double carSince_ = 0;
+  double nextCarCheck_ = 0;
+  double nextCarButton_ = 0;
+  bool driving_ = false;
+  // The enemies this ride has run over.
+  std::vector<engine::Ref<character::CharacterMotor>> runOver_;
+
+  double nextWeaponCheck_ = 0;
+  // The number key held down for a frame.
+  std::string weaponKey_;
 
   std::optional<double> playAgainAt_;
   std::optional<double> respawnAt_;

@@ -5,6 +5,7 @@
 
 #include "app/ClientReport.h"
 #include "app/MatchSimulation.h"
+#include "data/MapID.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct Fight {
   std::string name;
   core::GameMode mode;
   service::LinkConditions link{};
+  data::MapID map = data::MapID::Dust2;
 };
 
 void PrintTo(const Fight& fight, std::ostream* out) {
@@ -32,7 +34,8 @@ void PrintTo(const Fight& fight, std::ostream* out) {
 // Eight bots fight 300 simulated seconds in a mode (about 15 s of wall time each), on a clean
 // network or a bad one: most of them kill, no death is credited to more than one killer, every
 // period ends on every client together, and once the last messages are in every client shows the
-// same counters for every player, and the same team scores.
+// same counters for every player, the same team scores and the same vehicle counters. On RaceTrack1
+// the bots take the cars: they board them and run somebody over.
 class CombatSimulation : public ::testing::TestWithParam<Fight> {};
 
 TEST_P(CombatSimulation, EveryClientAgreesOnEveryPlayersCountersAndEveryDeathHasAtMostOneKiller) {
@@ -41,6 +44,7 @@ TEST_P(CombatSimulation, EveryClientAgreesOnEveryPlayersCountersAndEveryDeathHas
   options.players = 8;
   options.seconds = 300;
   options.link = GetParam().link;
+  options.map = GetParam().map;
   MatchSimulation simulation(options);
   const app::SimReport report = simulation.Run();
   ASSERT_EQ(report.clients.size(), 8u);
@@ -58,6 +62,9 @@ TEST_P(CombatSimulation, EveryClientAgreesOnEveryPlayersCountersAndEveryDeathHas
     deaths += client.own.deaths;
     EXPECT_EQ(client.teamAScore, first.teamAScore);
     EXPECT_EQ(client.teamBScore, first.teamBScore);
+    EXPECT_EQ(client.vehicles.boardings, first.vehicles.boardings);
+    EXPECT_EQ(client.vehicles.vehicleKills, first.vehicles.vehicleKills);
+    EXPECT_EQ(client.vehicles.destroyed, first.vehicles.destroyed);
     // A period ends on every client within a round trip and a retransmission of the first.
     ASSERT_EQ(client.periodEnds.size(), first.periodEnds.size());
     const service::LinkConditions& link = options.link;
@@ -83,6 +90,10 @@ TEST_P(CombatSimulation, EveryClientAgreesOnEveryPlayersCountersAndEveryDeathHas
   EXPECT_GT(killers, 4) << "kills on most clients";
   EXPECT_GT(deaths, 0);
   EXPECT_LE(kills, deaths) << "no death credited to more than one killer";
+  if (options.map == data::MapID::RaceTrack1) {
+    EXPECT_GT(first.vehicles.TotalBoardings(), 4) << "bots board the cars";
+    EXPECT_GT(first.vehicles.TotalVehicleKills(), 0) << "somebody is run over";
+  }
   if (options.mode == core::GameMode::TeamFight) {
     EXPECT_GT(first.teamAScore + first.teamBScore, 0);
   }
@@ -91,6 +102,7 @@ TEST_P(CombatSimulation, EveryClientAgreesOnEveryPlayersCountersAndEveryDeathHas
 INSTANTIATE_TEST_SUITE_P(
     Modes, CombatSimulation,
     ::testing::Values(Fight{"PvP", core::GameMode::PvP}, Fight{"TeamFight", core::GameMode::TeamFight},
+                      Fight{"RaceTrackPvP", core::GameMode::PvP, {}, data::MapID::RaceTrack1},
                       Fight{"LossyTeamFight",
                             core::GameMode::TeamFight,
                             {.latency = 0.15, .jitter = 0.03, .loss = 0.2, .duplicate = 0.2}}),
