@@ -262,10 +262,7 @@ void Vehicle::AskSeatR(int32_t playerViewId) {
                                                        ": seat not given to " + std::to_string(playerViewId));
     return;
   }
-  // Sent before it runs here: when the master client's own player is the one seated, its boarding
-  // call, sent as it sits down, must reach the others after the seat.
-  view_->RPC("OnPlayerSitMeRPC", RpcTarget::Others, playerViewId);
-  OnPlayerSitMeRPC(playerViewId);
+  view_->RPC("OnPlayerSitMeRPC", RpcTarget::All, playerViewId);
 }
 
 void Vehicle::OnPlayerSitMeRPC(int32_t playerViewId) {

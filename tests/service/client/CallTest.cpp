@@ -105,6 +105,24 @@ TEST_F(ClientCalls, TheHandlerSeesWhoSentTheCall) {
   EXPECT_EQ(senders, (std::vector<int>{1, 3}));
 }
 
+// Ann's "Seat" handler, on every client, calls "Board" for all when it runs on Ann's own: the others
+// hear the two in the order they ran on Ann's client, the outer call first.
+TEST_F(ClientCalls, ACallMadeByAHandlerReachesTheOthersAfterTheCallThatRanIt) {
+  std::vector<std::vector<std::string>> heard(3);
+  for (size_t i = 0; i < 3; ++i) {
+    NetViewComponent& ball = BallOf(i);
+    ball.On<>("Seat", core::RpcFrom::MasterClient, std::function<void()>([&heard, &ball, i] {
+                heard[i].push_back("Seat");
+                if (i == 0) ball.RPC("Board", core::RpcTarget::All);
+              }));
+    ball.On<>("Board", core::RpcFrom::Owner,
+              std::function<void()>([&heard, i] { heard[i].push_back("Board"); }));
+  }
+  BallOf(0).RPC("Seat", core::RpcTarget::All);
+  sim.RunFor(0.2);
+  for (size_t i = 0; i < 3; ++i) EXPECT_THAT(heard[i], ElementsAre("Seat", "Board")) << "client " << i;
+}
+
 // Bob's ball, whose handlers each say who may call them: its owner (Bob), the master client (Ann), or
 // anybody. Every player calls each of them on every client; the calls from anybody else are dropped
 // before the handler runs, wherever they arrive, the caller's own client included, and counted.
