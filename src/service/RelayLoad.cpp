@@ -213,6 +213,9 @@ RelayLoadReport RunRelayLoad(const RelayLoadSettings& settings) {
   }
   report.ok = true;
   report.seconds = settings.seconds;
+  report.measuredFromNs = schedule.startNs + static_cast<uint64_t>(settings.settle * 1e9);
+  report.measuredUntilNs =
+      schedule.startNs + static_cast<uint64_t>((settings.settle + settings.seconds) * 1e9);
   report.expected = report.sent * static_cast<uint64_t>(settings.players - 1);
   report.delivered = latencies.Count();
   report.p50Ms = latencies.PercentileMs(0.5);
