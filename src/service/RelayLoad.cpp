@@ -89,14 +89,18 @@ void PlayShard(Shard& shard, const RelayLoadSettings& settings, Schedule& schedu
       shard.bytesAtEnd = shard.Bytes();
       shard.datagramsAtEnd = shard.Datagrams();
     }
+    size_t events = 0;
     for (size_t i = 0; i < shard.players.size(); ++i) {
-      shard.players[i].Poll(0, window, *shard.latencies);
+      events += shard.players[i].Poll(0, window, *shard.latencies);
       if (now < window.measuredUntil && now >= nextSend[i]) {
         shard.players[i].SendState(window);
         // A send that comes late is not made up for, as in a game's late frame.
         while (nextSend[i] <= now) nextSend[i] += period;
       }
     }
+    // A sweep that found nothing pauses a tenth of a millisecond rather than spin: the players' cores
+    // are shared with the server's kernel work and with whatever else the machine runs.
+    if (events == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   if (!ended) {
     shard.bytesAtEnd = shard.Bytes();
