@@ -359,8 +359,8 @@ void RelayCoreStreamPath(benchmark::State& state) {
 }
 BENCHMARK(RelayCoreStreamPath);
 
-// Both servers under the same load, one after the other: 16 rooms, and 56, where the plain relay stops
-// keeping up on a typical machine.
+// Both servers under the same load, one after the other: 16 rooms, and 56 and 96, about where the plain
+// relay stops keeping up.
 void RelayAgainstPlainRelay(benchmark::State& state) {
   const int rooms = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -381,7 +381,7 @@ void RelayAgainstPlainRelay(benchmark::State& state) {
     state.counters["relay_busy"] = busy;
   }
 }
-BENCHMARK(RelayAgainstPlainRelay)->Arg(16)->Arg(56)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RelayAgainstPlainRelay)->Arg(16)->Arg(56)->Arg(96)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The most rooms each server keeps up with, in steps of 16, both servers taking each step in turn (so that
 // the machine's other work weighs on both alike); our relay's figures also at the plain relay's limit.
