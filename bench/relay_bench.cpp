@@ -15,6 +15,7 @@
 #include <enet/enet.h>
 #include <pthread.h>
 #include <sched.h>
+#include <time.h>
 
 #include <benchmark/benchmark.h>
 
@@ -137,14 +138,44 @@ void PinThisThread(std::span<const int> cores) {
   pthread_setaffinity_np(pthread_self(), sizeof set, &set);
 }
 
-// Runs `service` in a loop on a thread pinned to `core` while `load` runs on the calling thread, pinned
-// with its players to `others`.
-RelayLoadReport UnderLoad(const std::function<void()>& service, int core, std::span<const int> others,
-                          const RelayLoadSettings& settings) {
+// What a server's thread did over the measured seconds of a load.
+struct ServerWork {
+  double cpuSeconds = 0;
+  uint64_t passes = 0;
+};
+
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Runs `service` in a loop on a thread named `name` (for a profile) pinned to `core` while the load runs
+// on the calling thread, pinned with its players to `others`. The thread notes its processor time and
+// passes every few milliseconds, so that `work` gets them over the measured seconds.
+RelayLoadReport UnderLoad(const char* name, const std::function<void()>& service, int core,
+                          std::span<const int> others, const RelayLoadSettings& settings, ServerWork& work) {
+  struct Sample {
+    uint64_t ns;
+    double cpu;
+    uint64_t passes;
+  };
+  std::vector<Sample> samples;
   std::atomic<bool> stop{false};
   std::thread server([&] {
+    pthread_setname_np(pthread_self(), name);
     PinThisThread(std::span<const int>(&core, 1));
-    while (!stop) service();
+    uint64_t passes = 0;
+    uint64_t nextSample = 0;
+    while (!stop) {
+      service();
+      ++passes;
+      const uint64_t now = LoadPlayer::SteadyNs();
+      if (now >= nextSample) {
+        samples.push_back({now, ThreadCpuSeconds(), passes});
+        nextSample = now + 5'000'000;
+      }
+    }
   });
   const std::vector<int> before = Cores();
   PinThisThread(others);
@@ -152,11 +183,20 @@ RelayLoadReport UnderLoad(const std::function<void()>& service, int core, std::s
   PinThisThread(before);
   stop = true;
   server.join();
+  auto at = [&](uint64_t ns) {
+    auto it = std::lower_bound(samples.begin(), samples.end(), ns,
+                               [](const Sample& s, uint64_t t) { return s.ns < t; });
+    return it == samples.end() ? samples.back() : *it;
+  };
+  if (report.ok && !samples.empty()) {
+    const Sample from = at(report.measuredFromNs), until = at(report.measuredUntilNs);
+    work = {until.cpu - from.cpu, until.passes - from.passes};
+  }
   return report;
 }
 
 // `busy`, when given, gets the relay thread's mean busy share over the run.
-RelayLoadReport LoadOnRelay(int rooms, double seconds, double* busy = nullptr) {
+RelayLoadReport LoadOnRelay(int rooms, double seconds, ServerWork& work, double* busy = nullptr) {
   const std::vector<int> cores = Cores();
   EnetRelayHost host(RelaySettings{.maxPeers = EnetRelayHost::MAX_PEERS,
                                    .maxRooms = 1000,
@@ -173,17 +213,18 @@ RelayLoadReport LoadOnRelay(int rooms, double seconds, double* busy = nullptr) {
   double sum = 0;
   int samples = 0;
   RelayLoadReport report = UnderLoad(
+      "our-relay",
       [&] {
         host.Service(1);
         sum += host.BusyShare();
         ++samples;
       },
-      cores.front(), std::span(cores).subspan(1), settings);
+      cores.front(), std::span(cores).subspan(1), settings, work);
   if (busy) *busy = samples ? sum / samples : 0;
   return report;
 }
 
-RelayLoadReport LoadOnPlainRelay(int rooms, double seconds) {
+RelayLoadReport LoadOnPlainRelay(int rooms, double seconds, ServerWork& work) {
   const std::vector<int> cores = Cores();
   PlainRelay plain(static_cast<size_t>(rooms * ROOM_SIZE));
   if (!plain.Ok()) return {.error = "cannot open the plain relay"};
@@ -193,10 +234,12 @@ RelayLoadReport LoadOnPlainRelay(int rooms, double seconds) {
                                    .stateBytes = STATE_BYTES,
                                    .seconds = seconds,
                                    .raw = true};
-  return UnderLoad([&] { plain.Service(1); }, cores.front(), std::span(cores).subspan(1), settings);
+  return UnderLoad(
+      "plain-relay", [&] { plain.Service(1); }, cores.front(), std::span(cores).subspan(1), settings, work);
 }
 
-void Report(benchmark::State& state, const std::string& prefix, const RelayLoadReport& r) {
+void Report(benchmark::State& state, const std::string& prefix, const RelayLoadReport& r,
+            const ServerWork& work) {
   state.counters[prefix + "delivered/s"] = r.DeliveredPerSecond();
   state.counters[prefix + "loss"] = r.LossFraction();
   state.counters[prefix + "p50_ms"] = r.p50Ms;
@@ -204,6 +247,10 @@ void Report(benchmark::State& state, const std::string& prefix, const RelayLoadR
   state.counters[prefix + "ipB/state"] = r.IpBytesPerDelivered();
   state.counters[prefix + "states/datagram"] = r.StatesPerDatagram();
   state.counters[prefix + "kept_up"] = r.KeptUp();
+  // The server's processor time per state delivered: what decides how many rooms one core carries.
+  state.counters[prefix + "cpu_us/state"] =
+      r.delivered ? work.cpuSeconds * 1e6 / static_cast<double>(r.delivered) : 0;
+  state.counters[prefix + "passes/s"] = r.seconds > 0 ? static_cast<double>(work.passes) / r.seconds : 0;
 }
 
 // The relay over the loopback transport, simulated at 60 frames a second as fast as it runs: a
@@ -312,8 +359,8 @@ void RelayCoreStreamPath(benchmark::State& state) {
 }
 BENCHMARK(RelayCoreStreamPath);
 
-// Both servers under the same load, one after the other: 16 rooms, and 56, where the plain relay stops
-// keeping up on a typical machine.
+// Both servers under the same load, one after the other: 16 rooms, and 56 and 96, about where the plain
+// relay stops keeping up.
 void RelayAgainstPlainRelay(benchmark::State& state) {
   const int rooms = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -322,36 +369,68 @@ void RelayAgainstPlainRelay(benchmark::State& state) {
       return;
     }
     double busy = 0;
-    const RelayLoadReport relay = LoadOnRelay(rooms, 3, &busy);
-    const RelayLoadReport plain = LoadOnPlainRelay(rooms, 3);
+    ServerWork relayWork, plainWork;
+    const RelayLoadReport relay = LoadOnRelay(rooms, 3, relayWork, &busy);
+    const RelayLoadReport plain = LoadOnPlainRelay(rooms, 3, plainWork);
     if (!relay.ok || !plain.ok) {
       state.SkipWithError((relay.error + " " + plain.error).c_str());
       return;
     }
-    Report(state, "relay_", relay);
-    Report(state, "plain_", plain);
+    Report(state, "relay_", relay, relayWork);
+    Report(state, "plain_", plain, plainWork);
     state.counters["relay_busy"] = busy;
   }
 }
-BENCHMARK(RelayAgainstPlainRelay)->Arg(16)->Arg(56)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RelayAgainstPlainRelay)->Arg(16)->Arg(56)->Arg(96)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The most rooms each server keeps up with, in steps of 16.
+// The most rooms each server keeps up with, in steps of 16, both servers taking each step in turn (so that
+// the machine's other work weighs on both alike); our relay's figures also at the plain relay's limit.
 void RoomsKeptUp(benchmark::State& state) {
+  struct Server {
+    std::string name;
+    std::function<RelayLoadReport(int, ServerWork&)> load;
+    int kept = 0;
+    bool going = true;
+    RelayLoadReport last{};
+    ServerWork work{};
+  };
   for (auto _ : state) {
-    for (const auto& [name, load] : std::vector<std::pair<std::string, RelayLoadReport (*)(int, double)>>{
-             {"relay_", [](int rooms, double seconds) { return LoadOnRelay(rooms, seconds); }},
-             {"plain_", &LoadOnPlainRelay}}) {
-      int kept = 0;
-      RelayLoadReport last;
-      for (int rooms = 16; rooms <= 240; rooms += 16) {
-        const RelayLoadReport report = load(rooms, 2);
-        if (!report.KeptUp()) break;
-        kept = rooms;
-        last = report;
+    std::vector<Server> servers;
+    servers.push_back({"relay_", [](int rooms, ServerWork& work) { return LoadOnRelay(rooms, 2, work); }});
+    servers.push_back(
+        {"plain_", [](int rooms, ServerWork& work) { return LoadOnPlainRelay(rooms, 2, work); }});
+    Server &relay = servers[0], &plain = servers[1];
+    RelayLoadReport relayAtPlainLimit;
+    ServerWork relayWorkAtPlainLimit;
+    for (int rooms = 16; rooms <= 240 && (relay.going || plain.going); rooms += 16) {
+      RelayLoadReport relayHere;
+      ServerWork relayWorkHere;
+      for (Server& server : servers) {
+        if (!server.going) continue;
+        ServerWork work;
+        const RelayLoadReport report = server.load(rooms, work);
+        if (&server == &relay) {
+          relayHere = report;
+          relayWorkHere = work;
+        }
+        if (!report.KeptUp()) {
+          server.going = false;
+          continue;
+        }
+        server.kept = rooms;
+        server.last = report;
+        server.work = work;
       }
-      state.counters[name + "rooms_kept_up"] = kept;
-      Report(state, name + "at_limit_", last);
+      if (plain.kept == rooms) {
+        relayAtPlainLimit = relayHere;
+        relayWorkAtPlainLimit = relayWorkHere;
+      }
     }
+    for (const Server& server : servers) {
+      state.counters[server.name + "rooms_kept_up"] = server.kept;
+      Report(state, server.name + "at_limit_", server.last, server.work);
+    }
+    Report(state, "relay_at_plain_limit_", relayAtPlainLimit, relayWorkAtPlainLimit);
   }
 }
 BENCHMARK(RoomsKeptUp)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -28,9 +29,17 @@ static constexpr double HALF_OPEN_WALK = 0.25;
 // Seconds over which the relay's busy share is measured.
 static constexpr double BUSY_WINDOW = 0.1;
 
-// Processor time of the calling thread: the relay's work, its datagrams' way through the kernel
-// included, and not its waits for traffic.
-static double ThreadCpuSeconds() {
+// Seconds the calling thread has run or waited for a processor to run on: the relay's work, its
+// datagrams' way through the kernel included, and the time other work on its core kept it from that
+// work, but not its waits for traffic. Linux's scheduler statistics tell both; where they cannot be read,
+// the thread's processor time alone.
+static double ThreadBusySeconds() {
+  if (std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r")) {
+    unsigned long long runNs = 0, waitNs = 0;
+    const bool read = std::fscanf(file, "%llu %llu", &runNs, &waitNs) == 2;
+    std::fclose(file);
+    if (read) return static_cast<double>(runNs + waitNs) * 1e-9;
+  }
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
@@ -298,13 +307,13 @@ void EnetRelayHost::Service(int maxWaitMs) {
     enet.nextWalk = enet.now + HALF_OPEN_WALK;
   }
   if (enet.now - busySince_ >= BUSY_WINDOW) {
-    const double cpu = ThreadCpuSeconds();
+    const double cpu = ThreadBusySeconds();
     if (busySince_ >= 0) {
-      busyShare_ = (cpu - busyCpu_) / (enet.now - busySince_);
+      busyShare_ = (cpu - busySeconds_) / (enet.now - busySince_);
       core_.SetBusy(busyShare_);
     }
     busySince_ = enet.now;
-    busyCpu_ = cpu;
+    busySeconds_ = cpu;
   }
   Enet::servicing = &enet;
   // Datagrams waiting for company leave when their delay is over, whatever else comes.

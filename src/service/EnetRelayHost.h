@@ -42,8 +42,8 @@ class EnetRelayHost {
   const RelayCore& Core() const { return core_; }
   // Since Start.
   WireCounters Wire() const { return wire_; }
-  // The share of its time the relay's thread worked over the last tenth of a second (its waits for
-  // traffic excluded), as the core was last told it.
+  // The share of its time the relay's thread worked, or was kept from its core by other work, over the
+  // last tenth of a second (its waits for traffic excluded), as the core was last told it.
   double BusyShare() const { return busyShare_; }
   // ENet peers whose connection is not complete yet.
   size_t PendingConnections() const;
@@ -56,10 +56,10 @@ class EnetRelayHost {
   std::unique_ptr<Enet> enet_;
   std::string error_;
   WireCounters wire_;
-  // The window in which the relay's busy share is being measured: its start, and the thread's processor
-  // time then.
+  // The window in which the relay's busy share is being measured: its start, and the thread's busy
+  // seconds then.
   double busySince_ = -1;
-  double busyCpu_ = 0;
+  double busySeconds_ = 0;
   double busyShare_ = 0;
 };
 

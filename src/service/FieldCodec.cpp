@@ -1,5 +1,6 @@
 #include "service/FieldCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -238,6 +239,54 @@ bool Read(WireReader& r, ValueList& v, size_t limit) {
 
 bool Read(WireReader& r, PropertyTable& v, size_t limit) {
   return ReadTable(r, v, limit, 0);
+}
+
+// The head byte of a packed state.
+static constexpr uint8_t VIEW_OFFSET_FOLLOWS = 0x80;
+static constexpr uint8_t LENGTH_FOLLOWS = 0x40;
+static constexpr uint8_t SENDER_BITS = 0x3F;
+
+void Pack(WireWriter& w, const StreamState& state, StatePacking& packing) {
+  const bool offsetFollows = state.viewOffset.value != packing.viewOffset;
+  const bool lengthFollows = state.data.size() != packing.length;
+  const uint8_t sender = static_cast<uint8_t>(std::min<uint32_t>(state.sender.value, SENDER_BITS));
+  w.U8(static_cast<uint8_t>((offsetFollows ? VIEW_OFFSET_FOLLOWS : 0) | (lengthFollows ? LENGTH_FOLLOWS : 0) |
+                            sender));
+  if (sender == SENDER_BITS) Write(w, state.sender);
+  if (offsetFollows) Write(w, state.viewOffset);
+  w.U8(state.tag);
+  if (lengthFollows) w.Length(state.data.size());
+  w.Raw(state.data);
+  packing = {state.viewOffset.value, state.data.size()};
+}
+
+void Write(WireWriter& w, const StreamStateList& v) {
+  w.Length(v.size());
+  StatePacking packing;
+  for (const StreamState& state : v) Pack(w, state, packing);
+}
+
+bool Read(WireReader& r, StreamStateList& v, size_t limit) {
+  size_t n;
+  // A head byte and a tag at least.
+  if (!r.Length(n, limit, 2)) return false;
+  v.resize(n);
+  StatePacking packing;
+  for (StreamState& state : v) {
+    uint8_t head;
+    if (!r.U8(head)) return false;
+    state.sender = {static_cast<uint32_t>(head & SENDER_BITS)};
+    if ((head & SENDER_BITS) == SENDER_BITS && !Read(r, state.sender)) return r.AddContext("sender");
+    state.viewOffset = {packing.viewOffset};
+    if ((head & VIEW_OFFSET_FOLLOWS) && !Read(r, state.viewOffset)) return r.AddContext("viewOffset");
+    if (!r.U8(state.tag)) return r.AddContext("tag");
+    size_t length = packing.length;
+    if ((head & LENGTH_FOLLOWS) && !r.Length(length, MAX_STREAM_DATA, 1)) return r.AddContext("data");
+    state.data.resize(length);
+    if (!r.Raw(state.data.data(), length)) return r.AddContext("data");
+    packing = {state.viewOffset.value, length};
+  }
+  return true;
 }
 
 }  // namespace service

@@ -70,6 +70,12 @@ bool Read(WireReader& r, E& v) {
   return true;
 }
 
+// A StreamBatch's states, packed (see StreamBatch in Messages.def): one state after those that left
+// `packing`, and the whole list.
+void Pack(WireWriter& w, const StreamState& state, StatePacking& packing);
+void Write(WireWriter& w, const StreamStateList& v);
+bool Read(WireReader& r, StreamStateList& v, size_t limit);
+
 // Lists of records.
 template <class T>
 void Write(WireWriter& w, const std::vector<T>& list) {

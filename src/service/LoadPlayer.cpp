@@ -57,8 +57,9 @@ void LoadPlayer::SendState(const Window& window) {
   if (now >= window.measuredFrom && now < window.measuredUntil) ++sent_;
 }
 
-void LoadPlayer::Poll(double now, const Window& window, LatencyHistogram& latencies) {
-  for (const TransportEvent& event : transport_.Poll(now)) {
+size_t LoadPlayer::Poll(double now, const Window& window, LatencyHistogram& latencies) {
+  const std::vector<TransportEvent> events = transport_.Poll(now);
+  for (const TransportEvent& event : events) {
     if (event.type == TransportEventType::Connected) connected_ = true;
     if (event.type == TransportEventType::Disconnected && failure_.empty()) failure_ = event.reason;
     if (event.type != TransportEventType::Received) continue;
@@ -68,6 +69,7 @@ void LoadPlayer::Poll(double now, const Window& window, LatencyHistogram& latenc
     }
     for (std::span<const uint8_t> frame : SplitFrames(event.bytes).messages) Read(frame, window, latencies);
   }
+  return events.size();
 }
 
 void LoadPlayer::Send(const Message& message) {

@@ -44,8 +44,8 @@ class LoadPlayer {
   void Advance();
   void SendState(const Window& window);
   // Reads what arrived by `now` (the transport's clock), measuring the states of the window into
-  // `latencies`.
-  void Poll(double now, const Window& window, LatencyHistogram& latencies);
+  // `latencies`; the number of transport events it read.
+  size_t Poll(double now, const Window& window, LatencyHistogram& latencies);
 
   uint64_t Sent() const { return sent_; }
 

@@ -41,13 +41,20 @@ void PeerOutput::Append(std::vector<std::vector<uint8_t>>& datagrams, std::span<
   AppendFrame(datagrams.back(), message);
 }
 
-void PeerOutput::SendState(PeerId peer, std::span<const uint8_t> state) {
+void PeerOutput::SendState(PeerId peer, const StreamState& state) {
   Queues& queues = Enlist(peer);
-  if (queues.batchCount > 0 && (queues.batch.size() + state.size() + BATCH_OVERHEAD > budget_ ||
-                                queues.batchCount == MAX_BATCHED_STATES)) {
+  const size_t before = queues.batch.size();
+  StatePacking packing = queues.packing;
+  PackStreamState(state, packing, queues.batch);
+  if (queues.batchCount > 0 &&
+      (queues.batch.size() + BATCH_OVERHEAD > budget_ || queues.batchCount == MAX_BATCHED_STATES)) {
+    // It starts the next batch, packed as that one's first.
+    queues.batch.resize(before);
     CloseBatch(queues);
+    packing = {};
+    PackStreamState(state, packing, queues.batch);
   }
-  queues.batch.insert(queues.batch.end(), state.begin(), state.end());
+  queues.packing = packing;
   ++queues.batchCount;
   ++messagesOut_;
 }
@@ -60,6 +67,7 @@ void PeerOutput::CloseBatch(Queues& queues) {
   Append(queues.unreliable, scratch_);
   queues.batch.clear();
   queues.batchCount = 0;
+  queues.packing = {};
 }
 
 std::vector<Datagram> PeerOutput::Take(double now, double delay, std::span<const PeerId> urgent) {

@@ -22,9 +22,9 @@ class PeerOutput {
   void Send(PeerId peer, const Message& message);
   // A message encoded once and sent to many peers.
   void SendEncoded(PeerId peer, Channel channel, std::span<const uint8_t> message);
-  // One encoded StreamState (EncodeStreamState), added to the peer's StreamBatch: the states a peer
-  // is sent share one message until it fills a datagram.
-  void SendState(PeerId peer, std::span<const uint8_t> state);
+  // A state added to the peer's StreamBatch, packed after the one before it: the states a peer is sent
+  // share one message until it fills a datagram.
+  void SendState(PeerId peer, const StreamState& state);
   // The datagrams that are due at `now`, by peer, reliable first: every full one, and the rest of a
   // peer's once its oldest waited `delay` seconds since a Take first saw it, or at once for a peer of
   // `urgent` (one about to be disconnected). A delay of 0 takes everything.
@@ -44,6 +44,7 @@ class PeerOutput {
     // The entries of the StreamBatch being filled, which goes last into the unreliable datagrams.
     std::vector<uint8_t> batch;
     size_t batchCount = 0;
+    StatePacking packing;
     // When a Take first saw the oldest of them; nothing waits without it.
     std::optional<double> since;
     // On the list of peers with something waiting.

@@ -6,7 +6,8 @@
 
 namespace service {
 
-#define ROOSTER_RECORD(Name) static void Write(WireWriter& w, const Name& m) {
+// A record whose lists have a packed form of their own (StreamState) leaves its own codec unused.
+#define ROOSTER_RECORD(Name) [[maybe_unused]] static void Write(WireWriter& w, const Name& m) {
 #define ROOSTER_MESSAGE(Name, direction) \
   static void Write([[maybe_unused]] WireWriter& w, [[maybe_unused]] const Name& m) {
 #define ROOSTER_FIELD(Type, name) Write(w, m.name);
@@ -14,7 +15,7 @@ namespace service {
 #define ROOSTER_END(Name) }
 #include "service/Messages.def"
 
-#define ROOSTER_RECORD(Name) static bool Read(WireReader& r, Name& m) {
+#define ROOSTER_RECORD(Name) [[maybe_unused]] static bool Read(WireReader& r, Name& m) {
 #define ROOSTER_MESSAGE(Name, direction) \
   static bool Read([[maybe_unused]] WireReader& r, [[maybe_unused]] Name& m) {
 #define ROOSTER_FIELD(Type, name) \
@@ -126,9 +127,9 @@ bool DecodeStream(std::span<const uint8_t> bytes, Stream& out, std::string& erro
   return true;
 }
 
-void EncodeStreamState(const StreamState& state, std::vector<uint8_t>& out) {
+void PackStreamState(const StreamState& state, StatePacking& packing, std::vector<uint8_t>& out) {
   WireWriter w(out);
-  Write(w, state);
+  Pack(w, state, packing);
 }
 
 void StreamBatchHeader(size_t count, std::vector<uint8_t>& out) {

@@ -14,8 +14,8 @@
 namespace service {
 
 // The protocol this build speaks, and the oldest one its relay still accepts.
-inline constexpr uint16_t PROTOCOL_VERSION = 2;
-inline constexpr uint16_t MIN_PROTOCOL_VERSION = 2;
+inline constexpr uint16_t PROTOCOL_VERSION = 3;
+inline constexpr uint16_t MIN_PROTOCOL_VERSION = 3;
 
 // Largest message a client may send, in bytes.
 inline constexpr size_t MAX_MESSAGE_SIZE = 4096;
@@ -199,9 +199,15 @@ std::optional<Message> Decode(std::span<const uint8_t> bytes, Direction directio
 // reused. False, with the reason in `error`, when the bytes are not a valid Stream.
 bool DecodeStream(std::span<const uint8_t> bytes, Stream& out, std::string& error);
 
-// One StreamBatch entry, appended to `out`; a batch is the kind byte, the number of entries and the
-// entries (see StreamBatchHeader).
-void EncodeStreamState(const StreamState& state, std::vector<uint8_t>& out);
+// What a packed StreamBatch entry may leave out: the view offset and data length of the entry before it.
+struct StatePacking {
+  int32_t viewOffset = 0;
+  size_t length = 0;
+};
+// One StreamBatch entry packed after the entries that left `packing` (a fresh one for a batch's first),
+// appended to `out`; `packing` then holds this entry's. A batch is the kind byte, the number of entries
+// and the entries (see StreamBatchHeader).
+void PackStreamState(const StreamState& state, StatePacking& packing, std::vector<uint8_t>& out);
 void StreamBatchHeader(size_t count, std::vector<uint8_t>& out);
 // The view a StreamBatch entry is for, and the entry for a state of `viewId` streamed by `sender`.
 int32_t ViewIdOf(const StreamState& state);

@@ -89,14 +89,18 @@ void PlayShard(Shard& shard, const RelayLoadSettings& settings, Schedule& schedu
       shard.bytesAtEnd = shard.Bytes();
       shard.datagramsAtEnd = shard.Datagrams();
     }
+    size_t events = 0;
     for (size_t i = 0; i < shard.players.size(); ++i) {
-      shard.players[i].Poll(0, window, *shard.latencies);
+      events += shard.players[i].Poll(0, window, *shard.latencies);
       if (now < window.measuredUntil && now >= nextSend[i]) {
         shard.players[i].SendState(window);
         // A send that comes late is not made up for, as in a game's late frame.
         while (nextSend[i] <= now) nextSend[i] += period;
       }
     }
+    // A sweep that found nothing pauses a tenth of a millisecond rather than spin: the players' cores
+    // are shared with the server's kernel work and with whatever else the machine runs.
+    if (events == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   if (!ended) {
     shard.bytesAtEnd = shard.Bytes();
@@ -213,6 +217,9 @@ RelayLoadReport RunRelayLoad(const RelayLoadSettings& settings) {
   }
   report.ok = true;
   report.seconds = settings.seconds;
+  report.measuredFromNs = schedule.startNs + static_cast<uint64_t>(settings.settle * 1e9);
+  report.measuredUntilNs =
+      schedule.startNs + static_cast<uint64_t>((settings.settle + settings.seconds) * 1e9);
   report.expected = report.sent * static_cast<uint64_t>(settings.players - 1);
   report.delivered = latencies.Count();
   report.p50Ms = latencies.PercentileMs(0.5);

@@ -32,6 +32,8 @@ struct RelayLoadReport {
   bool ok = false;
   std::string error;
   double seconds = 0;
+  // The measured seconds on LoadPlayer::SteadyNs's clock.
+  uint64_t measuredFromNs = 0, measuredUntilNs = 0;
   uint64_t sent = 0;
   uint64_t expected = 0;  // sent times the others of the room
   uint64_t delivered = 0;

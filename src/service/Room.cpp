@@ -336,15 +336,13 @@ Outcome Room::OnStream(int32_t actor, const Stream& request) {
     ++stats_.staleSamples;
     return std::nullopt;
   }
-  // Encoded once into storage kept for it, then queued in each member's batch.
+  // Into storage kept for it, then packed into each member's batch.
   state_.sender = {static_cast<uint32_t>(actor)};
   state_.viewOffset = ViewOffsetOf(actor, request.viewId);
   state_.tag = static_cast<uint8_t>(request.sequence);
   state_.data.assign(request.data.begin(), request.data.end());
-  encodedState_.clear();
-  EncodeStreamState(state_, encodedState_);
   for (const auto& [member, info] : members_) {
-    if (member != actor) out_.SendState(info.peer, encodedState_);
+    if (member != actor) out_.SendState(info.peer, state_);
   }
   return std::nullopt;
 }

@@ -82,9 +82,8 @@ class Room {
   int32_t nextActor_ = 1;
   int32_t master_ = 0;
   RoomObjects objects_;
-  // The state being passed on and its encoding, their storage kept from one to the next.
+  // The state being passed on, its storage kept from one to the next.
   StreamState state_;
-  std::vector<uint8_t> encodedState_;
   PeerOutput& out_;
   const RelaySettings& settings_;
   RelayStats& stats_;

@@ -27,10 +27,12 @@ TEST(Connection, WrongVersionsAreRefusedWithAReasonAndDisconnected) {
     const char* reason;
   };
   const Case cases[] = {
-      {0, "v1", RefusalCode::ProtocolUnsupported, "protocol version 0 is not supported (2 to 2)"},
+      {0, "v1", RefusalCode::ProtocolUnsupported, "protocol version 0 is not supported (3 to 3)"},
       // The first protocol sent states one message each; its clients cannot read the batches.
-      {1, "v1", RefusalCode::ProtocolUnsupported, "protocol version 1 is not supported (2 to 2)"},
-      {PROTOCOL_VERSION + 1, "v1", RefusalCode::ProtocolUnsupported, "protocol version 3 is not supported"},
+      {1, "v1", RefusalCode::ProtocolUnsupported, "protocol version 1 is not supported (3 to 3)"},
+      // The second wrote every field of each batched state; its clients cannot read packed ones.
+      {2, "v1", RefusalCode::ProtocolUnsupported, "protocol version 2 is not supported (3 to 3)"},
+      {PROTOCOL_VERSION + 1, "v1", RefusalCode::ProtocolUnsupported, "protocol version 4 is not supported"},
       {PROTOCOL_VERSION, "v2", RefusalCode::VersionMismatch,
        "application version \"v2\" does not match the relay's \"v1\""},
       {PROTOCOL_VERSION, "", RefusalCode::VersionMismatch, "application version \"\""},

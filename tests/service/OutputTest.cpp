@@ -160,12 +160,8 @@ TEST(PeerOutput, AWaitingPeerGetsItsMessagesTogetherOnceTheDelayIsOver) {
 // one ENet datagram each), in the order they were sent.
 TEST(PeerOutput, StatesShareBatchesWithinTheBudgetInTheirOrder) {
   PeerOutput out(1200);
-  std::vector<uint8_t> encoded;
   for (int i = 0; i < 300; ++i) {
-    encoded.clear();
-    EncodeStreamState({.sender = {2}, .viewOffset = {1}, .tag = uint8_t(i), .data = Bytes(14 + i % 7, 1)},
-                      encoded);
-    out.SendState(5, encoded);
+    out.SendState(5, {.sender = {2}, .viewOffset = {1}, .tag = uint8_t(i), .data = Bytes(14 + i % 7, 1)});
   }
   std::vector<Datagram> datagrams = out.Take();
   std::vector<uint8_t> tags;

@@ -111,6 +111,7 @@ std::vector<Message> Samples() {
       OwnerChanged{.viewId = 7, .owner = 2, .previousOwner = 1},
       Called{.sender = 2, .viewId = 1001, .method = "DamageRPC", .args = {12.5f, int32_t(2001)}},
       StreamBatch{.states = {{.sender = {2}, .viewOffset = {1}, .tag = 78, .data = Bytes(14, 3)},
+                             {.sender = {63}, .viewOffset = {1}, .tag = 9, .data = Bytes(14, 4)},
                              {.sender = {300}, .viewOffset = {-299'999}, .tag = 255, .data = {}}}},
       JoinOrCreateRoom{.expected = {{"md", uint8_t(1)}, {"ps", std::string("")}},
                        .maxPlayers = 10,
@@ -135,6 +136,33 @@ TEST(Protocol, EveryMessageSurvivesEncodeAndDecode) {
     ASSERT_TRUE(back) << KindName(KindOf(m)) << ": " << error;
     EXPECT_TRUE(*back == m) << KindName(KindOf(m));
   }
+}
+
+// A room's worth of states in one batch, as the relay packs them for one player: every sender, the small
+// actor numbers and the large ones, views of the sender's block and others, sizes that repeat and sizes
+// that change. They come back in their order, and a state whose view offset and size repeat the one
+// before it costs two bytes besides its data.
+TEST(Protocol, PackedStatesComeBackInOrderWithTwoByteHeaders) {
+  StreamBatch batch;
+  for (uint32_t i = 0; i < 40; ++i) {
+    const uint32_t sender = i < 30 ? i + 1 : 60 + i * 7;
+    const int32_t offset = i % 10 == 9 ? -static_cast<int32_t>(sender) * VIEW_ID_BLOCK + 5 : 1;
+    batch.states.push_back({.sender = {sender},
+                            .viewOffset = {offset},
+                            .tag = uint8_t(i * 3),
+                            .data = Bytes(i < 20 ? 14 : 9, uint8_t(i))});
+  }
+  std::vector<uint8_t> bytes = Encode(batch);
+  std::string error;
+  std::optional<Message> back = Decode(bytes, Direction::ToClient, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_TRUE(std::get<StreamBatch>(*back) == batch);
+
+  StreamBatch room;
+  for (uint32_t sender = 1; sender <= 15; ++sender)
+    room.states.push_back({.sender = {sender}, .viewOffset = {1}, .tag = 7, .data = Bytes(14, 1)});
+  // Kind and count; the first state with its offset and length; then head and tag only.
+  EXPECT_EQ(Encode(room).size(), 2u + (4 + 14) + 14 * (2 + 14));
 }
 
 TEST(Protocol, EveryTruncationIsRefused) {
