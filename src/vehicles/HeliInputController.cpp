@@ -30,6 +30,7 @@ void HeliInputController::Start() {
   buttons_.Tap(leaveBtn, [this] {
     if (auto* switcher = CarOrPlayerSwitcher::instance(world())) switcher->GetOutFromCar();
   });
+  gun_.Bind(world(), buttons_, shootBtn);
   buttons_.Show(panel, false);
 }
 
@@ -42,6 +43,7 @@ void HeliInputController::Update() {
     myHeli = heli;
   }
   buttons_.Show(panel, heli && match::GameController::isMobile(world()));
+  gun_.Update(world(), heli);
   if (!heli) return;
   if (!match::GameController::isMobile(world())) {
     const engine::Input& input = world().Get<engine::Input>();

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/math/Vec2.h"
+#include "vehicles/GunTrigger.h"
 #include "vehicles/HoldButtons.h"
 
 namespace engine {
@@ -36,6 +37,7 @@ class HeliInputController : public engine::Component {
   engine::Widget* leftBtn = nullptr;
   engine::Widget* rightBtn = nullptr;
   engine::Widget* leaveBtn = nullptr;
+  engine::Widget* shootBtn = nullptr;
 
   void Awake() override;
   void Start() override;
@@ -51,6 +53,7 @@ class HeliInputController : public engine::Component {
   void Write();
 
   HoldButtons buttons_;
+  GunTrigger gun_;
 };
 
 }  // namespace vehicles

@@ -19,6 +19,7 @@
 #include "vehicles/PlaneController.h"
 #include "vehicles/PlaneInputController.h"
 #include "vehicles/VehiclePlacer.h"
+#include "weapons/BaseWeaponScript.h"
 
 namespace vehicles {
 
@@ -32,7 +33,8 @@ engine::ComponentTypeBuilder<T> RegisterVehicle(engine::ComponentRegistry& regis
       .Field("PlayerPlacePivot", &T::PlayerPlacePivot)
       .Field("expPoints", &T::expPoints)
       .Field("hudPivot", &T::hudPivot)
-      .Field("FumePivot", &T::FumePivot);
+      .Field("FumePivot", &T::FumePivot)
+      .Field("gunController", &T::gunController);
 }
 
 template <class T>
@@ -87,7 +89,8 @@ void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
       .Field("backBtn", &HeliInputController::backBtn)
       .Field("leftBtn", &HeliInputController::leftBtn)
       .Field("rightBtn", &HeliInputController::rightBtn)
-      .Field("leaveBtn", &HeliInputController::leaveBtn);
+      .Field("leaveBtn", &HeliInputController::leaveBtn)
+      .Field("shootBtn", &HeliInputController::shootBtn);
   registry.Register<PlaneInputController>("PlaneInputController")
       .Field("panel", &PlaneInputController::panel)
       .Field("engineUpBtn", &PlaneInputController::engineUpBtn)
@@ -96,14 +99,16 @@ void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
       .Field("noseDownBtn", &PlaneInputController::noseDownBtn)
       .Field("leftBtn", &PlaneInputController::leftBtn)
       .Field("rightBtn", &PlaneInputController::rightBtn)
-      .Field("leaveBtn", &PlaneInputController::leaveBtn);
+      .Field("leaveBtn", &PlaneInputController::leaveBtn)
+      .Field("shootBtn", &PlaneInputController::shootBtn);
   registry.Register<HorseInputController>("HorseInputController")
       .Field("panel", &HorseInputController::panel)
       .Field("accelBtn", &HorseInputController::accelBtn)
       .Field("brakeBtn", &HorseInputController::brakeBtn)
       .Field("leftBtn", &HorseInputController::leftBtn)
       .Field("rightBtn", &HorseInputController::rightBtn)
-      .Field("leaveBtn", &HorseInputController::leaveBtn);
+      .Field("leaveBtn", &HorseInputController::leaveBtn)
+      .Field("shootBtn", &HorseInputController::shootBtn);
   registry.Register<HeliCamera>("HeliCamera");
   registry.Register<HorseCamera>("HorseCamera");
   registry.Register<CarInputController>("CarInputController")
@@ -112,7 +117,8 @@ void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
       .Field("brakeBtn", &CarInputController::brakeBtn)
       .Field("leftBtn", &CarInputController::leftBtn)
       .Field("rightBtn", &CarInputController::rightBtn)
-      .Field("leaveBtn", &CarInputController::leaveBtn);
+      .Field("leaveBtn", &CarInputController::leaveBtn)
+      .Field("shootBtn", &CarInputController::shootBtn);
   registry.Register<CarCamera>("CarCamera").Field("stayFlat", &CarCamera::stayFlat);
   registry.Register<CarOrPlayerSwitcher>("CarOrPlayerSwitcher");
   registry.Register<VehiclePlacer>("VehiclePlacer")
