@@ -16,6 +16,7 @@
 #include "vehicles/HorseController.h"
 #include "vehicles/HorseInputController.h"
 #include "vehicles/MotoController.h"
+#include "vehicles/PlaneCarController.h"
 #include "vehicles/PlaneController.h"
 #include "vehicles/PlaneInputController.h"
 #include "vehicles/VehiclePlacer.h"
@@ -38,8 +39,8 @@ engine::ComponentTypeBuilder<T> RegisterVehicle(engine::ComponentRegistry& regis
 }
 
 template <class T>
-void RegisterCar(engine::ComponentRegistry& registry, std::string name) {
-  RegisterVehicle<T>(registry, std::move(name))
+engine::ComponentTypeBuilder<T> RegisterCar(engine::ComponentRegistry& registry, std::string name) {
+  return RegisterVehicle<T>(registry, std::move(name))
       .Field("FrontWheelPivots", &T::FrontWheelPivots)
       .Field("BackWheelPivots", &T::BackWheelPivots)
       .Field("wheelRadius", &T::wheelRadius)
@@ -57,6 +58,9 @@ void RegisterCar(engine::ComponentRegistry& registry, std::string name) {
 void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
   RegisterCar<CarController>(registry, "CarController");
   RegisterCar<MotoController>(registry, "MotoController");
+  RegisterCar<PlaneCarController>(registry, "PlaneCarController")
+      .Field("rotor", &PlaneCarController::rotor)
+      .Field("rotorSpeed", &PlaneCarController::rotorSpeed);
   RegisterVehicle<HelicopterController>(registry, "HelicopterController")
       .Field("horizSpeed", &HelicopterController::horizSpeed)
       .Field("vertSpeed", &HelicopterController::vertSpeed)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "character/CharacterMotor.h"
+#include "core/VehicleType.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -16,6 +17,8 @@
 #include "engine/templates/Templates.h"
 #include "match/GameController.h"
 #include "support/ContentWorld.h"
+#include "vehicles/CarCamera.h"
+#include "vehicles/CarInputController.h"
 #include "vehicles/CarOrPlayerSwitcher.h"
 #include "vehicles/HeliCamera.h"
 #include "vehicles/HeliInputController.h"
@@ -23,6 +26,7 @@
 #include "vehicles/HorseCamera.h"
 #include "vehicles/HorseController.h"
 #include "vehicles/HorseInputController.h"
+#include "vehicles/PlaneCarController.h"
 #include "vehicles/PlaneController.h"
 
 namespace vehiclestest {
@@ -46,13 +50,15 @@ class RiddenVehicle : public ::testing::Test {
     main.AddComponent<engine::Camera>();
     heliCamera = &main.AddComponent<vehicles::HeliCamera>();
     horseCamera = &main.AddComponent<vehicles::HorseCamera>();
-    auto& switcher = main.AddComponent<vehicles::CarOrPlayerSwitcher>();
+    main.AddComponent<vehicles::CarCamera>();
+    switcher = &main.AddComponent<vehicles::CarOrPlayerSwitcher>();
     engine::GameObject& controls = world.CreateObject("VehicleControls");
+    controls.AddComponent<vehicles::CarInputController>();
     controls.AddComponent<vehicles::HeliInputController>();
     controls.AddComponent<vehicles::HorseInputController>();
     content.Frames(2);
     ASSERT_NE(player->myCar.Get(), nullptr) << "the sensor offers it";
-    switcher.EnterCar();
+    switcher->EnterCar();
     content.Frames(2);
     ASSERT_TRUE(player->isInCar);
   }
@@ -73,6 +79,7 @@ class RiddenVehicle : public ::testing::Test {
   CharacterMotor* player = nullptr;
   vehicles::HeliCamera* heliCamera = nullptr;
   vehicles::HorseCamera* horseCamera = nullptr;
+  vehicles::CarOrPlayerSwitcher* switcher = nullptr;
 };
 
 TEST_F(RiddenVehicle, TheHelicopterClimbsHoversTurnsAndLands) {
@@ -163,6 +170,28 @@ TEST_F(RiddenVehicle, ThePlaneTakesOffAtSpeedAndNeverGoesFasterThanItsCap) {
   body.SetVelocity(vehicle->transform().forward() * 100);
   content.Frames(1);
   EXPECT_LE(body.velocity().Magnitude(), plane.maxSpeed + 1e-3f);
+}
+
+TEST_F(RiddenVehicle, ThePlaneOnWheelsDrivesAsACarAndSpinsItsPropellerOnlyWhileRidden) {
+  Board("Vehicles/PlaneCar");
+  auto& plane = *vehicle->GetComponent<vehicles::PlaneCarController>();
+  EXPECT_EQ(plane.vehicleType, core::VehicleType::Car) << "the car's panel and camera";
+  const engine::Transform& propeller = *plane.rotor;
+  const float ground = At().y;
+  const Vec3 start = At();
+  const engine::Quat still = propeller.localRotation();
+  Hold("W", 3);
+  EXPECT_GT(Vec3::Dot(At() - start, vehicle->transform().forward()), 4) << "the keys drive it";
+  EXPECT_NEAR(At().y, ground, 0.3f) << "on its wheels";
+  EXPECT_TRUE(plane.RotorSpinning());
+  EXPECT_GT(engine::Quat::Angle(still, propeller.localRotation()), 1);
+  switcher->GetOutFromCar();
+  content.Frames(2);
+  ASSERT_FALSE(player->isInCar);
+  EXPECT_FALSE(plane.RotorSpinning());
+  const engine::Quat stopped = propeller.localRotation();
+  content.Run(0.5);
+  EXPECT_FLOAT_EQ(engine::Quat::Angle(stopped, propeller.localRotation()), 0);
 }
 
 }  // namespace
