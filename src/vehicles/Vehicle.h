@@ -159,6 +159,9 @@ class Vehicle : public character::IPlayerSittableVehicle,
   void StopShooting() override;
   void PushBulletForRPC(const engine::Vec3& pos, const engine::Vec3& rot, float timeSinceGameStart) override;
 
+  // How hard the rider works the engine, 0..1: known on the rider's client, 0 elsewhere.
+  virtual float Throttle() const { return 0; }
+
   // Physics on (driven) or asleep.
   virtual void EnablePhysics(bool enable);
   // Puts the physics to sleep unless somebody sits on the seat.

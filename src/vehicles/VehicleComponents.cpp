@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Widget.h"
 #include "vehicles/CarCamera.h"
@@ -19,6 +20,7 @@
 #include "vehicles/PlaneCarController.h"
 #include "vehicles/PlaneController.h"
 #include "vehicles/PlaneInputController.h"
+#include "vehicles/VehicleEngineSound.h"
 #include "vehicles/VehiclePlacer.h"
 #include "weapons/BaseWeaponScript.h"
 
@@ -85,6 +87,13 @@ void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
       .Property<float>("camAngle",
                        [](PlaneController& plane, const float& v) { plane.camFollowSettings.angle = v; });
   registry.Register<CarCloneAssist>("CarCloneAssist");
+  registry.Register<VehicleEngineSound>("VehicleEngineSound")
+      .Field("source", &VehicleEngineSound::source)
+      .Field("idlePitch", &VehicleEngineSound::idlePitch)
+      .Field("topPitch", &VehicleEngineSound::topPitch)
+      .Field("idleVolume", &VehicleEngineSound::idleVolume)
+      .Field("topVolume", &VehicleEngineSound::topVolume)
+      .Field("topSpeed", &VehicleEngineSound::topSpeed);
   registry.Register<HeliInputController>("HeliInputController")
       .Field("panel", &HeliInputController::panel)
       .Field("upBtn", &HeliInputController::upBtn)
