@@ -16,6 +16,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelVehicle.h"
 #include "match/GameController.h"
 #include "service/client/NetViewComponent.h"
 #include "support/ContentWorld.h"
@@ -180,6 +181,18 @@ TEST_F(CarRoom, HitsBelowAPointChangeNothingAndOnlyTheDriversClientCountsTheRest
   Rooster(2, driver)->ApplyDamage(30, attacker);
   sim.RunFor(0.3);
   EXPECT_FLOAT_EQ(Rooster(1, driver)->HP(), 70);
+}
+
+TEST_F(CarRoom, ASleepingCarWakesOnItsOwnersClientWhenAnotherClientHitsIt) {
+  const int attacker = SpawnRooster(2, Vec3(-8, 0.05f, 0));
+  CarController& owned = *Car(0);
+  auto asleep = [&] { return !owned.vp->enabled() && owned.underCollider->enabled(); };
+  ASSERT_TRUE(sim.RunUntil(asleep, 3)) << "2 s after its start";
+  Car(2)->ApplyDamage(10, attacker);
+  EXPECT_TRUE(sim.RunUntil([&] { return !asleep(); }, 1));
+  EXPECT_FLOAT_EQ(owned.hp(), 90);
+  EXPECT_TRUE(sim.RunUntil([&] { return Car(1)->hp() == 90 && Car(2)->hp() == 90; }, 1));
+  EXPECT_TRUE(sim.RunUntil(asleep, 4.5)) << "4 s after the hit";
 }
 
 TEST_F(CarRoom, ThePlayerWhoWrecksTheCarGetsItsExperienceAndTheDriverIsPutBackOnFoot) {
