@@ -28,6 +28,7 @@
 #include "vehicles/HorseInputController.h"
 #include "vehicles/PlaneCarController.h"
 #include "vehicles/PlaneController.h"
+#include "weapons/BaseWeaponScript.h"
 
 namespace vehiclestest {
 namespace {
@@ -115,6 +116,30 @@ TEST_F(RiddenVehicle, TheHelicopterClimbsHoversTurnsAndLands) {
   content.Frames(2);
   EXPECT_FALSE(heliCamera->enabled());
   EXPECT_EQ(engine::Camera::Main(content.world())->transform().parent(), nullptr);
+}
+
+TEST_F(RiddenVehicle, TheMouseAimsTheHelicoptersGunAndItsButtonFiresIt) {
+  Board("Vehicles/Heli");
+  auto& heli = *vehicle->GetComponent<vehicles::HelicopterController>();
+  weapons::BaseWeaponScript& gun = *heli.gunController;
+  const float pitch = gun.transform().localEulerAngles().x;
+  engine::Input& input = content.world().Get<engine::Input>();
+  input.MoveMouse(engine::Vec2(400, 300));
+  content.Frames(1);
+  // 100 pixels right and 40 up; then far to the left, past the gun's reach.
+  input.MoveMouse(engine::Vec2(500, 340));
+  content.Frames(1);
+  EXPECT_NEAR(engine::Mathf::DeltaAngle(0, gun.transform().localEulerAngles().y), 15, 1e-3f);
+  EXPECT_NEAR(gun.transform().localEulerAngles().x, pitch - 6, 1e-3f);
+  input.MoveMouse(engine::Vec2(-2000, 340));
+  content.Frames(1);
+  EXPECT_NEAR(engine::Mathf::DeltaAngle(0, gun.transform().localEulerAngles().y),
+              -vehicles::HeliInputController::GUN_YAW, 1e-3f);
+  input.PressMouseButton(0);
+  content.Run(0.5);
+  input.ReleaseMouseButton(0);
+  content.Frames(1);
+  EXPECT_GE(gun.shootedBulletsCount, 2) << "the fire key fires while held";
 }
 
 TEST_F(RiddenVehicle, TheHorseRunsUpAStepTurnsTheOtherWayBackingUpAndShowsItsRun) {
