@@ -44,6 +44,7 @@ MatchSimulation::MatchSimulation(const SimOptions& options) : options_(options),
     config.world.seed = options_.seed + static_cast<uint64_t>(i);
     config.world.contentDir = options_.contentDir;
     config.world.settings["match.levelDuration"] = std::to_string(options_.period);
+    if (options_.noVehicles) config.world.settings["vehicles.place"] = "false";
     config.world.logLevel = engine::LogLevel::Error;
     clients_.push_back(std::make_unique<BotClient>(config));
     pressed_.push_back(false);

@@ -25,6 +25,7 @@ CommandLine Table(SimOptions& o) {
     return !t.empty();
   });
   AddContentOption(table, o.contentDir);
+  table.Flag("--no-vehicles", o.noVehicles, "the maps start without their vehicles");
   table.Flag("--help", o.help, "this text");
   return table;
 }

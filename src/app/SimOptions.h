@@ -30,6 +30,8 @@ struct SimOptions {
   // Each way of every client's connection to the relay.
   service::LinkConditions link{};
   std::string report;
+  // The maps start without their vehicles (the world setting "vehicles.place").
+  bool noVehicles = false;
   std::string contentDir;
 };
 

@@ -11,6 +11,7 @@
 #include "app/BotClient.h"
 #include "app/ClientReport.h"
 #include "app/GameWorld.h"
+#include "app/ScreenshotRide.h"
 #include "app/TeamTint.h"
 #include "app/UiDump.h"
 #include "controls/BotTeamChooser.h"
@@ -151,6 +152,7 @@ bool WindowedGame::Start(std::string& error) {
   miniMapView.viewportSize = MINIMAP_SIZE;
   miniMap.AddComponent<controls::MiniMapCamera>();
   if (screenshotRun()) person.AddComponent<controls::BotTeamChooser>();
+  if (screenshotRun()) person.AddComponent<ScreenshotRide>();
   tint_ = std::make_unique<TeamTint>(world);
   for (int i = 0; i < options_.bots; ++i) {
     AddClient("Bot" + std::to_string(i + 1), options_.seed + static_cast<uint64_t>(i) + 1, true);

@@ -23,6 +23,7 @@
 #include "hud/FinalTable.h"
 #include "hud/GameMessageLogger.h"
 #include "hud/GameWindow.h"
+#include "hud/HUDInfo.h"
 #include "hud/HUDManager.h"
 #include "hud/HipPointsWidget.h"
 #include "hud/JetPackWidget.h"
@@ -185,6 +186,10 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
       .Field("playerName", &PlayerUIHUD::playerName)
       .Field("hpLine", &PlayerUIHUD::hpLine);
   registry.Register<HipPointsWidget>("HipPointsWidget").Field("line", &HipPointsWidget::line);
+  registry.Register<HUDInfo>("HUDInfo")
+      .Field("strip", &HUDInfo::strip)
+      .Field("item_name", &HUDInfo::item_name)
+      .Field("armorCountImage", &HUDInfo::armorCountImage);
   registry.Register<JetPackWidget>("JetPackWidget")
       .Field("bar", &JetPackWidget::bar)
       .Field("progressLine", &JetPackWidget::progressLine);

@@ -71,6 +71,7 @@ class CarController : public Vehicle {
   // Forward speed in km/h, and the squared speed in (units per second) squared.
   float CurrentSpeed() const;
   float CurrentSpeedSqr() const;
+  float Throttle() const override { return accel > brake ? accel : brake; }
 
  protected:
   float FirstSleepDelay() const override { return 2; }

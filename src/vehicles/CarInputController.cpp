@@ -30,6 +30,7 @@ void CarInputController::Start() {
   buttons_.Tap(leaveBtn, [this] {
     if (auto* switcher = CarOrPlayerSwitcher::instance(world())) switcher->GetOutFromCar();
   });
+  gun_.Bind(world(), buttons_, shootBtn);
   buttons_.Show(panel, false);
 }
 
@@ -40,6 +41,7 @@ void CarInputController::Update() {
     carController = car;
   }
   buttons_.Show(panel, car && match::GameController::isMobile(world()));
+  gun_.Update(world(), car);
   if (!car) return;
   if (!match::GameController::isMobile(world()) && car->Alive()) {
     const engine::Input& input = world().Get<engine::Input>();

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "vehicles/GunTrigger.h"
 #include "vehicles/HoldButtons.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ class CarInputController : public engine::Component {
   engine::Widget* leftBtn = nullptr;
   engine::Widget* rightBtn = nullptr;
   engine::Widget* leaveBtn = nullptr;
+  engine::Widget* shootBtn = nullptr;
   float accel = 0;
   float brake = 0;
   float steer = 0;
@@ -57,6 +59,7 @@ class CarInputController : public engine::Component {
   void Write();
 
   HoldButtons buttons_;
+  GunTrigger gun_;
 };
 
 }  // namespace vehicles

@@ -1,11 +1,14 @@
 #include "vehicles/HeliInputController.h"
 
+#include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
 #include "match/GameController.h"
 #include "vehicles/CarOrPlayerSwitcher.h"
 #include "vehicles/HelicopterController.h"
 #include "vehicles/OurRiddenVehicle.h"
+#include "weapons/BaseWeaponScript.h"
 
 namespace vehicles {
 
@@ -30,6 +33,7 @@ void HeliInputController::Start() {
   buttons_.Tap(leaveBtn, [this] {
     if (auto* switcher = CarOrPlayerSwitcher::instance(world())) switcher->GetOutFromCar();
   });
+  gun_.Bind(world(), buttons_, shootBtn);
   buttons_.Show(panel, false);
 }
 
@@ -40,13 +44,20 @@ void HeliInputController::Update() {
     liftForce = 0;
     Write();
     myHeli = heli;
+    if (heli && heli->gunController) {
+      const engine::Vec3 aim = heli->gunController->transform().localEulerAngles();
+      gunPitch_ = engine::Mathf::DeltaAngle(0, aim.x);
+      gunYaw_ = engine::Mathf::DeltaAngle(0, aim.y);
+    }
   }
   buttons_.Show(panel, heli && match::GameController::isMobile(world()));
+  gun_.Update(world(), heli);
   if (!heli) return;
   if (!match::GameController::isMobile(world())) {
     const engine::Input& input = world().Get<engine::Input>();
     joystickDelta = engine::Vec2(input.GetAxis("Horizontal"), input.GetAxis("Vertical"));
     liftForce = input.GetKey(upKey) ? 1.0f : input.GetKey(downKey) ? -1.0f : 0.0f;
+    AimGun(*heli, input.mouseDelta());
   }
   Write();
 }
@@ -56,6 +67,14 @@ void HeliInputController::Write() {
   if (!heli) return;
   heli->SetDelta(joystickDelta);
   heli->SetLiftForce(liftForce);
+}
+
+void HeliInputController::AimGun(HelicopterController& heli, const engine::Vec2& mouse) {
+  if (!heli.gunController || (mouse.x == 0 && mouse.y == 0)) return;
+  gunYaw_ = engine::Mathf::Clamp(gunYaw_ + mouse.x * GUN_TURN, -GUN_YAW, GUN_YAW);
+  // Screen y is up: the mouse moved up raises the gun.
+  gunPitch_ = engine::Mathf::Clamp(gunPitch_ - mouse.y * GUN_TURN, GUN_PITCH_UP, GUN_PITCH_DOWN);
+  heli.gunController->transform().SetLocalEulerAngles(engine::Vec3(gunPitch_, gunYaw_, 0));
 }
 
 }  // namespace vehicles

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/math/Vec2.h"
+#include "vehicles/GunTrigger.h"
 #include "vehicles/HoldButtons.h"
 
 namespace engine {
@@ -19,10 +20,17 @@ class HelicopterController;
 // The flight controls of the helicopter our player flies: the stick (SetDelta) and the engine up and
 // down buttons; on the desktop the "Horizontal" and "Vertical" axes (A D turn, W S fly forward and
 // back) and the world settings "keys.heliUp" (Space) and "keys.heliDown" (Left Ctrl) to climb and
-// sink. Releasing both stops a climb at once. On touch devices its panel (turn, forward, back, up,
-// down and leave buttons) shows while our player flies.
+// sink. Releasing both stops a climb at once. On the desktop the mouse also aims the mounted gun
+// (GUN_TURN degrees a pixel, within GUN_YAW either side and GUN_PITCH_UP..GUN_PITCH_DOWN), which
+// the fire key fires. On touch devices its panel (turn, forward, back, up, down, fire and leave
+// buttons) shows while our player flies.
 class HeliInputController : public engine::Component {
  public:
+  static constexpr float GUN_TURN = 0.15f;
+  static constexpr float GUN_YAW = 60;
+  static constexpr float GUN_PITCH_UP = -10;
+  static constexpr float GUN_PITCH_DOWN = 45;
+
   engine::Ref<HelicopterController> myHeli;
   engine::Vec2 joystickDelta;
   float liftForce = 0;
@@ -36,6 +44,7 @@ class HeliInputController : public engine::Component {
   engine::Widget* leftBtn = nullptr;
   engine::Widget* rightBtn = nullptr;
   engine::Widget* leaveBtn = nullptr;
+  engine::Widget* shootBtn = nullptr;
 
   void Awake() override;
   void Start() override;
@@ -49,8 +58,13 @@ class HeliInputController : public engine::Component {
 
  private:
   void Write();
+  void AimGun(HelicopterController& heli, const engine::Vec2& mouse);
 
   HoldButtons buttons_;
+  GunTrigger gun_;
+  // The gun's aim relative to the helicopter, in degrees; taken from the gun as our player boards.
+  float gunYaw_ = 0;
+  float gunPitch_ = 0;
 };
 
 }  // namespace vehicles

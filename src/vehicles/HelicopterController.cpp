@@ -1,5 +1,7 @@
 #include "vehicles/HelicopterController.h"
 
+#include <cmath>
+
 #include "core/NetView.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -64,6 +66,10 @@ void HelicopterController::OnSeatFreed() {
 void HelicopterController::AddCrashPhysics() {
   if (body_) body_->SetUseGravity(true);
   Vehicle::AddCrashPhysics();
+}
+
+float HelicopterController::Throttle() const {
+  return std::fmax(std::fabs(liftForce), std::fmax(std::fabs(delta.x), std::fabs(delta.y)));
 }
 
 }  // namespace vehicles

@@ -34,6 +34,7 @@ class HelicopterController : public Vehicle {
 
   void SetDelta(const engine::Vec2& stick) { delta = stick; }
   void SetLiftForce(float force) { liftForce = force; }
+  float Throttle() const override;
   engine::Transform* CamTarget() const { return camPivot; }
 
   void EnablePhysics(bool enable) override;

@@ -21,6 +21,7 @@ void HorseInputController::Start() {
   buttons_.Tap(leaveBtn, [this] {
     if (auto* switcher = CarOrPlayerSwitcher::instance(world())) switcher->GetOutFromCar();
   });
+  gun_.Bind(world(), buttons_, shootBtn);
   buttons_.Show(panel, false);
 }
 
@@ -31,6 +32,7 @@ void HorseInputController::Update() {
     horseController = horse;
   }
   buttons_.Show(panel, horse && match::GameController::isMobile(world()));
+  gun_.Update(world(), horse);
   if (!horse) return;
   if (!match::GameController::isMobile(world())) {
     const engine::Input& input = world().Get<engine::Input>();

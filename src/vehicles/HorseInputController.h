@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "vehicles/GunTrigger.h"
 #include "vehicles/HoldButtons.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ class HorseInputController : public engine::Component {
   engine::Widget* leftBtn = nullptr;
   engine::Widget* rightBtn = nullptr;
   engine::Widget* leaveBtn = nullptr;
+  engine::Widget* shootBtn = nullptr;
 
   void Start() override;
   void Update() override;
@@ -42,6 +44,7 @@ class HorseInputController : public engine::Component {
 
  private:
   HoldButtons buttons_;
+  GunTrigger gun_;
 };
 
 }  // namespace vehicles

@@ -42,6 +42,7 @@ class PlaneController : public Vehicle {
   void LimitSpeed();
   // Forward speed, units a second.
   float Speed() const;
+  float Throttle() const override { return throttle; }
 
  protected:
   float LeaveSleepDelay() const override { return 4; }

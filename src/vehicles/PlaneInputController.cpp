@@ -26,6 +26,7 @@ void PlaneInputController::Start() {
   buttons_.Tap(leaveBtn, [this] {
     if (auto* switcher = CarOrPlayerSwitcher::instance(world())) switcher->GetOutFromCar();
   });
+  gun_.Bind(world(), buttons_, shootBtn);
   buttons_.Show(panel, false);
 }
 
@@ -38,6 +39,7 @@ void PlaneInputController::Update() {
     myHeli = plane;
   }
   buttons_.Show(panel, plane && match::GameController::isMobile(world()));
+  gun_.Update(world(), plane);
   if (!plane) return;
   if (!match::GameController::isMobile(world())) {
     const engine::Input& input = world().Get<engine::Input>();

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/math/Vec2.h"
+#include "vehicles/GunTrigger.h"
 #include "vehicles/HoldButtons.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ class PlaneInputController : public engine::Component {
   engine::Widget* leftBtn = nullptr;
   engine::Widget* rightBtn = nullptr;
   engine::Widget* leaveBtn = nullptr;
+  engine::Widget* shootBtn = nullptr;
 
   void Start() override;
   void Update() override;
@@ -48,6 +50,7 @@ class PlaneInputController : public engine::Component {
   void Write();
 
   HoldButtons buttons_;
+  GunTrigger gun_;
 };
 
 }  // namespace vehicles

@@ -17,6 +17,7 @@
 #include "engine/templates/Templates.h"
 #include "service/client/NetViewComponent.h"
 #include "service/client/NetworkClient.h"
+#include "weapons/BaseWeaponScript.h"
 #include "weapons/WeaponsPoolManager.h"
 
 namespace vehicles {
@@ -38,6 +39,7 @@ void Vehicle::Awake() {
   _hp = maxHP;
   ExposeMethod("DisablePhysics", [this] { DisablePhysics(); });
   RegisterCalls();
+  RegisterGunCalls();
 }
 
 void Vehicle::RegisterCalls() {
@@ -302,6 +304,7 @@ void Vehicle::FreeSeat() {
   seatHolder_ = -1;
   myDriver = nullptr;
   isBusyByPlayer = false;
+  if (gunController) gunController->StopShooting();
   OnSeatFreed();
   if (IsMine()) {
     CancelInvoke("DisablePhysics");
@@ -377,6 +380,73 @@ void Vehicle::EnablePhysics(bool enable) {
 void Vehicle::DisablePhysics() {
   if (isBusyByPlayer) return;
   EnablePhysics(false);
+}
+
+// ---- Mounted gun ----
+
+void Vehicle::RegisterGunCalls() {
+  if (!gunController) return;
+  gunController->shootRPCDelegate = this;
+  gunController->parentNetView = view_;
+  if (!view_) return;
+  view_->On("StartShootRPC", RpcFrom::Anybody, std::function<void()>([this] { StartShootRPC(); }));
+  view_->On("StopShootRPC", RpcFrom::Anybody, std::function<void()>([this] { StopShootRPC(); }));
+  view_->On("PushBulletRPC", RpcFrom::Owner,
+            std::function<void(Vec3, Vec3, float)>(
+                [this](Vec3 pos, Vec3 rot, float time) { PushBulletRPC(pos, rot, time); }));
+}
+
+bool Vehicle::SenderIsRider() const {
+  if (!myDriver) return false;
+  const service::NetworkClient* client = Client();
+  if (!client || !client->InRoom() || view_->CallInfo().senderActor == RightfulActor()) return true;
+  world().logger().Write(engine::LogLevel::Warning,
+                         "vehicle " + std::to_string(VehicleViewId()) + ": gun call refused from actor " +
+                             std::to_string(view_->CallInfo().senderActor) + ", who does not ride it");
+  return false;
+}
+
+void Vehicle::StartShoot(float /*holdStrength*/) {
+  const CharacterMotor* driver = myDriver.Get();
+  if (!gunController || !driver || !driver->IsMine() || !Alive() || crashed) return;
+  if (view_) {
+    view_->RPC("StartShootRPC", RpcTarget::All);
+  } else {
+    StartShootRPC();
+  }
+}
+
+void Vehicle::StopShooting() {
+  const CharacterMotor* driver = myDriver.Get();
+  if (!gunController || !driver || !driver->IsMine()) return;
+  if (view_) {
+    view_->RPC("StopShootRPC", RpcTarget::All);
+  } else {
+    StopShootRPC();
+  }
+}
+
+void Vehicle::PushBulletForRPC(const Vec3& pos, const Vec3& rot, float timeSinceGameStart) {
+  if (view_) {
+    view_->RPC("PushBulletRPC", RpcTarget::All, pos, rot, timeSinceGameStart);
+  } else {
+    PushBulletRPC(pos, rot, timeSinceGameStart);
+  }
+}
+
+void Vehicle::StartShootRPC() {
+  if (SenderIsRider() && Alive() && !crashed) gunController->StartShooting(0);
+}
+
+void Vehicle::StopShootRPC() {
+  if (SenderIsRider()) gunController->StopShooting();
+}
+
+void Vehicle::PushBulletRPC(const Vec3& pos, const Vec3& rot, float time) {
+  const bool finite = std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z) &&
+                      std::isfinite(rot.x) && std::isfinite(rot.y) && std::isfinite(rot.z) &&
+                      std::isfinite(time);
+  if (finite && SenderIsRider() && !crashed) gunController->ShootFromRPC(pos, rot, time);
 }
 
 }  // namespace vehicles

@@ -5,6 +5,7 @@
 #include "character/IPlayerSittableVehicle.h"
 #include "core/Event.h"
 #include "core/IDestroyable.h"
+#include "core/IShootable.h"
 #include "core/VehicleType.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -34,6 +35,10 @@ class DamageReciver2;
 class SmoothMove;
 }  // namespace character
 
+namespace weapons {
+class BaseWeaponScript;
+}
+
 namespace vehicles {
 
 // The base of every vehicle with one seat: a networked object that can be hit, burns below 30 % of
@@ -58,7 +63,17 @@ namespace vehicles {
 //                                              who joins
 //   "AskSeatR"(int playerViewId)               the boarding client -> MasterClient
 //   "OnPlayerSitMeRPC"(int playerViewId)       the master client -> All
+//   "StartShootRPC"(), "StopShootRPC"()        the rider's client -> All; the mounted gun starts and
+//                                              stops its fire
+//   "PushBulletRPC"(Vec3 pos, Vec3 rot, float time)
+//                                              the rider's client, owning the view -> All; one shot of
+//                                              the mounted gun from that pose
+//
+// The mounted gun (gunController, optional): the vehicle sends its synchronised shots over its own
+// view, so its bullets skip the vehicle and hit as the vehicle's (the attacker is the vehicle's view).
+// Its clip is counted by the client that owns the vehicle and never refilled.
 class Vehicle : public character::IPlayerSittableVehicle,
+                public core::IShootable,
                 public core::IDestroyable,
                 public match::IFloorRemovable,
                 public match::ISandboxVehicle {
@@ -85,6 +100,8 @@ class Vehicle : public character::IPlayerSittableVehicle,
   engine::Transform* hudPivot = nullptr;
   // Where fire and explosion appear; the vehicle itself unless set.
   engine::Transform* FumePivot = nullptr;
+  // The mounted gun, if any.
+  weapons::BaseWeaponScript* gunController = nullptr;
 
   // ---- State ----
   float _hp = 0;
@@ -137,8 +154,19 @@ class Vehicle : public character::IPlayerSittableVehicle,
   bool IsOwnedLocally() const override { return IsMine(); }
   void RemoveFallenObject() override;
 
+  // ---- Mounted gun ----
+  bool Shootable() const { return gunController != nullptr; }
+  // The rider's client: the gun starts and stops on every client.
+  void StartShoot(float holdStrength) override;
+  void StopShooting() override;
+  void PushBulletForRPC(const engine::Vec3& pos, const engine::Vec3& rot, float timeSinceGameStart) override;
+
+  // How hard the rider works the engine, 0..1: known on the rider's client, 0 elsewhere.
+  virtual float Throttle() const { return 0; }
+
   // ---- Sandbox ----
   bool IsOccupied() const override { return isBusyByPlayer; }
+
   // Physics on (driven) or asleep.
   void EnablePhysics(bool enable) override;
   // Puts the physics to sleep unless somebody sits on the seat.
@@ -193,6 +221,12 @@ class Vehicle : public character::IPlayerSittableVehicle,
   // The sender of the call being handled is the player whose word counts.
   bool SenderIsRightful() const;
   void SendHp(int fromWhom);
+  void RegisterGunCalls();
+  // The sender of the call being handled is the client of the character on the seat.
+  bool SenderIsRider() const;
+  void StartShootRPC();
+  void StopShootRPC();
+  void PushBulletRPC(const engine::Vec3& pos, const engine::Vec3& rot, float time);
   engine::Routine Wreck();
   void OnOwnershipChanged(int newOwner);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Widget.h"
 #include "vehicles/CarCamera.h"
@@ -16,9 +17,12 @@
 #include "vehicles/HorseController.h"
 #include "vehicles/HorseInputController.h"
 #include "vehicles/MotoController.h"
+#include "vehicles/PlaneCarController.h"
 #include "vehicles/PlaneController.h"
 #include "vehicles/PlaneInputController.h"
+#include "vehicles/VehicleEngineSound.h"
 #include "vehicles/VehiclePlacer.h"
+#include "weapons/BaseWeaponScript.h"
 
 namespace vehicles {
 
@@ -32,12 +36,13 @@ engine::ComponentTypeBuilder<T> RegisterVehicle(engine::ComponentRegistry& regis
       .Field("PlayerPlacePivot", &T::PlayerPlacePivot)
       .Field("expPoints", &T::expPoints)
       .Field("hudPivot", &T::hudPivot)
-      .Field("FumePivot", &T::FumePivot);
+      .Field("FumePivot", &T::FumePivot)
+      .Field("gunController", &T::gunController);
 }
 
 template <class T>
-void RegisterCar(engine::ComponentRegistry& registry, std::string name) {
-  RegisterVehicle<T>(registry, std::move(name))
+engine::ComponentTypeBuilder<T> RegisterCar(engine::ComponentRegistry& registry, std::string name) {
+  return RegisterVehicle<T>(registry, std::move(name))
       .Field("FrontWheelPivots", &T::FrontWheelPivots)
       .Field("BackWheelPivots", &T::BackWheelPivots)
       .Field("wheelRadius", &T::wheelRadius)
@@ -55,6 +60,9 @@ void RegisterCar(engine::ComponentRegistry& registry, std::string name) {
 void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
   RegisterCar<CarController>(registry, "CarController");
   RegisterCar<MotoController>(registry, "MotoController");
+  RegisterCar<PlaneCarController>(registry, "PlaneCarController")
+      .Field("rotor", &PlaneCarController::rotor)
+      .Field("rotorSpeed", &PlaneCarController::rotorSpeed);
   RegisterVehicle<HelicopterController>(registry, "HelicopterController")
       .Field("horizSpeed", &HelicopterController::horizSpeed)
       .Field("vertSpeed", &HelicopterController::vertSpeed)
@@ -79,6 +87,13 @@ void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
       .Property<float>("camAngle",
                        [](PlaneController& plane, const float& v) { plane.camFollowSettings.angle = v; });
   registry.Register<CarCloneAssist>("CarCloneAssist");
+  registry.Register<VehicleEngineSound>("VehicleEngineSound")
+      .Field("source", &VehicleEngineSound::source)
+      .Field("idlePitch", &VehicleEngineSound::idlePitch)
+      .Field("topPitch", &VehicleEngineSound::topPitch)
+      .Field("idleVolume", &VehicleEngineSound::idleVolume)
+      .Field("topVolume", &VehicleEngineSound::topVolume)
+      .Field("topSpeed", &VehicleEngineSound::topSpeed);
   registry.Register<HeliInputController>("HeliInputController")
       .Field("panel", &HeliInputController::panel)
       .Field("upBtn", &HeliInputController::upBtn)
@@ -87,7 +102,8 @@ void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
       .Field("backBtn", &HeliInputController::backBtn)
       .Field("leftBtn", &HeliInputController::leftBtn)
       .Field("rightBtn", &HeliInputController::rightBtn)
-      .Field("leaveBtn", &HeliInputController::leaveBtn);
+      .Field("leaveBtn", &HeliInputController::leaveBtn)
+      .Field("shootBtn", &HeliInputController::shootBtn);
   registry.Register<PlaneInputController>("PlaneInputController")
       .Field("panel", &PlaneInputController::panel)
       .Field("engineUpBtn", &PlaneInputController::engineUpBtn)
@@ -96,14 +112,16 @@ void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
       .Field("noseDownBtn", &PlaneInputController::noseDownBtn)
       .Field("leftBtn", &PlaneInputController::leftBtn)
       .Field("rightBtn", &PlaneInputController::rightBtn)
-      .Field("leaveBtn", &PlaneInputController::leaveBtn);
+      .Field("leaveBtn", &PlaneInputController::leaveBtn)
+      .Field("shootBtn", &PlaneInputController::shootBtn);
   registry.Register<HorseInputController>("HorseInputController")
       .Field("panel", &HorseInputController::panel)
       .Field("accelBtn", &HorseInputController::accelBtn)
       .Field("brakeBtn", &HorseInputController::brakeBtn)
       .Field("leftBtn", &HorseInputController::leftBtn)
       .Field("rightBtn", &HorseInputController::rightBtn)
-      .Field("leaveBtn", &HorseInputController::leaveBtn);
+      .Field("leaveBtn", &HorseInputController::leaveBtn)
+      .Field("shootBtn", &HorseInputController::shootBtn);
   registry.Register<HeliCamera>("HeliCamera");
   registry.Register<HorseCamera>("HorseCamera");
   registry.Register<CarInputController>("CarInputController")
@@ -112,7 +130,8 @@ void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
       .Field("brakeBtn", &CarInputController::brakeBtn)
       .Field("leftBtn", &CarInputController::leftBtn)
       .Field("rightBtn", &CarInputController::rightBtn)
-      .Field("leaveBtn", &CarInputController::leaveBtn);
+      .Field("leaveBtn", &CarInputController::leaveBtn)
+      .Field("shootBtn", &CarInputController::shootBtn);
   registry.Register<CarCamera>("CarCamera").Field("stayFlat", &CarCamera::stayFlat);
   registry.Register<CarOrPlayerSwitcher>("CarOrPlayerSwitcher");
   registry.Register<VehiclePlacer>("VehiclePlacer")

@@ -11,7 +11,7 @@ namespace vehicles {
 
 void VehiclePlacer::Start() {
   service::NetworkClient* client = world().Find<service::NetworkClient>();
-  if (!client || !client->IsMasterClient()) return;
+  if (!client || !client->IsMasterClient() || world().Setting("vehicles.place", "true") == "false") return;
   const service::NetRoom* room = client->CurrentRoom();
   if (!room || room->properties.Find(PLACED_KEY)) return;
   service::PropertyTable placed;

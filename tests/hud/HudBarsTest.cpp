@@ -3,10 +3,13 @@
 #include "character/CharacterMotor.h"
 #include "character/JetPack.h"
 #include "core/TeamID.h"
+#include "engine/math/Color.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "hud/HudRoom.h"
+#include "service/client/NetViewComponent.h"
+#include "vehicles/Vehicle.h"
 
 namespace hudtest {
 namespace {
@@ -45,6 +48,49 @@ TEST(HudFuelBar, FollowsTheJetpackAndHidesWhenItIsEmpty) {
   // The empty tank's notice is on the message line.
   jetPack.StartFlight();
   EXPECT_EQ(engine::Ui::Find<engine::Text>(room.Screen(), "HUD/MessageLine")->text, "No fuel");
+}
+
+TEST(HudVehicleHealth, ShowsWhileWeRideAndFollowsTheHitPointsTheRoomHears) {
+  HudRoom room({.teams = {TeamID::None, TeamID::None}});
+  // A car beside our rooster, in reach of its sensor.
+  engine::GameObject* placed = room.sim.Client(0).InstantiateSceneObject("Vehicles/Car", Vec3(1.6f, 0.1f, 0),
+                                                                         engine::Quat::Identity());
+  ASSERT_NE(placed, nullptr);
+  const int carId = placed->GetComponent<service::NetViewComponent>()->viewId;
+  auto car = [&](size_t i) {
+    service::NetViewComponent* view = room.sim.Client(i).FindView(carId);
+    return view ? view->GetComponent<vehicles::Vehicle>() : nullptr;
+  };
+  ASSERT_TRUE(room.sim.RunUntil([&] { return car(1) != nullptr; }));
+  room.Settle();
+  auto* line = engine::Ui::Find<engine::Image>(room.Screen(), "HUD/VehicleHealth/Strip/Line");
+  ASSERT_NE(line, nullptr);
+  EXPECT_FALSE(room.Shows("HUD/VehicleHealth/Strip")) << "on foot";
+
+  ASSERT_EQ(room.Own(0).myCar.Get(), car(0));
+  car(0)->AskSeat(room.Own(0));
+  ASSERT_TRUE(room.sim.RunUntil([&] { return room.Own(0).isInCar; }));
+  room.Settle();
+  EXPECT_TRUE(room.Shows("HUD/VehicleHealth/Strip"));
+  EXPECT_EQ(engine::Ui::Find<engine::Text>(room.Screen(), "HUD/VehicleHealth/Strip/Name")->text, "Car");
+  struct Case {
+    float damage;
+    float share;
+    engine::Color color;
+  };
+  // Client 1's rooster hits the car; our client counts it and tells the room.
+  for (const Case& c :
+       {Case{0, 1, engine::Color(0.1f, 0.9f, 0)}, Case{60, 0.4f, engine::Color(0.9f, 0.6f, 0)},
+        Case{20, 0.2f, engine::Color(0.9f, 0, 0)}}) {
+    car(1)->ApplyDamage(c.damage, room.viewIds[1]);
+    room.Settle();
+    EXPECT_FLOAT_EQ(line->fillAmount(), c.share) << c.damage;
+    EXPECT_EQ(line->color, c.color) << c.damage;
+  }
+  room.Own(0).OnLeaveCar(*car(0));
+  room.Settle();
+  EXPECT_FALSE(room.Own(0).isInCar);
+  EXPECT_FALSE(room.Shows("HUD/VehicleHealth/Strip")) << "on foot again";
 }
 
 }  // namespace

@@ -10,17 +10,23 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/animation/Animator.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelVehicle.h"
+#include "match/GameController.h"
 #include "service/client/NetViewComponent.h"
 #include "support/ContentWorld.h"
 #include "support/Simulation.h"
 #include "vehicles/CarController.h"
+#include "vehicles/CarInputController.h"
 #include "vehicles/HelicopterController.h"
 #include "vehicles/HorseController.h"
 #include "vehicles/PlaneController.h"
+#include "weapons/BaseWeaponScript.h"
 
 namespace vehiclestest {
 namespace {
@@ -177,6 +183,18 @@ TEST_F(CarRoom, HitsBelowAPointChangeNothingAndOnlyTheDriversClientCountsTheRest
   EXPECT_FLOAT_EQ(Rooster(1, driver)->HP(), 70);
 }
 
+TEST_F(CarRoom, ASleepingCarWakesOnItsOwnersClientWhenAnotherClientHitsIt) {
+  const int attacker = SpawnRooster(2, Vec3(-8, 0.05f, 0));
+  CarController& owned = *Car(0);
+  auto asleep = [&] { return !owned.vp->enabled() && owned.underCollider->enabled(); };
+  ASSERT_TRUE(sim.RunUntil(asleep, 3)) << "2 s after its start";
+  Car(2)->ApplyDamage(10, attacker);
+  EXPECT_TRUE(sim.RunUntil([&] { return !asleep(); }, 1));
+  EXPECT_FLOAT_EQ(owned.hp(), 90);
+  EXPECT_TRUE(sim.RunUntil([&] { return Car(1)->hp() == 90 && Car(2)->hp() == 90; }, 1));
+  EXPECT_TRUE(sim.RunUntil(asleep, 4.5)) << "4 s after the hit";
+}
+
 TEST_F(CarRoom, ThePlayerWhoWrecksTheCarGetsItsExperienceAndTheDriverIsPutBackOnFoot) {
   const int driver = SpawnRooster(1, Vec3(1.6f, 0.05f, 0));
   const int attacker = SpawnRooster(2, Vec3(-8, 0.05f, 0));
@@ -284,6 +302,71 @@ TEST_F(CarRoom, ASlowCarOrAnEmptyOneHurtsNobodyButAnEmptyOneStillStopsColliding)
     sim.Client(2).Destroy(Rooster(2, victim)->gameObject());
     sim.RunFor(0.5);
   }
+}
+
+// Projectiles flying in that world.
+int BulletsFlying(engine::World& world) {
+  int count = 0;
+  for (const auto& object : world.objects()) {
+    if (object->name() == "GunBullet" && object->activeInHierarchy() && !object->IsBeingDestroyed()) ++count;
+  }
+  return count;
+}
+
+TEST_F(CarRoom, TheDriversFireKeyShootsTheCarsGunAndEveryShotHurtsARoosterOnAnotherClientOnce) {
+  const int driver = SpawnRooster(1, Vec3(1.6f, 0.05f, 0));
+  const int victim = SpawnRooster(2, Vec3(0, 0.05f, 12));
+  AskSeat(1, driver);
+  ASSERT_TRUE(Seated(1, driver));
+  // The driver's client plays: our player and the vehicle controls of the match.
+  engine::World& driving = sim.World(1);
+  driving.CreateObject("GameController").AddComponent<match::GameController>().OurPlayer = Rooster(1, driver);
+  driving.CreateObject("VehicleControls").AddComponent<vehicles::CarInputController>();
+  sim.RunFor(0.2);
+  weapons::BaseWeaponScript& gun = *Car(1)->gunController;
+  const int ammo = gun.ammo();
+
+  driving.Get<engine::Input>().PressMouseButton(0);
+  EXPECT_TRUE(sim.RunUntil([&] { return Rooster(2, victim)->HP() < 70; }, 3));
+  sim.RunFor(0.3);
+  driving.Get<engine::Input>().ReleaseMouseButton(0);
+  sim.RunFor(1.5);
+  const int shots = gun.shootedBulletsCount;
+  EXPECT_GE(shots, 2);
+  EXPECT_EQ(gun.ammo(), ammo - shots) << "the driver's client counts the clip";
+  for (size_t i = 0; i < sim.Size(); ++i) {
+    EXPECT_FLOAT_EQ(Rooster(i, victim)->HP(), 70 - 10 * shots) << "client " << i;
+    EXPECT_FALSE(Car(i)->gunController->animator->GetBool("Shoot")) << "client " << i << ": fire stopped";
+  }
+  EXPECT_EQ(Rooster(2, victim)->lastDamagedMeViewId, carId) << "the car's gun hit it";
+  EXPECT_FLOAT_EQ(Car(0)->hp(), 100) << "its own bullets pass the car";
+}
+
+TEST_F(CarRoom, TheGunOfACarFiresOnlyForItsDriversClient) {
+  const int driver = SpawnRooster(1, Vec3(1.6f, 0.05f, 0));
+  const int victim = SpawnRooster(0, Vec3(0, 0.05f, 12));
+  AskSeat(1, driver);
+  ASSERT_TRUE(Seated(1, driver));
+  // Client 2 rides nothing; second time round it has taken the car's view as a boarder would.
+  for (const bool owning : {false, true}) {
+    SCOPED_TRACE(owning ? "owning the car's view" : "a bystander");
+    service::NetViewComponent& view = *sim.Client(2).FindView(carId);
+    if (owning) {
+      view.RequestOwnership(service::OwnershipReason::Boarding);
+      sim.RunFor(0.2);
+    }
+    const Vec3 muzzle = Car(2)->gunController->bulletPivots[0]->position();
+    view.RPC("StartShootRPC", core::RpcTarget::All);
+    view.RPC("PushBulletRPC", core::RpcTarget::All, muzzle, Vec3::Zero(), 0.0f);
+    sim.RunFor(0.1);
+    for (size_t i = 0; i < sim.Size(); ++i) {
+      EXPECT_EQ(BulletsFlying(sim.World(i)), 0) << "client " << i;
+      EXPECT_FALSE(Car(i)->gunController->animator->GetBool("Shoot")) << "client " << i;
+    }
+    sim.RunFor(1);
+    EXPECT_FLOAT_EQ(Rooster(0, victim)->HP(), 70);
+  }
+  EXPECT_TRUE(support::Logged(sim.World(0), "gun call refused from actor"));
 }
 
 TEST_F(CarRoom, APoseBeyondTheMapsReachArrivesClamped) {

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,6 +21,7 @@
 #include "vehicles/CarController.h"
 #include "vehicles/CarInputController.h"
 #include "vehicles/CarOrPlayerSwitcher.h"
+#include "vehicles/VehicleEngineSound.h"
 
 namespace vehiclestest {
 namespace {
@@ -127,6 +129,32 @@ TEST_F(CarWorld, TheKeysDriveWithTheHandBrakeOnWhileNothingIsPressed) {
   switcher->GetOutFromCar();
   content.Frames(2);
   EXPECT_FLOAT_EQ(car->accel, 0);
+}
+
+TEST_F(CarWorld, TheEngineSoundsWhileDrivenRisingWithThrottleAndSpeed) {
+  const auto& sound = *car->GetComponent<vehicles::VehicleEngineSound>();
+  const engine::AudioSource& loop = *sound.source;
+  content.Run(0.5);
+  EXPECT_FALSE(loop.isPlaying()) << "nobody in it";
+  switcher->EnterCar();
+  content.Run(0.5);
+  ASSERT_TRUE(player->isInCar);
+  EXPECT_TRUE(loop.isPlaying());
+  EXPECT_TRUE(loop.loop());
+  EXPECT_NEAR(loop.pitch, sound.idlePitch, vehicles::VehicleEngineSound::PITCH_STEP);
+  EXPECT_NEAR(loop.volume, sound.idleVolume, 0.05f);
+  const int idleStarts = content.Played("engine");
+  engine::Input& input = content.world().Get<engine::Input>();
+  input.PressKey("W");
+  content.Run(3);
+  EXPECT_GT(sound.SpeedShare(), 0.3f);
+  EXPECT_GT(loop.pitch, sound.idlePitch + 0.3f) << "higher with speed";
+  EXPECT_FLOAT_EQ(loop.volume, sound.topVolume) << "full throttle";
+  EXPECT_GT(content.Played("engine"), idleStarts) << "started again at the new pitch";
+  input.ReleaseKey("W");
+  switcher->GetOutFromCar();
+  content.Frames(2);
+  EXPECT_FALSE(loop.isPlaying()) << "the driver got off";
 }
 
 TEST_F(CarWorld, TheCarCameraStandsBehindAndAboveAndBacksOffWithSpeed) {

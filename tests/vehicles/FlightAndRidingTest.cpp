@@ -4,6 +4,7 @@
 #include <string>
 
 #include "character/CharacterMotor.h"
+#include "core/VehicleType.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -16,6 +17,8 @@
 #include "engine/templates/Templates.h"
 #include "match/GameController.h"
 #include "support/ContentWorld.h"
+#include "vehicles/CarCamera.h"
+#include "vehicles/CarInputController.h"
 #include "vehicles/CarOrPlayerSwitcher.h"
 #include "vehicles/HeliCamera.h"
 #include "vehicles/HeliInputController.h"
@@ -23,7 +26,9 @@
 #include "vehicles/HorseCamera.h"
 #include "vehicles/HorseController.h"
 #include "vehicles/HorseInputController.h"
+#include "vehicles/PlaneCarController.h"
 #include "vehicles/PlaneController.h"
+#include "weapons/BaseWeaponScript.h"
 
 namespace vehiclestest {
 namespace {
@@ -46,13 +51,15 @@ class RiddenVehicle : public ::testing::Test {
     main.AddComponent<engine::Camera>();
     heliCamera = &main.AddComponent<vehicles::HeliCamera>();
     horseCamera = &main.AddComponent<vehicles::HorseCamera>();
-    auto& switcher = main.AddComponent<vehicles::CarOrPlayerSwitcher>();
+    main.AddComponent<vehicles::CarCamera>();
+    switcher = &main.AddComponent<vehicles::CarOrPlayerSwitcher>();
     engine::GameObject& controls = world.CreateObject("VehicleControls");
+    controls.AddComponent<vehicles::CarInputController>();
     controls.AddComponent<vehicles::HeliInputController>();
     controls.AddComponent<vehicles::HorseInputController>();
     content.Frames(2);
     ASSERT_NE(player->myCar.Get(), nullptr) << "the sensor offers it";
-    switcher.EnterCar();
+    switcher->EnterCar();
     content.Frames(2);
     ASSERT_TRUE(player->isInCar);
   }
@@ -73,6 +80,7 @@ class RiddenVehicle : public ::testing::Test {
   CharacterMotor* player = nullptr;
   vehicles::HeliCamera* heliCamera = nullptr;
   vehicles::HorseCamera* horseCamera = nullptr;
+  vehicles::CarOrPlayerSwitcher* switcher = nullptr;
 };
 
 TEST_F(RiddenVehicle, TheHelicopterClimbsHoversTurnsAndLands) {
@@ -108,6 +116,30 @@ TEST_F(RiddenVehicle, TheHelicopterClimbsHoversTurnsAndLands) {
   content.Frames(2);
   EXPECT_FALSE(heliCamera->enabled());
   EXPECT_EQ(engine::Camera::Main(content.world())->transform().parent(), nullptr);
+}
+
+TEST_F(RiddenVehicle, TheMouseAimsTheHelicoptersGunAndItsButtonFiresIt) {
+  Board("Vehicles/Heli");
+  auto& heli = *vehicle->GetComponent<vehicles::HelicopterController>();
+  weapons::BaseWeaponScript& gun = *heli.gunController;
+  const float pitch = gun.transform().localEulerAngles().x;
+  engine::Input& input = content.world().Get<engine::Input>();
+  input.MoveMouse(engine::Vec2(400, 300));
+  content.Frames(1);
+  // 100 pixels right and 40 up; then far to the left, past the gun's reach.
+  input.MoveMouse(engine::Vec2(500, 340));
+  content.Frames(1);
+  EXPECT_NEAR(engine::Mathf::DeltaAngle(0, gun.transform().localEulerAngles().y), 15, 1e-3f);
+  EXPECT_NEAR(gun.transform().localEulerAngles().x, pitch - 6, 1e-3f);
+  input.MoveMouse(engine::Vec2(-2000, 340));
+  content.Frames(1);
+  EXPECT_NEAR(engine::Mathf::DeltaAngle(0, gun.transform().localEulerAngles().y),
+              -vehicles::HeliInputController::GUN_YAW, 1e-3f);
+  input.PressMouseButton(0);
+  content.Run(0.5);
+  input.ReleaseMouseButton(0);
+  content.Frames(1);
+  EXPECT_GE(gun.shootedBulletsCount, 2) << "the fire key fires while held";
 }
 
 TEST_F(RiddenVehicle, TheHorseRunsUpAStepTurnsTheOtherWayBackingUpAndShowsItsRun) {
@@ -163,6 +195,28 @@ TEST_F(RiddenVehicle, ThePlaneTakesOffAtSpeedAndNeverGoesFasterThanItsCap) {
   body.SetVelocity(vehicle->transform().forward() * 100);
   content.Frames(1);
   EXPECT_LE(body.velocity().Magnitude(), plane.maxSpeed + 1e-3f);
+}
+
+TEST_F(RiddenVehicle, ThePlaneOnWheelsDrivesAsACarAndSpinsItsPropellerOnlyWhileRidden) {
+  Board("Vehicles/PlaneCar");
+  auto& plane = *vehicle->GetComponent<vehicles::PlaneCarController>();
+  EXPECT_EQ(plane.vehicleType, core::VehicleType::Car) << "the car's panel and camera";
+  const engine::Transform& propeller = *plane.rotor;
+  const float ground = At().y;
+  const Vec3 start = At();
+  const engine::Quat still = propeller.localRotation();
+  Hold("W", 3);
+  EXPECT_GT(Vec3::Dot(At() - start, vehicle->transform().forward()), 4) << "the keys drive it";
+  EXPECT_NEAR(At().y, ground, 0.3f) << "on its wheels";
+  EXPECT_TRUE(plane.RotorSpinning());
+  EXPECT_GT(engine::Quat::Angle(still, propeller.localRotation()), 1);
+  switcher->GetOutFromCar();
+  content.Frames(2);
+  ASSERT_FALSE(player->isInCar);
+  EXPECT_FALSE(plane.RotorSpinning());
+  const engine::Quat stopped = propeller.localRotation();
+  content.Run(0.5);
+  EXPECT_FLOAT_EQ(engine::Quat::Angle(stopped, propeller.localRotation()), 0);
 }
 
 }  // namespace

@@ -60,5 +60,18 @@ TEST(VehiclePlacer, TheRoomsFirstMasterClientPlacesTheMapsVehiclesOnceForEveryon
   EXPECT_EQ(Vehicles(room.World(1)), 2u);
 }
 
+TEST(VehiclePlacer, PlacesNothingWhenTheWorldLeavesVehiclesOut) {
+  sim::SimulationOptions options;
+  options.clients = 1;
+  options.settings = {{"vehicles.place", "false"}};
+  options.prepare = [](engine::World& world, size_t) { support::PrepareGameWorld(world); };
+  sim::Simulation room(options);
+  support::AddGround(room.World(0));
+  ASSERT_TRUE(room.Connect(0) && room.CreateRoom(0, "Track"));
+  AddPlacer(room.World(0));
+  room.RunFor(0.5);
+  EXPECT_EQ(Vehicles(room.World(0)), 0u);
+}
+
 }  // namespace
 }  // namespace vehiclestest
