@@ -163,7 +163,9 @@ TEST_F(PickupRoom, AShotCrateBreaksOnEveryClientAndDropsOneItemThere) {
   const std::vector<std::string> dropped = LyingAt(1, loot);
   ASSERT_EQ(dropped.size(), 1u);
   EXPECT_EQ(LyingAt(0, loot), dropped);
-  const std::vector<std::string> names = {"AK", "Shotgun", "Sniper", "MachineGun", "LootMedkit"};
+  const std::vector<std::string> names = {"AK",         "Shotgun",      "Sniper",   "MachineGun",
+                                          "LootMedkit", "Katana",       "Chainsaw", "BoxingGloves",
+                                          "Bow",        "FlameThrower", "MiniRPG",  "GrenadeLauncher"};
   EXPECT_NE(std::find(names.begin(), names.end(), dropped.front()), names.end()) << dropped.front();
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(World(i).Find("Pickups/LootCrate1")->GetComponent<match::LootBox>()->hp, 0) << i;
