@@ -159,6 +159,21 @@ TEST_F(Royale, TheLastTeamStandingWinsTheTeamsBattleRoyale) {
   }
 }
 
+// Client 1's rooster walks off the edge of the town: it dies as it reaches the out-of-map floor, on
+// every client, and client 0's is the last one standing.
+TEST_F(Royale, ARoosterThatFallsOffTheMapDiesAndTheOtherWins) {
+  Open(2, 2);
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Dropped(0) && Dropped(1); }, 3));
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Our(0)->IsGrounded() && Our(1)->IsGrounded(); }, 10));
+  Our(1)->transform().SetPosition(Vec3(130, 0.5f, 0));
+  ASSERT_TRUE(game().sim.RunUntil([&] { return !Our(1)->IsAlive(); }, 5));
+  EXPECT_GT(Our(1)->transform().position().y, -60) << "it died at the floor, not further down";
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_TRUE(game().sim.RunUntil([&] { return Visible(i, "BattleRoyalePvPFinalTable"); }, 3)) << i;
+    EXPECT_EQ(Text(i, "BattleRoyalePvPFinalTable/Winner"), game().Client(0).Nickname()) << i;
+  }
+}
+
 TEST_F(Royale, TheLastOneStandingDiesAloneAndNobodyWins) {
   Open(1, 1);
   ASSERT_TRUE(game().sim.RunUntil([&] { return Dropped(0); }, 3));
