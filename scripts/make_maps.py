@@ -887,7 +887,8 @@ BONUS_TEMPLATES = {"AmmoPrefab": "Pickups/AmmoBonus", "LifeHeartPrefab": "Pickup
                    "SmokeGrenadePrefab": "Pickups/SmokeGrenadeBonus",
                    "MolotovGrenadePrefab": "Pickups/MolotovGrenadeBonus", "JetPackBonusPrefab": "Pickups/JetPackBonus"}
 LOOT_ITEMS = ["Pickups/LootAK", "Pickups/LootShotgun", "Pickups/LootSniper", "Pickups/LootMachineGun",
-              "Pickups/LootMedkit"]
+              "Pickups/LootMedkit", "Pickups/LootKatana", "Pickups/LootChainsaw", "Pickups/LootBoxingGloves",
+              "Pickups/LootBow", "Pickups/LootFlameThrower", "Pickups/LootMiniRPG", "Pickups/LootGrenadeLauncher"]
 LOOT_CRATES = 3  # crates a map has, each beside one of its first pickup points on the ground
 LOOT_CRATE_OFFSET = (2.5, 0, 0)
 # Maps whose crates stand elsewhere: the lava field's pickup points lie on its narrow bridges.

@@ -94,7 +94,6 @@ void BotClient::QuickPlay() {
     }
   }
   net::MultiplayerController::gameType(world) = config_.mode;
-  connection->selectedMapID = config_.map;
   joinedLobby_ = net::MultiplayerController::JoinedToLobby(world).Subscribe([this] { EnterRoom(); });
   connectionFailed_ = connection->ConnectionFailed.Subscribe(
       [this](const std::string& reason) { failure_ = "no connection to the relay: " + reason; });
@@ -144,6 +143,12 @@ void BotClient::BuyWeapon() {
 void BotClient::EnterRoom() {
   net::MultiplayerController* connection = net::MultiplayerController::instance(*world_);
   if (!connection) return;
+  // Chosen once in the lobby: the catalogue sorts its maps on its first frame.
+  if (config_.map) {
+    connection->selectedMapID = *config_.map;
+  } else if (const data::DataModel* catalog = data::DataModel::instance(*world_)) {
+    if (auto map = catalog->QuickPlayMap(config_.mode)) connection->selectedMapID = *map;
+  }
   if (config_.roomName.empty()) {
     connection->JoinRandomGame();
   } else if (config_.roomSize > 0) {

@@ -31,8 +31,9 @@ namespace app {
 struct BotClientConfig {
   std::string nickname = "Bot";
   core::GameMode mode = core::GameMode::PvP;
-  // The map of a room this client creates; a room it joins keeps its own.
-  data::MapID map = data::MapID::Dust2;
+  // The map of a room this client creates (a room it joins keeps its own); without one, the map quick
+  // play chooses for the mode.
+  std::optional<data::MapID> map;
   // A BotPlayer plays the character and a BotTeamChooser picks its team; without them the character
   // stands where it appeared and the team panel's countdown picks.
   bool bot = true;

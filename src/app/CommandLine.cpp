@@ -149,6 +149,17 @@ void AddMapOption(CommandLine& table, data::MapID& map, const std::string& purpo
                "a map: " + MapNameList(), [&map](const std::string& t) { return ReadMapID(t, map); });
 }
 
+void AddMapOption(CommandLine& table, std::optional<data::MapID>& map, const std::string& purpose) {
+  table.Option("--map", "MAP",
+               purpose + " (default: the map quick play chooses for the mode): " + MapNameList(),
+               "a map: " + MapNameList(), [&map](const std::string& t) {
+                 data::MapID value = data::MapID::Dust2;
+                 if (!ReadMapID(t, value)) return false;
+                 map = value;
+                 return true;
+               });
+}
+
 void AddSeedOption(CommandLine& table, uint64_t& seed, std::string help) {
   table.Option("--seed", "K", std::move(help), SEED_VALUES,
                [&seed](const std::string& t) { return ReadNumber(t, seed); });

@@ -48,6 +48,8 @@ class CommandLine {
 // what its mode and map are for ("map of the room"); the default shown is the target's value.
 void AddModeOption(CommandLine& table, core::GameMode& mode, const std::string& purpose);
 void AddMapOption(CommandLine& table, data::MapID& map, const std::string& purpose);
+// Without the option, the map stays unset (quick play's map for the mode).
+void AddMapOption(CommandLine& table, std::optional<data::MapID>& map, const std::string& purpose);
 // `help` says what the seed is for and its default: "seed of every bot (default 1)".
 void AddSeedOption(CommandLine& table, uint64_t& seed, std::string help);
 void AddSeedOption(CommandLine& table, std::optional<uint64_t>& seed, std::string help);

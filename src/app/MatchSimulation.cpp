@@ -31,11 +31,10 @@ MatchSimulation::MatchSimulation(const SimOptions& options) : options_(options),
     config.nickname = "Bot" + std::to_string(i + 1);
     config.mode = options_.mode;
     config.map = options_.map;
-    // A battle royale starts once its room is full, and quick play's rooms are not the players' size
-    // (one in BattleRoyalePvP, fourteen in BattleRoyaleTeams): the first client creates the room as
-    // the game creation screen does, for everybody, and the others join it by name.
-    if (options_.mode == core::GameMode::BattleRoyalePvP ||
-        options_.mode == core::GameMode::BattleRoyaleTeams) {
+    // Quick play makes battle-royale rooms of one (BattleRoyalePvP) or fourteen (BattleRoyaleTeams):
+    // the first client creates the room as the game creation screen does, for everybody, and the
+    // others join it by name.
+    if (SharesCreatedRoom(options_.mode)) {
       config.roomName = SHARED_ROOM;
       if (i == 0) config.roomSize = options_.players;
     }

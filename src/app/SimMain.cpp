@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (const std::string problem = app::MapModeProblem(options->contentDir, options->map, options->mode);
+  if (const std::string problem =
+          options->map ? app::MapModeProblem(options->contentDir, *options->map, options->mode) : "";
       !problem.empty()) {
     std::fprintf(stderr, "rooster-sim: %s\n", problem.c_str());
     return 2;

@@ -1,6 +1,8 @@
 #include "app/SimOptions.h"
 
 #include "app/CommandLine.h"
+#include "app/GameModeNames.h"
+#include "menus/GameTypeSelectScreen.h"
 
 namespace app {
 
@@ -32,6 +34,10 @@ CommandLine Table(SimOptions& o) {
 
 }  // namespace
 
+bool SharesCreatedRoom(core::GameMode mode) {
+  return mode == core::GameMode::BattleRoyalePvP || mode == core::GameMode::BattleRoyaleTeams;
+}
+
 std::string SimUsage() {
   SimOptions options;
   return Table(options).Usage(
@@ -42,6 +48,13 @@ std::string SimUsage() {
 std::optional<SimOptions> ParseSimOptions(std::span<const std::string> args, std::string& error) {
   SimOptions options;
   if (!Table(options).Parse(args, error)) return std::nullopt;
+  // The battle royales' room is made as the game creation screen makes one, of the players' size.
+  const int roomLimit = menus::GameTypeSelectScreen::MaxPlayersFor(options.mode);
+  if (SharesCreatedRoom(options.mode) && options.players > roomLimit) {
+    error = "--players: a " + std::string(GameModeName(options.mode)) + " room holds at most " +
+            std::to_string(roomLimit) + " players";
+    return std::nullopt;
+  }
   return options;
 }
 

@@ -18,7 +18,8 @@ struct SimOptions {
 
   bool help = false;
   core::GameMode mode = core::GameMode::PvP;
-  data::MapID map = data::MapID::Dust2;
+  // The room's map; without one, the map quick play chooses for the mode.
+  std::optional<data::MapID> map;
   // Bot clients, each in its own world.
   int players = 8;
   // Seconds of play on the room's match clock (which starts once the first client has its match
@@ -34,6 +35,11 @@ struct SimOptions {
   bool noVehicles = false;
   std::string contentDir;
 };
+
+// The modes whose simulated clients share one room that the first creates, as the game creation
+// screen does, for all of them (a battle royale starts once its room is full, and quick play's rooms
+// are not the players' size); in the others they go through quick play.
+bool SharesCreatedRoom(core::GameMode mode);
 
 std::string SimUsage();
 

@@ -195,6 +195,14 @@ std::optional<MapID> DataModel::GetRandomMap(core::GameMode mode) const {
   return it->mapID;
 }
 
+std::optional<MapID> DataModel::QuickPlayMap(core::GameMode mode) const {
+  if (mode != core::GameMode::ZombieSurvival) return GetRandomMap(mode);
+  auto highest = std::max_element(ZombieMaps.begin(), ZombieMaps.end(),
+                                  [](const Map& a, const Map& b) { return a.order < b.order; });
+  if (highest == ZombieMaps.end()) return std::nullopt;
+  return highest->mapID;
+}
+
 const Map* DataModel::GetMap(MapID id) const {
   for (const std::vector<Map>* list : {&Maps, &ZombieMaps}) {
     auto it = std::find_if(list->begin(), list->end(), [id](const Map& map) { return map.mapID == id; });

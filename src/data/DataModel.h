@@ -76,6 +76,9 @@ class DataModel : public engine::Component {
   // by their flags, every other mode by PvPCompatible): once the maps are sorted, the one of highest
   // order. nullopt when none is.
   std::optional<MapID> GetRandomMap(core::GameMode mode) const;
+  // The map quick play makes its room on: for ZombieSurvival, whose maps are kept apart, the zombie
+  // map of highest order; for every other mode GetRandomMap's. nullopt when there is none.
+  std::optional<MapID> QuickPlayMap(core::GameMode mode) const;
   // From Maps, else from ZombieMaps; null when neither has it.
   const Map* GetMap(MapID id) const;
   GunInfo* GetGunConfig(std::string_view id);

@@ -74,10 +74,15 @@ void AmmoGenerator::Start() {
   if (const ArenaScript* arena = ArenaScript::instance(world()); arena && arena->BonusPointsContainer) {
     CollectPoints(*arena->BonusPointsContainer, respawnPoints);
   }
+  laidTypes_.assign(respawnPoints.size(), 0);
   StartDrawsIfMaster();
-  masterSwitched_ = world().Get<service::NetworkClient>().MasterClientSwitched.Subscribe([this](int32_t) {
+  service::NetworkClient& client = world().Get<service::NetworkClient>();
+  masterSwitched_ = client.MasterClientSwitched.Subscribe([this](int32_t) {
     CancelInvoke(DRAW_METHOD);
     StartDrawsIfMaster();
+  });
+  playerEntered_ = client.PlayerEntered.Subscribe([this](const service::PlayerInfo& player) {
+    if (IsMasterClient()) ReplayLyingTo(player.actor);
   });
 }
 
@@ -102,6 +107,14 @@ void AmmoGenerator::DrawBonus() {
   view_->RPC("CreateBonus", core::RpcTarget::All, static_cast<int32_t>(index), static_cast<int32_t>(type));
 }
 
+void AmmoGenerator::ReplayLyingTo(int actor) {
+  if (!view_) return;
+  for (size_t i = 0; i < respawnPoints.size(); ++i) {
+    if (HoldsPickup(*respawnPoints[i]))
+      view_->RPCToPlayer("CreateBonus", actor, static_cast<int32_t>(i), laidTypes_[i]);
+  }
+}
+
 const std::string* AmmoGenerator::TemplateOf(int32_t type) const {
   switch (static_cast<BonusType>(type)) {
     case BonusType::Ammo:
@@ -122,6 +135,8 @@ const std::string* AmmoGenerator::TemplateOf(int32_t type) const {
 bool AmmoGenerator::HoldsPickup(const engine::Transform& point) const {
   for (size_t i = 0; i < point.childCount(); ++i) {
     const engine::Transform* child = point.GetChild(i);
+    // A pickup taken this frame is still there until the frame ends.
+    if (child->gameObject().IsBeingDestroyed()) continue;
     if (std::find(respawnPoints.begin(), respawnPoints.end(), child) == respawnPoints.end()) return true;
   }
   return false;
@@ -138,7 +153,8 @@ void AmmoGenerator::OnCreateBonus(int32_t posIndex, int32_t type) {
       position + engine::Vec3(0, DROP_HEIGHT, 0), engine::Vec3::Down(), engine::Mathf::INF,
       engine::LayerMask::All(), engine::QueryTriggers::Ignore);
   if (ground) position = ground->point;
-  engine::Templates::Spawn(world(), *templateName, position, engine::Quat::Identity(), &point);
+  if (engine::Templates::Spawn(world(), *templateName, position, engine::Quat::Identity(), &point))
+    laidTypes_[static_cast<size_t>(posIndex)] = type;
 }
 
 // ---- Loot ----

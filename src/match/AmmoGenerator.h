@@ -28,14 +28,17 @@ class LootBox;
 // and the kind to everybody; every client then drops its own copy of that pickup onto the point's
 // ground, unless the point holds one already (the draw is lost). The pickups' tags are those the
 // character takes ("Ammo", "Life", "SmokeGrenade", "MolotovGrenade", "JetPack"), and each client's
-// character removes its own copy. In the battle royales no timed bonus ever appears.
+// character removes its own copy. A player who joins later is told by the master client, to it alone,
+// the point and kind of every pickup still lying on the master's points, so that it lays them too.
+// In the battle royales no timed bonus ever appears.
 //
 // A loot crate (LootBox) that breaks where it was shot has its client draw one of lootItems and tell
 // everybody; each client breaks its own copy of that crate and drops the item there from the object
 // pool, named after its template (a weapon is taken by that name, tagged "LootGun").
 //
 // Remote calls on its view:
-//   "CreateBonus"(int posIndex, int type)        master client -> All
+//   "CreateBonus"(int posIndex, int type)        master client -> All; and -> a joining player, once
+//                                                for each pickup lying
 //   "OnBoomLootBoxR"(byte index, vector3 pos)    the client where a crate broke -> All; only for a
 //                                                crate of this client's that has not dropped its loot
 class AmmoGenerator : public engine::Component {
@@ -72,6 +75,8 @@ class AmmoGenerator : public engine::Component {
   bool Idle() const;
   void StartDrawsIfMaster();
   void DrawBonus();
+  // The master client tells a joining player the pickups lying on its points.
+  void ReplayLyingTo(int actor);
   void OnCreateBonus(int32_t posIndex, int32_t type);
   void OnBoomLootBoxR(uint8_t index, const engine::Vec3& pos);
   const std::string* TemplateOf(int32_t type) const;
@@ -81,7 +86,10 @@ class AmmoGenerator : public engine::Component {
   // The draws come from a generator of their own (seeded with the world's), so every other draw of
   // the world stays as it was.
   engine::Random random_;
+  // The kind of the pickup last laid on each point, by point index.
+  std::vector<int32_t> laidTypes_;
   core::Subscription masterSwitched_;
+  core::Subscription playerEntered_;
 };
 
 }  // namespace match

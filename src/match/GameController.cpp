@@ -539,15 +539,18 @@ void GameController::CheckBattleRoyaleAlives(const character::CharacterMotor* le
       aliveTeams.insert(player->myTeam);
     }
   }
+  std::string winner;
   if (teams) {
     if (aliveTeams.size() > 1) return;
-    const std::string winner = aliveTeams.empty() ? std::string() : TeamWinnerName(*aliveTeams.begin());
-    view_->RPC("BattleRoyaleFinishedR", core::RpcTarget::All, winner);
-  } else if (alive.empty()) {
-    view_->RPC("BattleRoyaleFinishedR", core::RpcTarget::All, std::string());
+    if (!aliveTeams.empty()) winner = TeamWinnerName(*aliveTeams.begin());
   } else if (alive.size() == 1) {
-    view_->RPC("BattleRoyaleFinishedR", core::RpcTarget::All, alive.front()->playerInfo.name);
+    winner = alive.front()->playerInfo.name;
+  } else if (!alive.empty()) {
+    return;
   }
+  // In the room's order for the master too: the end restarts its own player's counters, and that
+  // news must reach the others after the end (each table keeps the counters as they were at it).
+  view_->RPC("BattleRoyaleFinishedR", core::RpcTarget::AllViaServer, winner);
 }
 
 void GameController::OnBattleRoyaleFinished(const std::string& winnerName) {

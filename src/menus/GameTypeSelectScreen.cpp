@@ -57,6 +57,10 @@ void GameTypeSelectScreen::Awake() {
   bind(createButton, [this] { OnCreateButton(); });
 }
 
+int GameTypeSelectScreen::MaxPlayersFor(core::GameMode mode) {
+  return mode == core::GameMode::ZombieSurvival ? 5 : 10;
+}
+
 void GameTypeSelectScreen::Start() {
   if (playersCountLabel) playersCountLabel->text = std::to_string(playersCount);
   if (MultiplayerController* connection = MultiplayerController::instance(world())) {
@@ -69,9 +73,10 @@ void GameTypeSelectScreen::Start() {
 
 void GameTypeSelectScreen::OnShow() {
   BaseScreen::OnShow();
-  const bool zombies = MultiplayerController::gameType(world()) == core::GameMode::ZombieSurvival;
-  maxPlayersCount = zombies ? 5 : 10;
-  if (zombies && playersCountLabel) playersCountLabel->text = "5";
+  const core::GameMode mode = MultiplayerController::gameType(world());
+  maxPlayersCount = MaxPlayersFor(mode);
+  if (mode == core::GameMode::ZombieSurvival && playersCountLabel)
+    playersCountLabel->text = std::to_string(maxPlayersCount);
   UpdateMapList();
 }
 

@@ -22,6 +22,8 @@ namespace menus {
 class GameTypeSelectScreen : public BaseScreen {
  public:
   static constexpr size_t TITLE_LENGTH = 22;
+  // The largest room the screen creates for the mode: 5 in ZombieSurvival, 10 in every other.
+  static int MaxPlayersFor(core::GameMode mode);
 
   int playersCount = 10;
   int maxPlayersCount = 10;

@@ -147,7 +147,7 @@ void MainMenuScreen::QuickPlay(core::GameMode mode) {
   if (ScreenManager* screens = manager()) screens->ShowLoading(true);
   net::MultiplayerController::gameType(w) = mode;
   if (const data::DataModel* catalog = data::DataModel::instance(w)) {
-    if (auto map = catalog->GetRandomMap(mode)) connection->selectedMapID = *map;
+    if (auto map = catalog->QuickPlayMap(mode)) connection->selectedMapID = *map;
   }
   connection->ConnectToService();
 }

@@ -4,11 +4,16 @@
 
 namespace weapons {
 
-// A gun bullet without a hit test: it flies, deals no damage, and ends on its first trigger contact
-// or when its life ends.
+// A bow's arrow: a gun bullet (its hit is found by the line cast when the bow gives it its damage)
+// that leaves no hole and stays stuck for STUCK_SECONDS in what it hit.
 class Arrow : public GunBullet {
  public:
-  void RaycastForTarget() override {}
+  static constexpr float STUCK_SECONDS = 2;
+
+  Arrow() {
+    makesHole = false;
+    recycleDelay = STUCK_SECONDS;
+  }
 };
 
 }  // namespace weapons

@@ -27,6 +27,11 @@ class BaseMeleeWeapon : public BaseWeaponScript {
   BaseMeleeWeapon() { weaponClass = WeaponClass::Melee; }
 
   void ApplyDamege() override;
+  // Blows reach REACH and take no rounds; one of Gun class (the bow) shoots projectiles as a gun does.
+  float Reach() const override {
+    return weaponClass == WeaponClass::Melee ? REACH : BaseWeaponScript::Reach();
+  }
+  bool UsesRounds() const override { return weaponClass != WeaponClass::Melee; }
   // A collider entered the weapon's trigger volume: one blow, on the holder's client, to a target
   // root (a damage receiver that is not a hit box) other than the holder itself.
   void ContactBlow(engine::Collider& other);

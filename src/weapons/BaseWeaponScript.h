@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -170,6 +171,11 @@ class BaseWeaponScript : public engine::Component {
   virtual bool OnFindAmmo();
   // One melee blow (the holder's client); guns deal none.
   virtual void ApplyDamege();
+  // How far ahead of the holder a shot or blow of this weapon hurts: without a bound of the weapon's
+  // own (a gun's projectile bounds its flight) unless a subclass says otherwise.
+  virtual float Reach() const { return std::numeric_limits<float>::infinity(); }
+  // Whether a shot takes rounds off the clip (blades and the flame thrower take none).
+  virtual bool UsesRounds() const { return true; }
 
   // Starts a reload unless the clip is full; the holder's client tells the room ("ReloadR").
   void Reload();

@@ -29,6 +29,8 @@ class FlameThrowerGun : public BaseWeaponScript {
   // left and up by SIDE_OFFSET, until one hits.
   void PushBullet() override;
   void StopShooting() override;
+  float Reach() const override { return attackDist; }
+  bool UsesRounds() const override { return false; }
 };
 
 }  // namespace weapons

@@ -8,6 +8,7 @@
 #include "app/ClientReport.h"
 #include "app/MatchSimulation.h"
 #include "data/MapID.h"
+#include "service/client/NetworkClient.h"
 
 namespace {
 
@@ -114,6 +115,34 @@ TEST(MatchSimulation, SixBotsFightABattleRoyaleToOneWinnerNamedAlikeEverywhere) 
   for (const app::ClientReport& client : report.clients) {
     EXPECT_EQ(client.battleRoyaleWinner, winner) << client.name;
     EXPECT_EQ(client.periodsEnded, 1) << client.name;
+  }
+}
+
+// Without a map the room is made on the one quick play chooses for the mode, and a battle royale's
+// room as the game creation screen makes it, of the players' size.
+TEST(MatchSimulation, WithoutAMapTheRoomIsOnQuickPlaysMapForTheMode) {
+  struct Case {
+    core::GameMode mode;
+    int players;
+    const char* map;
+    int roomSize;  // of quick play's room, or of the created one
+  };
+  const Case cases[] = {{core::GameMode::CaptureFlag, 1, "Dust2", 10},
+                        {core::GameMode::TeamFight, 1, "Dust2", 10},
+                        {core::GameMode::ZombieSurvival, 1, "Dungeons", 10},
+                        {core::GameMode::BattleRoyalePvP, 2, "SmallTown", 2},
+                        {core::GameMode::BattleRoyaleTeams, 3, "SmallTown", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    app::SimOptions options;
+    options.mode = c.mode;
+    options.players = c.players;
+    MatchSimulation simulation(options);
+    const service::NetworkClient& client = simulation.Client(0).world().Get<service::NetworkClient>();
+    for (int i = 0; i < 300 && !client.CurrentRoom(); ++i) simulation.RunFor(MatchSimulation::FRAME_TIME);
+    ASSERT_NE(client.CurrentRoom(), nullptr);
+    EXPECT_EQ(client.CurrentRoom()->maxPlayers, c.roomSize);
+    EXPECT_EQ(simulation.Client(0).Report().map, c.map);
   }
 }
 

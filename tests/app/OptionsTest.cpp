@@ -103,6 +103,13 @@ TEST(SimOptions, ReadsASimulatedMatch) {
   EXPECT_DOUBLE_EQ(options->period, 220);
   EXPECT_EQ(options->seed, 42u);
   EXPECT_EQ(options->report, "m.json");
+
+  // Without --map the room's map is left to quick play's choice for the mode; a battle royale of 10,
+  // the most the game creation screen makes, is taken.
+  const std::vector<std::string> bare = {"--mode", "BattleRoyaleTeams", "--players", "10"};
+  const auto defaults = app::ParseSimOptions(bare, error);
+  ASSERT_TRUE(defaults) << error;
+  EXPECT_EQ(defaults->map, std::nullopt);
 }
 
 TEST(SimOptions, RefusesBadValuesWithAClearMessage) {
@@ -115,6 +122,8 @@ TEST(SimOptions, RefusesBadValuesWithAClearMessage) {
       {{"--seconds", "1e9"}, "at most 86400"},
       {{"--mode", "Zombies"}, "is not a mode"},
       {{"--map", "dust2"}, "is not a map"},
+      {{"--mode", "BattleRoyalePvP", "--players", "11"}, "a BattleRoyalePvP room holds at most 10 players"},
+      {{"--mode", "BattleRoyaleTeams", "--players", "12"}, "at most 10 players"},
       {{"--seed"}, "--seed needs a value"},
       {{"--players", "8", "--bot"}, "unknown option \"--bot\""},
   };

@@ -159,6 +159,61 @@ TEST_F(Royale, TheLastTeamStandingWinsTheTeamsBattleRoyale) {
   }
 }
 
+// Client 1's rooster walks off the edge of the town: it dies as it reaches the out-of-map floor, on
+// every client, and client 0's is the last one standing.
+TEST_F(Royale, ARoosterThatFallsOffTheMapDiesAndTheOtherWins) {
+  Open(2, 2);
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Dropped(0) && Dropped(1); }, 3));
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Our(0)->IsGrounded() && Our(1)->IsGrounded(); }, 10));
+  Our(1)->transform().SetPosition(Vec3(130, 0.5f, 0));
+  ASSERT_TRUE(game().sim.RunUntil([&] { return !Our(1)->IsAlive(); }, 5));
+  EXPECT_GT(Our(1)->transform().position().y, -60) << "it died at the floor, not further down";
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_TRUE(game().sim.RunUntil([&] { return Visible(i, "BattleRoyalePvPFinalTable"); }, 3)) << i;
+    EXPECT_EQ(Text(i, "BattleRoyalePvPFinalTable/Winner"), game().Client(0).Nickname()) << i;
+  }
+}
+
+// Two teams of two; the master (client 0) leaves in the middle of the fight, before or after its
+// team mate dies: the next master ends it, the other team winning on every client still there.
+TEST_F(Royale, WhenTheMasterLeavesTheTeamsFightTheNextMasterEndsIt) {
+  for (const bool leaveFirst : {true, false}) {
+    SCOPED_TRACE(leaveFirst ? "the master leaves, then its mate dies"
+                            : "its mate dies, then the master leaves");
+    Open(4, 4, GameMode::BattleRoyaleTeams);
+    ASSERT_TRUE(game().sim.RunUntil([&] { return Dropped(0) && Dropped(1) && Dropped(2) && Dropped(3); }, 3));
+    const core::TeamID masterTeam = Our(0)->myTeam;
+    size_t mate = 0;
+    for (size_t i = 1; i < 4; ++i) {
+      if (Our(i)->myTeam == masterTeam) mate = i;
+    }
+    ASSERT_NE(mate, 0u) << "the team choice balances the teams";
+    const size_t survivor = mate == 1 ? 2 : 1;
+    auto killMate = [&] {
+      // Our own rooster's owner hurts it with no attacker, as a damage zone does.
+      Our(mate)->GetComponent<character::DamageReciver2>()->Damage(1000, 0);
+      ASSERT_TRUE(game().sim.RunUntil([&] { return !Our(mate)->IsAlive(); }, 2));
+    };
+    if (!leaveFirst) killMate();
+    game().sim.RunFor(0.3);
+    EXPECT_FALSE(Visible(survivor, "BattleRoyalePvPFinalTable"));
+    const int32_t oldMaster = game().Client(0).LocalActor();
+    game().World(0).LoadScene("MainMenu");
+    ASSERT_TRUE(
+        game().sim.RunUntil([&] { return game().Client(survivor).MasterClientActor() != oldMaster; }, 3));
+    if (leaveFirst) {
+      game().sim.RunFor(0.5);
+      EXPECT_FALSE(Visible(survivor, "BattleRoyalePvPFinalTable")) << "its mate still fights";
+      killMate();
+    }
+    const std::string winner = masterTeam == core::TeamID::TeamA ? "Team B" : "Team A";
+    for (size_t i = 1; i < 4; ++i) {
+      ASSERT_TRUE(game().sim.RunUntil([&] { return Visible(i, "BattleRoyalePvPFinalTable"); }, 3)) << i;
+      EXPECT_EQ(Text(i, "BattleRoyalePvPFinalTable/Winner"), winner) << i;
+    }
+  }
+}
+
 TEST_F(Royale, TheLastOneStandingDiesAloneAndNobodyWins) {
   Open(1, 1);
   ASSERT_TRUE(game().sim.RunUntil([&] { return Dropped(0); }, 3));

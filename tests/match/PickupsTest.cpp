@@ -47,22 +47,27 @@ TEST(BonusDraw, TheDrawnValueChoosesTheKind) {
 // Clients that go one after the other into a room of ten on the map that client 0 created.
 class PickupRoom : public ::testing::Test {
  protected:
-  void Open(size_t clients, GameMode mode, data::MapID map) {
-    game_ = std::make_unique<nettest::GameSim>(clients);
-    for (size_t i = 0; i < clients; ++i) {
-      net::MultiplayerController::gameType(World(i)) = mode;
-      game().Connection(i).selectedMapID = map;
-      game().Connection(i).ConnectToService();
-      ASSERT_TRUE(
-          game().sim.RunUntil([&] { return game().Client(i).State() == service::ClientState::InLobby; }));
-      if (i == 0) {
-        game().Connection(0).CreateRoom("Pickups", 10, "");
-      } else {
-        game().Connection(i).JoinRandomRoomWithThisName("Pickups");
-      }
-      ASSERT_TRUE(game().InMatchScene(i));
-      ASSERT_TRUE(game().sim.RunUntil([&] { return Our(i) != nullptr; }, 20)) << i;
+  // The first `clients` of `worlds` go in; the others wait outside for Join.
+  void Open(size_t clients, GameMode mode, data::MapID map, size_t worlds = 0) {
+    game_ = std::make_unique<nettest::GameSim>(std::max(clients, worlds));
+    mode_ = mode;
+    map_ = map;
+    for (size_t i = 0; i < clients; ++i) Join(i);
+  }
+
+  void Join(size_t i) {
+    net::MultiplayerController::gameType(World(i)) = mode_;
+    game().Connection(i).selectedMapID = map_;
+    game().Connection(i).ConnectToService();
+    ASSERT_TRUE(
+        game().sim.RunUntil([&] { return game().Client(i).State() == service::ClientState::InLobby; }));
+    if (i == 0) {
+      game().Connection(0).CreateRoom("Pickups", 10, "");
+    } else {
+      game().Connection(i).JoinRandomRoomWithThisName("Pickups");
     }
+    ASSERT_TRUE(game().InMatchScene(i));
+    ASSERT_TRUE(game().sim.RunUntil([&] { return Our(i) != nullptr; }, 20)) << i;
   }
 
   nettest::GameSim& game() { return *game_; }
@@ -96,19 +101,26 @@ class PickupRoom : public ::testing::Test {
 
  private:
   std::unique_ptr<nettest::GameSim> game_;
+  GameMode mode_ = GameMode::PvP;
+  data::MapID map_ = data::MapID::Dust2;
 };
 
 TEST_F(PickupRoom, TheMasterDrawsAndEveryClientLaysTheSamePickupWhichATouchTakesEverywhere) {
   Open(2, GameMode::PvP, data::MapID::Dust2);
-  // The master drew once as it came in, alone: client 1 sees the draws after it joined.
-  const size_t early = Pickups(0).size();
-  EXPECT_EQ(early, 1u);
-  EXPECT_TRUE(Pickups(1).empty());
-  ASSERT_TRUE(game().sim.RunUntil([&] { return Pickups(1).size() == 1; }, AmmoGenerator::DEFAULT_PERIOD + 1));
-  const std::string drawn = Pickups(1).front();
+  // The master drew once as it came in, alone: client 1 is told of that pickup as it joins, and
+  // sees the next draw as the master does.
+  const std::vector<std::string> early = Pickups(0);
+  EXPECT_EQ(early.size(), 1u);
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Pickups(1) == early; }, 2));
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Pickups(1).size() == early.size() + 1; },
+                                  AmmoGenerator::DEFAULT_PERIOD + 1));
   const std::vector<std::string> master = Pickups(0);
-  EXPECT_EQ(master.size(), early + 1);
-  EXPECT_NE(std::find(master.begin(), master.end(), drawn), master.end()) << drawn;
+  EXPECT_EQ(Pickups(1), master);
+  std::string drawn;
+  for (const std::string& pickup : master) {
+    if (std::find(early.begin(), early.end(), pickup) == early.end()) drawn = pickup;
+  }
+  ASSERT_FALSE(drawn.empty());
 
   // Client 1's rooster, with a use for it (an empty tank, hurt), stands in it: gone on both clients.
   Our(1)->myJetPack->fuelCount = 0;
@@ -116,8 +128,37 @@ TEST_F(PickupRoom, TheMasterDrawsAndEveryClientLaysTheSamePickupWhichATouchTakes
   const size_t point = std::stoul(drawn.substr(0, drawn.find(':')));
   Our(1)->transform().SetPosition(Generator(1).respawnPoints[point]->position() + Vec3(0, 0.2f, 0));
   World(1).Get<engine::Physics>().SyncTransforms();
-  ASSERT_TRUE(game().sim.RunUntil([&] { return Pickups(1).empty() && Pickups(0).size() == early; }, 3))
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Pickups(1) == early && Pickups(0) == early; }, 3))
       << drawn << " was not taken everywhere";
+}
+
+// Client 1 takes one of the pickups the master laid; client 2, joining later, lays every other one
+// where the first two have it, and not the one taken.
+TEST_F(PickupRoom, ALateJoinerLaysEveryPickupStillLyingAndNoneTaken) {
+  Open(2, GameMode::PvP, data::MapID::Dust2, 3);
+  ASSERT_TRUE(game().sim.RunUntil([&] { return Pickups(1).size() >= 3; }, 4 * AmmoGenerator::DEFAULT_PERIOD));
+  Our(1)->myJetPack->fuelCount = 0;
+  Our(1)->playerInfo.hitPoints = 30;
+  const std::string taken = Pickups(1).front();
+  const size_t point = std::stoul(taken.substr(0, taken.find(':')));
+  Our(1)->transform().SetPosition(Generator(1).respawnPoints[point]->position() + Vec3(0, 0.2f, 0));
+  World(1).Get<engine::Physics>().SyncTransforms();
+  ASSERT_TRUE(game().sim.RunUntil(
+      [&] {
+        const std::vector<std::string> lying = Pickups(0);
+        return std::find(lying.begin(), lying.end(), taken) == lying.end();
+      },
+      3))
+      << taken;
+  Our(1)->transform().SetPosition(Vec3(0, 50, 0));
+
+  Join(2);
+  game().sim.RunFor(1);
+  const std::vector<std::string> lying = Pickups(0);
+  EXPECT_GE(lying.size(), 2u);
+  EXPECT_EQ(Pickups(1), lying);
+  EXPECT_EQ(Pickups(2), lying);
+  EXPECT_EQ(std::find(lying.begin(), lying.end(), taken), lying.end()) << taken;
 }
 
 TEST_F(PickupRoom, OnlyTheMasterDrawsAndANewMasterDrawsAtOnce) {
@@ -163,7 +204,9 @@ TEST_F(PickupRoom, AShotCrateBreaksOnEveryClientAndDropsOneItemThere) {
   const std::vector<std::string> dropped = LyingAt(1, loot);
   ASSERT_EQ(dropped.size(), 1u);
   EXPECT_EQ(LyingAt(0, loot), dropped);
-  const std::vector<std::string> names = {"AK", "Shotgun", "Sniper", "MachineGun", "LootMedkit"};
+  const std::vector<std::string> names = {"AK",         "Shotgun",      "Sniper",   "MachineGun",
+                                          "LootMedkit", "Katana",       "Chainsaw", "BoxingGloves",
+                                          "Bow",        "FlameThrower", "MiniRPG",  "GrenadeLauncher"};
   EXPECT_NE(std::find(names.begin(), names.end(), dropped.front()), names.end()) << dropped.front();
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(World(i).Find("Pickups/LootCrate1")->GetComponent<match::LootBox>()->hp, 0) << i;

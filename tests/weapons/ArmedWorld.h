@@ -24,7 +24,7 @@ constexpr float DT = support::ContentWorld::FRAME_TIME;
 constexpr int PISTOL = 0;
 constexpr int AK = 1;
 constexpr int SHOTGUN = 2;
-constexpr int WEAPON_COUNT = 7;
+constexpr int WEAPON_COUNT = 14;
 
 // The rooster templates carry the weapon set in the right wing, with the weapon manager on the
 // character (battle royale matches start with the pistol) and the animation event handler on its

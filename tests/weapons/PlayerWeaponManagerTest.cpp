@@ -54,7 +54,7 @@ TEST(PlayerWeaponManager, TheCharacterStartsWithItsMenuChoiceAndAFreshProfileGet
     const char* storedAfter;
   };
   for (const Case& c : {Case{"", "Pistol", "Pistol"}, Case{"Shotgun", "Shotgun", "Shotgun"},
-                        Case{"Katana", "Pistol", "Katana"}}) {
+                        Case{"Katana", "Katana", "Katana"}, Case{"Railgun", "Pistol", "Railgun"}}) {
     ArmedWorld world;
     world.profile().SetSelectedPlayer("Rooster");
     world.profile().SetPlayerSelectedGun("Rooster", c.stored);

@@ -5,7 +5,6 @@
 #include "character/CharacterAnimation.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "engine/templates/Templates.h"
 #include "weapons/ArmGrenadeLauncher.h"
 #include "weapons/ArmedWorld.h"
 #include "weapons/BaseMeleeWeapon.h"
@@ -20,18 +19,12 @@ namespace {
 
 using weaponstest::HitRecorder;
 
-// An armed rooster at the origin facing +z with one more weapon of that template among its own,
-// holding it, aiming straight ahead at the height of the weapon's first pivot.
+// An armed rooster at the origin facing +z holding that weapon of its set, aiming straight ahead at
+// the height of the weapon's first pivot.
 class SpecialWeaponWorld : public ArmedWorld {
  public:
   PlayerWeaponManager& SpawnHolding(const std::string& gunId) {
-    CharacterMotor* rooster = nullptr;
-    {
-      engine::World::SpawnBatch batch(world());
-      rooster = &SpawnRooster();
-      EXPECT_NE(engine::Templates::Spawn(world(), gunId, Arm(*rooster).gunsContainer), nullptr) << gunId;
-    }
-    PlayerWeaponManager& manager = Arm(*rooster);
+    PlayerWeaponManager& manager = Arm(SpawnRooster());
     Frames(3);
     manager.SelectWeapon(gunId);
     // Past the weapon's shootDuration from the start of the world, so that fire may start.
