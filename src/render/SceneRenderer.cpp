@@ -24,9 +24,12 @@ using engine::Vec3;
 namespace {
 
 // Lighting is worked out per vertex: flat faces and small round shapes look the same as per pixel,
-// and the software rasteriser spends its time on pixels. Only the shadow test is per pixel, and only
-// where the light reaches the face.
-constexpr const char* VERTEX_SHADER = R"(#version 330 core
+// and the software rasteriser spends its time on pixels. The same source makes two programs: the lit
+// one hands each pixel its finished colour; the shadowed one (SHADOWED defined) hands it the ambient
+// and the light's shares apart and where it lies in the shadow map, and looks the map up per pixel.
+// The software rasteriser runs both sides of every branch, so each pixel does only what its program
+// needs and no more: what cannot be shadowed is drawn by the lit program.
+constexpr const char* VERTEX_SHADER = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in float capSide;
@@ -35,16 +38,18 @@ layout(location = 7) in vec4 color;
 layout(location = 8) in float stretch;
 layout(location = 9) in float receiveShadow;
 uniform mat4 viewProjection;
-uniform mat4 lightViewProjection;
-uniform float normalOffset;
 uniform vec3 toLight;
 uniform vec3 lightColor;
 uniform vec3 ambientColor;
-out vec3 ambientShade;
+#ifdef SHADOWED
+uniform mat4 lightViewProjection;
+uniform float normalOffset;
+out vec4 ambientShade;  // and the alpha
 out vec3 lightShade;
-out float alpha;
 out vec3 lightSpace;
-flat out float receives;
+#else
+out vec4 shade;
+#endif
 void main() {
   vec3 local = position + vec3(0.0, capSide * stretch, 0.0);
   mat3 linear = mat3(model);
@@ -53,46 +58,45 @@ void main() {
                                dot(linear[2], linear[2])), vec3(1e-12));
   vec3 worldNormal = normalize(linear * (normal / squaredScale));
   float diffuse = max(dot(worldNormal, toLight), 0.0);
-  ambientShade = color.rgb * ambientColor;
-  lightShade = color.rgb * lightColor * diffuse;
-  alpha = color.a;
   vec4 world = model * vec4(local, 1.0);
-  // Looked up a little off the surface, so that a face does not shadow itself.
+#ifdef SHADOWED
+  ambientShade = vec4(color.rgb * ambientColor, color.a);
+  lightShade = color.rgb * lightColor * diffuse;
+  // Looked up a little off the surface, so that a face does not shadow itself; a shape that receives
+  // no shadow looks up at the light's near plane, in front of every caster.
   vec4 fromLight = lightViewProjection * vec4(world.xyz + worldNormal * normalOffset, 1.0);
-  lightSpace = fromLight.xyz * 0.5 + 0.5;
-  receives = receiveShadow;
+  lightSpace = receiveShadow > 0.5 ? fromLight.xyz * 0.5 + 0.5 : vec3(0.5, 0.5, 0.0);
+#else
+  shade = vec4(color.rgb * (ambientColor + lightColor * diffuse), color.a);
+#endif
   gl_Position = viewProjection * world;
 }
 )";
 
-constexpr const char* FRAGMENT_SHADER = R"(#version 330 core
-in vec3 ambientShade;
+constexpr const char* FRAGMENT_SHADER = R"(
+#ifdef SHADOWED
+in vec4 ambientShade;
 in vec3 lightShade;
-in float alpha;
 in vec3 lightSpace;
-flat in float receives;
 uniform sampler2DShadow shadowMap;
-uniform int shadowsOn;
-uniform vec2 shadowTexel;
+#else
+in vec4 shade;
+#endif
 out vec4 fragColor;
-float Lit() {
-  if (shadowsOn == 0 || receives < 0.5 || lightSpace.z >= 1.0) return 1.0;
-  if (lightShade.r + lightShade.g + lightShade.b <= 0.0) return 1.0;
-  // Four filtered lookups half a texel apart: each compares the 2x2 texels around it.
-  float lit = 0.0;
-  lit += texture(shadowMap, vec3(lightSpace.xy + vec2(-0.5, -0.5) * shadowTexel, lightSpace.z));
-  lit += texture(shadowMap, vec3(lightSpace.xy + vec2(0.5, -0.5) * shadowTexel, lightSpace.z));
-  lit += texture(shadowMap, vec3(lightSpace.xy + vec2(-0.5, 0.5) * shadowTexel, lightSpace.z));
-  lit += texture(shadowMap, vec3(lightSpace.xy + vec2(0.5, 0.5) * shadowTexel, lightSpace.z));
-  return lit * 0.25;
-}
 void main() {
-  fragColor = vec4(ambientShade + lightShade * Lit(), alpha);
+#ifdef SHADOWED
+  // One filtered lookup compares the 2x2 texels around the point and blends the four answers;
+  // beyond the map's far side everything is lit.
+  float lit = lightSpace.z < 1.0 ? texture(shadowMap, lightSpace) : 1.0;
+  fragColor = vec4(ambientShade.rgb + lightShade * lit, ambientShade.a);
+#else
+  fragColor = shade;
+#endif
 }
 )";
 
 // The casters from the light: depth only.
-constexpr const char* DEPTH_VERTEX_SHADER = R"(#version 330 core
+constexpr const char* DEPTH_VERTEX_SHADER = R"(
 layout(location = 0) in vec3 position;
 layout(location = 2) in float capSide;
 layout(location = 3) in mat4 model;
@@ -103,13 +107,15 @@ void main() {
 }
 )";
 
-constexpr const char* DEPTH_FRAGMENT_SHADER = R"(#version 330 core
+constexpr const char* DEPTH_FRAGMENT_SHADER = R"(
 void main() {}
 )";
 
-GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
+// The source after the version line and the prelude (defines).
+GLuint CompileShader(GLenum kind, const char* prelude, const char* source, std::string& error) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {"#version 330 core\n", prelude, source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint compiled = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -121,10 +127,11 @@ GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
   return 0;
 }
 
-GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
-  const GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource, error);
+GLuint LinkProgram(const char* prelude, const char* vertexSource, const char* fragmentSource,
+                   std::string& error) {
+  const GLuint vertex = CompileShader(GL_VERTEX_SHADER, prelude, vertexSource, error);
   if (!vertex) return 0;
-  const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource, error);
+  const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, prelude, fragmentSource, error);
   if (!fragment) {
     glDeleteShader(vertex);
     return 0;
@@ -181,22 +188,25 @@ GLuint CreateShadowMap(int size) {
 
 }  // namespace
 
+bool SceneRenderer::Link(ShapeProgram& program, const char* prelude, std::string& error) {
+  program.id = LinkProgram(prelude, VERTEX_SHADER, FRAGMENT_SHADER, error);
+  if (!program.id) return false;
+  program.viewProjection = glGetUniformLocation(program.id, "viewProjection");
+  program.toLight = glGetUniformLocation(program.id, "toLight");
+  program.lightColor = glGetUniformLocation(program.id, "lightColor");
+  program.ambientColor = glGetUniformLocation(program.id, "ambientColor");
+  program.lightViewProjection = glGetUniformLocation(program.id, "lightViewProjection");
+  program.normalOffset = glGetUniformLocation(program.id, "normalOffset");
+  program.shadowMap = glGetUniformLocation(program.id, "shadowMap");
+  return true;
+}
+
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
   std::unique_ptr<SceneRenderer> renderer(new SceneRenderer());
-  renderer->program_ = LinkProgram(VERTEX_SHADER, FRAGMENT_SHADER, error);
-  if (!renderer->program_) return nullptr;
-  renderer->depthProgram_ = LinkProgram(DEPTH_VERTEX_SHADER, DEPTH_FRAGMENT_SHADER, error);
+  if (!Link(renderer->lit_, "", error) || !Link(renderer->shadowed_, "#define SHADOWED\n", error))
+    return nullptr;
+  renderer->depthProgram_ = LinkProgram("", DEPTH_VERTEX_SHADER, DEPTH_FRAGMENT_SHADER, error);
   if (!renderer->depthProgram_) return nullptr;
-  const GLuint program = renderer->program_;
-  renderer->viewProjectionLocation_ = glGetUniformLocation(program, "viewProjection");
-  renderer->toLightLocation_ = glGetUniformLocation(program, "toLight");
-  renderer->lightColorLocation_ = glGetUniformLocation(program, "lightColor");
-  renderer->ambientColorLocation_ = glGetUniformLocation(program, "ambientColor");
-  renderer->lightViewProjectionLocation_ = glGetUniformLocation(program, "lightViewProjection");
-  renderer->shadowsOnLocation_ = glGetUniformLocation(program, "shadowsOn");
-  renderer->shadowTexelLocation_ = glGetUniformLocation(program, "shadowTexel");
-  renderer->normalOffsetLocation_ = glGetUniformLocation(program, "normalOffset");
-  renderer->shadowMapLocation_ = glGetUniformLocation(program, "shadowMap");
   renderer->depthViewProjectionLocation_ = glGetUniformLocation(renderer->depthProgram_, "viewProjection");
 
   renderer->shadowMap_ = CreateShadowMap(SHADOW_MAP_SIZE);
@@ -269,7 +279,8 @@ SceneRenderer::~SceneRenderer() {
   glDeleteFramebuffers(1, &shadowFramebuffer_);
   glDeleteTextures(1, &shadowMap_);
   glDeleteProgram(depthProgram_);
-  glDeleteProgram(program_);
+  glDeleteProgram(shadowed_.id);
+  glDeleteProgram(lit_.id);
 }
 
 namespace {
@@ -451,21 +462,22 @@ void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& c
   const Mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
   Gather(world, viewProjection);
 
-  glUseProgram(program_);
-  glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, viewProjection.data());
+  const ShapeProgram& program = shadowMapDrawn_ ? shadowed_ : lit_;
+  glUseProgram(program.id);
+  glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, viewProjection.data());
   const Vec3 toLight = (-lightDirection).Normalized();
-  glUniform3f(toLightLocation_, toLight.x, toLight.y, toLight.z);
-  glUniform3f(lightColorLocation_, lightColor.r, lightColor.g, lightColor.b);
-  glUniform3f(ambientColorLocation_, ambientColor.r, ambientColor.g, ambientColor.b);
-  glUniformMatrix4fv(lightViewProjectionLocation_, 1, GL_FALSE, lightViewProjection_.data());
-  glUniform1i(shadowsOnLocation_, shadowMapDrawn_ ? 1 : 0);
-  const float texel = 1.0f / static_cast<float>(SHADOW_MAP_SIZE);
-  glUniform2f(shadowTexelLocation_, texel, texel);
-  // A texel and a half of the map, in world units: the map spans 2 / m(0, 0) units.
-  glUniform1f(normalOffsetLocation_, 1.5f * 2.0f / std::max(lightViewProjection_(0, 0), 1e-6f) * texel);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glUniform1i(shadowMapLocation_, 0);
+  glUniform3f(program.toLight, toLight.x, toLight.y, toLight.z);
+  glUniform3f(program.lightColor, lightColor.r, lightColor.g, lightColor.b);
+  glUniform3f(program.ambientColor, ambientColor.r, ambientColor.g, ambientColor.b);
+  if (shadowMapDrawn_) {
+    glUniformMatrix4fv(program.lightViewProjection, 1, GL_FALSE, lightViewProjection_.data());
+    // A texel and a half of the map, in world units: the map spans 2 / m(0, 0) units.
+    const float texel = 1.0f / static_cast<float>(SHADOW_MAP_SIZE);
+    glUniform1f(program.normalOffset, 1.5f * 2.0f / std::max(lightViewProjection_(0, 0), 1e-6f) * texel);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glUniform1i(program.shadowMap, 0);
+  }
 
   // World space is left-handed while clip space keeps its axes, so outward faces appear clockwise.
   glEnable(GL_DEPTH_TEST);

@@ -29,9 +29,10 @@ class Frustum;
 // With shadows on, the light casts them: first the opaque shapes that cast shadows are drawn from the light
 // into a depth map covering the first SHADOW_DISTANCE units of the main camera's view (a sphere
 // around that slice, its centre kept on whole texels so that the edges do not crawl as the camera
-// moves), and every shape that receives shadows compares itself with that map, nine texels around
-// it (percentage-closer filtering), to darken the light's share of its colour. What lies outside
-// the map is lit.
+// moves), and every shape that receives shadows compares itself with that map, the four texels around
+// it blended by where it falls between them (percentage-closer filtering), to darken the light's share
+// of its colour. What lies outside the map is lit. Without the map the shapes are drawn by a program
+// that does no shadow work at all.
 //
 // Each shape has one unit mesh on the GPU; every frame the shapes inside the camera's view are
 // gathered per shape and drawn with one instanced call each (model matrix and colour per instance).
@@ -106,22 +107,28 @@ class SceneRenderer {
   void DrawShadowMap(const engine::World& world, const engine::Mat4& lightViewProjection);
   void Draw(Batch& batch, std::vector<Instance>& instances, int& drawCalls);
 
-  unsigned program_ = 0;
+  // A program drawing the shapes and where its uniforms are.
+  struct ShapeProgram {
+    unsigned id = 0;
+    int viewProjection = -1;
+    int toLight = -1;
+    int lightColor = -1;
+    int ambientColor = -1;
+    int lightViewProjection = -1;  // the shadowed program's only, from here on
+    int normalOffset = -1;
+    int shadowMap = -1;
+  };
+  // False with the reason in error.
+  static bool Link(ShapeProgram& program, const char* prelude, std::string& error);
+
+  ShapeProgram lit_;
+  ShapeProgram shadowed_;
   unsigned depthProgram_ = 0;
   unsigned shadowMap_ = 0;
   unsigned shadowFramebuffer_ = 0;
   int depthViewProjectionLocation_ = -1;
-  int lightViewProjectionLocation_ = -1;
-  int shadowsOnLocation_ = -1;
-  int shadowTexelLocation_ = -1;
-  int normalOffsetLocation_ = -1;
-  int shadowMapLocation_ = -1;
   bool shadowMapDrawn_ = false;
   engine::Mat4 lightViewProjection_ = engine::Mat4::Identity();
-  int viewProjectionLocation_ = -1;
-  int toLightLocation_ = -1;
-  int lightColorLocation_ = -1;
-  int ambientColorLocation_ = -1;
   std::array<Batch, ShapeGeometry::SHAPE_COUNT> batches_;
   Stats stats_;
 };
