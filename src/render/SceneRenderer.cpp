@@ -292,13 +292,13 @@ bool Visible(const ShapeRenderer& shape) {
 }  // namespace
 
 std::optional<SceneRenderer::Instance> SceneRenderer::Place(const ShapeRenderer& shape,
-                                                            const Frustum& frustum) {
+                                                            const Frustum& frustum, float smallest) {
   const ShapeFit fit = ShapeGeometry::Fit(shape.shape, shape.size);
   const Mat4 model =
       shape.transform().localToWorldMatrix() * Mat4::Translate(shape.center) * Mat4::Scale(fit.scale);
-  if (!frustum.Intersects(Transformed(model, ShapeGeometry::UnitBounds(shape.shape, fit.stretch)))) {
-    return std::nullopt;
-  }
+  const Bounds box = Transformed(model, ShapeGeometry::UnitBounds(shape.shape, fit.stretch));
+  const Vec3& e = box.extents;
+  if (2 * std::max({e.x, e.y, e.z}) < smallest || !frustum.Intersects(box)) return std::nullopt;
   Instance instance;
   std::copy(model.data(), model.data() + 16, instance.model);
   const engine::Color& c = shape.color;
@@ -368,10 +368,13 @@ Mat4 SceneRenderer::LightViewProjection(const engine::Camera& camera, float aspe
 
 void SceneRenderer::DrawShadowMap(const engine::World& world, const Mat4& lightViewProjection) {
   const Frustum frustum(lightViewProjection);
+  // A caster under a texel across fills the centre of one texel at most, often none: its shadow is
+  // not worth its triangles.
+  const float texel = 2.0f / std::max(lightViewProjection(0, 0), 1e-6f) / static_cast<float>(SHADOW_MAP_SIZE);
   for (Batch& batch : batches_) batch.casters.clear();
   for (const ShapeRenderer* shape : world.FindObjectsOfType<ShapeRenderer>()) {
     if (!shape->castShadow || shape->color.a < 1 || !Visible(*shape)) continue;
-    const std::optional<Instance> instance = Place(*shape, frustum);
+    const std::optional<Instance> instance = Place(*shape, frustum, texel);
     if (!instance) continue;
     ++stats_.shadowCasters;
     batches_[static_cast<size_t>(shape->shape)].casters.push_back(*instance);

@@ -98,8 +98,10 @@ class SceneRenderer {
   SceneRenderer() = default;
   // The shapes seen by one camera into the current viewport of this aspect.
   void DrawView(const engine::World& world, const engine::Camera& camera, float aspect);
-  // The shape's instance when its box meets the frustum.
-  static std::optional<Instance> Place(const engine::ShapeRenderer& shape, const Frustum& frustum);
+  // The shape's instance when its box meets the frustum and is at least smallest across on its
+  // longest side.
+  static std::optional<Instance> Place(const engine::ShapeRenderer& shape, const Frustum& frustum,
+                                       float smallest = 0);
   void Gather(const engine::World& world, const engine::Mat4& viewProjection);
   // The light's view and projection covering the shadowed slice of this camera's view.
   engine::Mat4 LightViewProjection(const engine::Camera& camera, float aspect) const;
