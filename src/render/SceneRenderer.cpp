@@ -223,58 +223,66 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
   }
 
   for (int shape = 0; shape < ShapeGeometry::SHAPE_COUNT; ++shape) {
-    const MeshData mesh = ShapeGeometry::Build(static_cast<ShapeRenderer::Shape>(shape));
+    const auto kind = static_cast<ShapeRenderer::Shape>(shape);
     Batch& batch = renderer->batches_[shape];
-    batch.indexCount = static_cast<int>(mesh.indices.size());
-    glGenVertexArrays(1, &batch.vertexArray);
-    glBindVertexArray(batch.vertexArray);
-
-    glGenBuffers(1, &batch.vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, batch.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
-    const GLsizei vertexSize = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vertexSize, Offset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vertexSize, Offset(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, vertexSize, Offset(offsetof(MeshVertex, capSide)));
-
-    glGenBuffers(1, &batch.indexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
-
     glGenBuffers(1, &batch.instanceBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, batch.instanceBuffer);
-    const GLsizei instanceSize = sizeof(Instance);
-    for (GLuint column = 0; column < 4; ++column) {
-      glEnableVertexAttribArray(3 + column);
-      glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, instanceSize,
-                            Offset(offsetof(Instance, model) + column * 4 * sizeof(float)));
-      glVertexAttribDivisor(3 + column, 1);
-    }
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, instanceSize, Offset(offsetof(Instance, color)));
-    glVertexAttribDivisor(7, 1);
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, instanceSize, Offset(offsetof(Instance, stretch)));
-    glVertexAttribDivisor(8, 1);
-    glEnableVertexAttribArray(9);
-    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, instanceSize, Offset(offsetof(Instance, receiveShadow)));
-    glVertexAttribDivisor(9, 1);
+    Upload(batch.scene, ShapeGeometry::Build(kind), batch.instanceBuffer);
+    Upload(batch.caster, ShapeGeometry::Build(kind, ShapeGeometry::CASTER_DETAIL), batch.instanceBuffer);
   }
   glBindVertexArray(0);
   return renderer;
 }
 
+void SceneRenderer::Upload(Mesh& mesh, const MeshData& data, unsigned instanceBuffer) {
+  mesh.indexCount = static_cast<int>(data.indices.size());
+  glGenVertexArrays(1, &mesh.vertexArray);
+  glBindVertexArray(mesh.vertexArray);
+
+  glGenBuffers(1, &mesh.vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  const GLsizei vertexSize = sizeof(MeshVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vertexSize, Offset(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vertexSize, Offset(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, vertexSize, Offset(offsetof(MeshVertex, capSide)));
+
+  glGenBuffers(1, &mesh.indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  const GLsizei instanceSize = sizeof(Instance);
+  for (GLuint column = 0; column < 4; ++column) {
+    glEnableVertexAttribArray(3 + column);
+    glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, instanceSize,
+                          Offset(offsetof(Instance, model) + column * 4 * sizeof(float)));
+    glVertexAttribDivisor(3 + column, 1);
+  }
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, instanceSize, Offset(offsetof(Instance, color)));
+  glVertexAttribDivisor(7, 1);
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, instanceSize, Offset(offsetof(Instance, stretch)));
+  glVertexAttribDivisor(8, 1);
+  glEnableVertexAttribArray(9);
+  glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, instanceSize, Offset(offsetof(Instance, receiveShadow)));
+  glVertexAttribDivisor(9, 1);
+  glBindVertexArray(0);
+}
+
 SceneRenderer::~SceneRenderer() {
   for (Batch& batch : batches_) {
+    for (const Mesh* mesh : {&batch.scene, &batch.caster}) {
+      glDeleteBuffers(1, &mesh->indexBuffer);
+      glDeleteBuffers(1, &mesh->vertexBuffer);
+      glDeleteVertexArrays(1, &mesh->vertexArray);
+    }
     glDeleteBuffers(1, &batch.instanceBuffer);
-    glDeleteBuffers(1, &batch.indexBuffer);
-    glDeleteBuffers(1, &batch.vertexBuffer);
-    glDeleteVertexArrays(1, &batch.vertexArray);
   }
   glDeleteFramebuffers(1, &shadowFramebuffer_);
   glDeleteTextures(1, &shadowMap_);
@@ -400,7 +408,8 @@ void SceneRenderer::DrawShadowMap(const engine::World& world, const Mat4& lightV
     } else {
       glEnable(GL_CULL_FACE);
     }
-    Draw(batches_[shape], batches_[shape].casters, stats_.shadowDrawCalls);
+    Batch& batch = batches_[shape];
+    Draw(batch.caster, batch.instanceBuffer, batch.casters, stats_.shadowDrawCalls);
   }
   glDisable(GL_CULL_FACE);
   glCullFace(GL_BACK);
@@ -411,13 +420,14 @@ void SceneRenderer::DrawShadowMap(const engine::World& world, const Mat4& lightV
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::Draw(Batch& batch, std::vector<Instance>& instances, int& drawCalls) {
+void SceneRenderer::Draw(const Mesh& mesh, unsigned instanceBuffer, const std::vector<Instance>& instances,
+                         int& drawCalls) {
   if (instances.empty()) return;
-  glBindVertexArray(batch.vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, batch.instanceBuffer);
+  glBindVertexArray(mesh.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
                instances.data(), GL_STREAM_DRAW);
-  glDrawElementsInstanced(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_SHORT, nullptr,
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                           static_cast<GLsizei>(instances.size()));
   ++drawCalls;
 }
@@ -497,7 +507,7 @@ void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& c
   };
   for (size_t shape = 0; shape < batches_.size(); ++shape) {
     setCulling(shape);
-    Draw(batches_[shape], batches_[shape].opaque, stats_.drawCalls);
+    Draw(batches_[shape].scene, batches_[shape].instanceBuffer, batches_[shape].opaque, stats_.drawCalls);
   }
 
   glEnable(GL_BLEND);
@@ -507,7 +517,7 @@ void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& c
   glPolygonOffset(-1, -1);
   for (size_t shape = 0; shape < batches_.size(); ++shape) {
     setCulling(shape);
-    Draw(batches_[shape], batches_[shape].blended, stats_.drawCalls);
+    Draw(batches_[shape].scene, batches_[shape].instanceBuffer, batches_[shape].blended, stats_.drawCalls);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);

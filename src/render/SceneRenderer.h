@@ -34,10 +34,10 @@ class Frustum;
 // of its colour. What lies outside the map is lit. Without the map the shapes are drawn by a program
 // that does no shadow work at all.
 //
-// Each shape has one unit mesh on the GPU; every frame the shapes inside the camera's view are
-// gathered per shape and drawn with one instanced call each (model matrix and colour per instance).
-// Opaque shapes go first; shapes whose colour has alpha below 1 (smoke, effects) follow,
-// blended, without writing depth and pulled slightly towards the camera so that a quad lying on a
+// Each shape has one unit mesh on the GPU, and a coarser one for the shadow map; every frame the shapes
+// inside the camera's view are gathered per shape and drawn with one instanced call each (model matrix and
+// colour per instance). Opaque shapes go first; shapes whose colour has alpha below 1 (smoke, effects)
+// follow, blended, without writing depth and pulled slightly towards the camera so that a quad lying on a
 // floor shows on it. Quads show from both sides. Every shape is centred on its center, a ramp too
 // (its box from the bottom of the low end to the top of the high end); a capsule is size.x across
 // on both horizontal axes.
@@ -84,12 +84,17 @@ class SceneRenderer {
     float stretch;
     float receiveShadow;  // 1 or 0
   };
-  struct Batch {
+  // A unit mesh on the GPU, read with the instances of its batch.
+  struct Mesh {
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
-    unsigned instanceBuffer = 0;
     int indexCount = 0;
+  };
+  struct Batch {
+    Mesh scene;
+    Mesh caster;  // coarser, for the shadow map
+    unsigned instanceBuffer = 0;
     std::vector<Instance> opaque;
     std::vector<Instance> blended;
     std::vector<Instance> casters;
@@ -107,7 +112,9 @@ class SceneRenderer {
   engine::Mat4 LightViewProjection(const engine::Camera& camera, float aspect) const;
   // The casters seen from the light into the shadow map.
   void DrawShadowMap(const engine::World& world, const engine::Mat4& lightViewProjection);
-  void Draw(Batch& batch, std::vector<Instance>& instances, int& drawCalls);
+  static void Upload(Mesh& mesh, const MeshData& data, unsigned instanceBuffer);
+  void Draw(const Mesh& mesh, unsigned instanceBuffer, const std::vector<Instance>& instances,
+            int& drawCalls);
 
   // A program drawing the shapes and where its uniforms are.
   struct ShapeProgram {
