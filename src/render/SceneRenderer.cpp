@@ -227,7 +227,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
     Batch& batch = renderer->batches_[shape];
     glGenBuffers(1, &batch.instanceBuffer);
     Upload(batch.scene, ShapeGeometry::Build(kind), batch.instanceBuffer);
-    Upload(batch.caster, ShapeGeometry::Build(kind, ShapeGeometry::CASTER_DETAIL), batch.instanceBuffer);
+    Upload(batch.coarse, ShapeGeometry::Build(kind, ShapeGeometry::COARSE_DETAIL), batch.instanceBuffer);
   }
   glBindVertexArray(0);
   return renderer;
@@ -277,7 +277,7 @@ void SceneRenderer::Upload(Mesh& mesh, const MeshData& data, unsigned instanceBu
 
 SceneRenderer::~SceneRenderer() {
   for (Batch& batch : batches_) {
-    for (const Mesh* mesh : {&batch.scene, &batch.caster}) {
+    for (const Mesh* mesh : {&batch.scene, &batch.coarse}) {
       glDeleteBuffers(1, &mesh->indexBuffer);
       glDeleteBuffers(1, &mesh->vertexBuffer);
       glDeleteVertexArrays(1, &mesh->vertexArray);
@@ -299,8 +299,8 @@ bool Visible(const ShapeRenderer& shape) {
 
 }  // namespace
 
-std::optional<SceneRenderer::Instance> SceneRenderer::Place(const ShapeRenderer& shape,
-                                                            const Frustum& frustum, float smallest) {
+std::optional<SceneRenderer::Placed> SceneRenderer::Place(const ShapeRenderer& shape, const Frustum& frustum,
+                                                          float smallest) {
   const ShapeFit fit = ShapeGeometry::Fit(shape.shape, shape.size);
   const Mat4 model =
       shape.transform().localToWorldMatrix() * Mat4::Translate(shape.center) * Mat4::Scale(fit.scale);
@@ -316,25 +316,37 @@ std::optional<SceneRenderer::Instance> SceneRenderer::Place(const ShapeRenderer&
   instance.color[3] = c.a;
   instance.stretch = fit.stretch;
   instance.receiveShadow = shape.receiveShadow ? 1.0f : 0.0f;
-  return instance;
+  return Placed{instance, box};
 }
 
-void SceneRenderer::Gather(const engine::World& world, const Mat4& viewProjection) {
+void SceneRenderer::Gather(const engine::World& world, const Mat4& viewProjection, float pixelsPerUnit) {
   const Frustum frustum(viewProjection);
   for (Batch& batch : batches_) {
     batch.opaque.clear();
+    batch.distant.clear();
     batch.blended.clear();
   }
   for (const ShapeRenderer* shape : world.FindObjectsOfType<ShapeRenderer>()) {
     if (!Visible(*shape)) continue;
-    const std::optional<Instance> instance = Place(*shape, frustum);
-    if (!instance) {
+    const std::optional<Placed> placed = Place(*shape, frustum);
+    if (!placed) {
       ++stats_.culled;
       continue;
     }
     ++stats_.drawn;
     Batch& batch = batches_[static_cast<size_t>(shape->shape)];
-    (shape->color.a < 1 ? batch.blended : batch.opaque).push_back(*instance);
+    if (shape->color.a < 1) {
+      batch.blended.push_back(placed->instance);
+      continue;
+    }
+    // The distance along the view (1 for an orthographic camera) and the box's widest side.
+    const Vec3& c = placed->box.center;
+    const float w = viewProjection(3, 0) * c.x + viewProjection(3, 1) * c.y + viewProjection(3, 2) * c.z +
+                    viewProjection(3, 3);
+    const Vec3& e = placed->box.extents;
+    const float across = 2 * std::max({e.x, e.y, e.z}) * pixelsPerUnit;
+    const bool small = w > 0 && across < COARSE_PIXELS * w;
+    (small ? batch.distant : batch.opaque).push_back(placed->instance);
   }
 }
 
@@ -382,10 +394,10 @@ void SceneRenderer::DrawShadowMap(const engine::World& world, const Mat4& lightV
   for (Batch& batch : batches_) batch.casters.clear();
   for (const ShapeRenderer* shape : world.FindObjectsOfType<ShapeRenderer>()) {
     if (!shape->castShadow || shape->color.a < 1 || !Visible(*shape)) continue;
-    const std::optional<Instance> instance = Place(*shape, frustum, texel);
-    if (!instance) continue;
+    const std::optional<Placed> placed = Place(*shape, frustum, texel);
+    if (!placed) continue;
     ++stats_.shadowCasters;
-    batches_[static_cast<size_t>(shape->shape)].casters.push_back(*instance);
+    batches_[static_cast<size_t>(shape->shape)].casters.push_back(placed->instance);
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
@@ -409,7 +421,7 @@ void SceneRenderer::DrawShadowMap(const engine::World& world, const Mat4& lightV
       glEnable(GL_CULL_FACE);
     }
     Batch& batch = batches_[shape];
-    Draw(batch.caster, batch.instanceBuffer, batch.casters, stats_.shadowDrawCalls);
+    Draw(batch.coarse, batch.instanceBuffer, batch.casters, stats_.shadowDrawCalls);
   }
   glDisable(GL_CULL_FACE);
   glCullFace(GL_BACK);
@@ -448,7 +460,7 @@ void SceneRenderer::Render(const engine::World& world, int width, int height) {
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!main || width <= 0 || height <= 0) return;
-  DrawView(world, *main, static_cast<float>(width) / static_cast<float>(height));
+  DrawView(world, *main, width, height);
 
   // Cameras that draw into a part of the screen, over the main picture.
   for (const engine::Camera* camera : world.FindObjectsOfType<engine::Camera>()) {
@@ -465,15 +477,17 @@ void SceneRenderer::Render(const engine::World& world, int width, int height) {
     const engine::Color& background = camera->backgroundColor;
     glClearColor(background.r, background.g, background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawView(world, *camera, static_cast<float>(w) / static_cast<float>(h));
+    DrawView(world, *camera, w, h);
     glDisable(GL_SCISSOR_TEST);
   }
   glViewport(0, 0, width, height);
 }
 
-void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& camera, float aspect) {
-  const Mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
-  Gather(world, viewProjection);
+void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& camera, int width,
+                             int height) {
+  const Mat4 projection = camera.ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
+  const Mat4 viewProjection = projection * camera.ViewMatrix();
+  Gather(world, viewProjection, projection(1, 1) * static_cast<float>(height) / 2);
 
   const ShapeProgram& program = shadowMapDrawn_ ? shadowed_ : lit_;
   glUseProgram(program.id);
@@ -507,7 +521,9 @@ void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& c
   };
   for (size_t shape = 0; shape < batches_.size(); ++shape) {
     setCulling(shape);
-    Draw(batches_[shape].scene, batches_[shape].instanceBuffer, batches_[shape].opaque, stats_.drawCalls);
+    Batch& batch = batches_[shape];
+    Draw(batch.scene, batch.instanceBuffer, batch.opaque, stats_.drawCalls);
+    Draw(batch.coarse, batch.instanceBuffer, batch.distant, stats_.drawCalls);
   }
 
   glEnable(GL_BLEND);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec3.h"
@@ -34,9 +35,10 @@ class Frustum;
 // of its colour. What lies outside the map is lit. Without the map the shapes are drawn by a program
 // that does no shadow work at all.
 //
-// Each shape has one unit mesh on the GPU, and a coarser one for the shadow map; every frame the shapes
-// inside the camera's view are gathered per shape and drawn with one instanced call each (model matrix and
-// colour per instance). Opaque shapes go first; shapes whose colour has alpha below 1 (smoke, effects)
+// Each shape has one unit mesh on the GPU, and a coarser one for the shadow map and for opaque shapes
+// that look small (under COARSE_PIXELS across); every frame the shapes inside the camera's view are
+// gathered per shape and mesh and drawn with one instanced call each (model matrix and colour per
+// instance). Opaque shapes go first; shapes whose colour has alpha below 1 (smoke, effects)
 // follow, blended, without writing depth and pulled slightly towards the camera so that a quad lying on a
 // floor shows on it. Quads show from both sides. Every shape is centred on its center, a ramp too
 // (its box from the bottom of the low end to the top of the high end); a capsule is size.x across
@@ -57,6 +59,9 @@ class SceneRenderer {
   static constexpr float SHADOW_DISTANCE = 40;
   // Units beyond that slice, towards the light, where shapes still cast into it.
   static constexpr float SHADOW_CASTER_REACH = 60;
+  // Opaque shapes under this many pixels across are drawn from the coarse meshes, whose faces fall
+  // inside the fine ones by under a pixel there.
+  static constexpr float COARSE_PIXELS = 24;
 
   // Needs the window's OpenGL context current, here and when destroyed; null with the reason in
   // error.
@@ -93,21 +98,27 @@ class SceneRenderer {
   };
   struct Batch {
     Mesh scene;
-    Mesh caster;  // coarser, for the shadow map
+    Mesh coarse;  // for the shadow map and for what looks small
     unsigned instanceBuffer = 0;
     std::vector<Instance> opaque;
+    std::vector<Instance> distant;  // opaque, under COARSE_PIXELS across
     std::vector<Instance> blended;
     std::vector<Instance> casters;
   };
 
   SceneRenderer() = default;
-  // The shapes seen by one camera into the current viewport of this aspect.
-  void DrawView(const engine::World& world, const engine::Camera& camera, float aspect);
+  // The shapes seen by one camera into the current viewport of this size.
+  void DrawView(const engine::World& world, const engine::Camera& camera, int width, int height);
   // The shape's instance when its box meets the frustum and is at least smallest across on its
   // longest side.
-  static std::optional<Instance> Place(const engine::ShapeRenderer& shape, const Frustum& frustum,
-                                       float smallest = 0);
-  void Gather(const engine::World& world, const engine::Mat4& viewProjection);
+  struct Placed {
+    Instance instance;
+    engine::Bounds box;  // in world space
+  };
+  static std::optional<Placed> Place(const engine::ShapeRenderer& shape, const Frustum& frustum,
+                                     float smallest = 0);
+  // pixelsPerUnit: the screen pixels a unit spans at one unit along the view.
+  void Gather(const engine::World& world, const engine::Mat4& viewProjection, float pixelsPerUnit);
   // The light's view and projection covering the shadowed slice of this camera's view.
   engine::Mat4 LightViewProjection(const engine::Camera& camera, float aspect) const;
   // The casters seen from the light into the shadow map.

@@ -45,9 +45,10 @@ class ShapeGeometry {
   static constexpr int SHAPE_COUNT = 6;
   // Spheres, capsules and cylinders as the scene shows them.
   static constexpr RoundDetail SCENE_DETAIL{12, 8};
-  // As they cast into the shadow map: the corners stay on the true surface and the faces fall inside
-  // it by at most 4% of the width, under a texel for the parts of characters and props.
-  static constexpr RoundDetail CASTER_DETAIL{8, 6};
+  // As they cast into the shadow map, and as they are drawn when a few pixels across: the corners stay
+  // on the true surface and the faces fall inside it by at most 4% of the width, under a texel of the
+  // map for the parts of characters and props, under a pixel for a shape under 24 pixels across.
+  static constexpr RoundDetail COARSE_DETAIL{8, 6};
 
   static MeshData Build(engine::ShapeRenderer::Shape shape, RoundDetail detail = SCENE_DETAIL);
   static ShapeFit Fit(engine::ShapeRenderer::Shape shape, const engine::Vec3& size);

@@ -36,7 +36,7 @@ TEST(ShapeGeometryTest, SolidsAreClosedOutwardAndOfTheirSize) {
   // Round shapes have their corners on the true surface and their faces inside it: up to a tenth
   // smaller with 12 segments and 8 rings, a fifth with the shadow map's 8 and 6.
   const render::RoundDetail scene = ShapeGeometry::SCENE_DETAIL;
-  const render::RoundDetail caster = ShapeGeometry::CASTER_DETAIL;
+  const render::RoundDetail caster = ShapeGeometry::COARSE_DETAIL;
   const std::vector<SolidCase> cases = {
       {Shape::Box, scene, 1, 1e-5f},
       {Shape::Sphere, scene, pi / 6, 0.1f},
