@@ -1,6 +1,7 @@
-// Frame cost of the desktop face at 1280x720 off screen: a map of about 300 boxes and 8 or 16
-// roosters of ten shapes each, with the light's shadows and, for 16, without them, a small HUD,
-// through the whole frame (events, world step, shadow map, scene, widgets, swap).
+// Frame cost of the desktop face at 1280x720 off screen on two software-rendering threads: a map of
+// about 300 boxes and 8 or 16 roosters of ten shapes each, with the light's shadows and, for 16,
+// without them, a small HUD, through the whole frame (events, world step, shadow map, scene,
+// widgets, swap).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   mallopt(M_TOP_PAD, 64 << 20);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("LP_NUM_THREADS", "2", 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -24,9 +24,12 @@ using engine::Vec3;
 namespace {
 
 // Lighting is worked out per vertex: flat faces and small round shapes look the same as per pixel,
-// and the software rasteriser spends its time on pixels. Only the shadow test is per pixel, and only
-// where the light reaches the face.
-constexpr const char* VERTEX_SHADER = R"(#version 330 core
+// and the software rasteriser spends its time on pixels. The same source makes two programs: the lit
+// one hands each pixel its finished colour; the shadowed one (SHADOWED defined) hands it the ambient
+// and the light's shares apart and where it lies in the shadow map, and looks the map up per pixel.
+// The software rasteriser runs both sides of every branch, so each pixel does only what its program
+// needs and no more: what cannot be shadowed is drawn by the lit program.
+constexpr const char* VERTEX_SHADER = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in float capSide;
@@ -35,16 +38,18 @@ layout(location = 7) in vec4 color;
 layout(location = 8) in float stretch;
 layout(location = 9) in float receiveShadow;
 uniform mat4 viewProjection;
-uniform mat4 lightViewProjection;
-uniform float normalOffset;
 uniform vec3 toLight;
 uniform vec3 lightColor;
 uniform vec3 ambientColor;
-out vec3 ambientShade;
+#ifdef SHADOWED
+uniform mat4 lightViewProjection;
+uniform float normalOffset;
+out vec4 ambientShade;  // and the alpha
 out vec3 lightShade;
-out float alpha;
 out vec3 lightSpace;
-flat out float receives;
+#else
+out vec4 shade;
+#endif
 void main() {
   vec3 local = position + vec3(0.0, capSide * stretch, 0.0);
   mat3 linear = mat3(model);
@@ -53,46 +58,45 @@ void main() {
                                dot(linear[2], linear[2])), vec3(1e-12));
   vec3 worldNormal = normalize(linear * (normal / squaredScale));
   float diffuse = max(dot(worldNormal, toLight), 0.0);
-  ambientShade = color.rgb * ambientColor;
-  lightShade = color.rgb * lightColor * diffuse;
-  alpha = color.a;
   vec4 world = model * vec4(local, 1.0);
-  // Looked up a little off the surface, so that a face does not shadow itself.
+#ifdef SHADOWED
+  ambientShade = vec4(color.rgb * ambientColor, color.a);
+  lightShade = color.rgb * lightColor * diffuse;
+  // Looked up a little off the surface, so that a face does not shadow itself; a shape that receives
+  // no shadow looks up at the light's near plane, in front of every caster.
   vec4 fromLight = lightViewProjection * vec4(world.xyz + worldNormal * normalOffset, 1.0);
-  lightSpace = fromLight.xyz * 0.5 + 0.5;
-  receives = receiveShadow;
+  lightSpace = receiveShadow > 0.5 ? fromLight.xyz * 0.5 + 0.5 : vec3(0.5, 0.5, 0.0);
+#else
+  shade = vec4(color.rgb * (ambientColor + lightColor * diffuse), color.a);
+#endif
   gl_Position = viewProjection * world;
 }
 )";
 
-constexpr const char* FRAGMENT_SHADER = R"(#version 330 core
-in vec3 ambientShade;
+constexpr const char* FRAGMENT_SHADER = R"(
+#ifdef SHADOWED
+in vec4 ambientShade;
 in vec3 lightShade;
-in float alpha;
 in vec3 lightSpace;
-flat in float receives;
 uniform sampler2DShadow shadowMap;
-uniform int shadowsOn;
-uniform vec2 shadowTexel;
+#else
+in vec4 shade;
+#endif
 out vec4 fragColor;
-float Lit() {
-  if (shadowsOn == 0 || receives < 0.5 || lightSpace.z >= 1.0) return 1.0;
-  if (lightShade.r + lightShade.g + lightShade.b <= 0.0) return 1.0;
-  // Four filtered lookups half a texel apart: each compares the 2x2 texels around it.
-  float lit = 0.0;
-  lit += texture(shadowMap, vec3(lightSpace.xy + vec2(-0.5, -0.5) * shadowTexel, lightSpace.z));
-  lit += texture(shadowMap, vec3(lightSpace.xy + vec2(0.5, -0.5) * shadowTexel, lightSpace.z));
-  lit += texture(shadowMap, vec3(lightSpace.xy + vec2(-0.5, 0.5) * shadowTexel, lightSpace.z));
-  lit += texture(shadowMap, vec3(lightSpace.xy + vec2(0.5, 0.5) * shadowTexel, lightSpace.z));
-  return lit * 0.25;
-}
 void main() {
-  fragColor = vec4(ambientShade + lightShade * Lit(), alpha);
+#ifdef SHADOWED
+  // One filtered lookup compares the 2x2 texels around the point and blends the four answers;
+  // beyond the map's far side everything is lit.
+  float lit = lightSpace.z < 1.0 ? texture(shadowMap, lightSpace) : 1.0;
+  fragColor = vec4(ambientShade.rgb + lightShade * lit, ambientShade.a);
+#else
+  fragColor = shade;
+#endif
 }
 )";
 
 // The casters from the light: depth only.
-constexpr const char* DEPTH_VERTEX_SHADER = R"(#version 330 core
+constexpr const char* DEPTH_VERTEX_SHADER = R"(
 layout(location = 0) in vec3 position;
 layout(location = 2) in float capSide;
 layout(location = 3) in mat4 model;
@@ -103,13 +107,15 @@ void main() {
 }
 )";
 
-constexpr const char* DEPTH_FRAGMENT_SHADER = R"(#version 330 core
+constexpr const char* DEPTH_FRAGMENT_SHADER = R"(
 void main() {}
 )";
 
-GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
+// The source after the version line and the prelude (defines).
+GLuint CompileShader(GLenum kind, const char* prelude, const char* source, std::string& error) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {"#version 330 core\n", prelude, source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint compiled = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -121,10 +127,11 @@ GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
   return 0;
 }
 
-GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
-  const GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource, error);
+GLuint LinkProgram(const char* prelude, const char* vertexSource, const char* fragmentSource,
+                   std::string& error) {
+  const GLuint vertex = CompileShader(GL_VERTEX_SHADER, prelude, vertexSource, error);
   if (!vertex) return 0;
-  const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource, error);
+  const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, prelude, fragmentSource, error);
   if (!fragment) {
     glDeleteShader(vertex);
     return 0;
@@ -181,22 +188,25 @@ GLuint CreateShadowMap(int size) {
 
 }  // namespace
 
+bool SceneRenderer::Link(ShapeProgram& program, const char* prelude, std::string& error) {
+  program.id = LinkProgram(prelude, VERTEX_SHADER, FRAGMENT_SHADER, error);
+  if (!program.id) return false;
+  program.viewProjection = glGetUniformLocation(program.id, "viewProjection");
+  program.toLight = glGetUniformLocation(program.id, "toLight");
+  program.lightColor = glGetUniformLocation(program.id, "lightColor");
+  program.ambientColor = glGetUniformLocation(program.id, "ambientColor");
+  program.lightViewProjection = glGetUniformLocation(program.id, "lightViewProjection");
+  program.normalOffset = glGetUniformLocation(program.id, "normalOffset");
+  program.shadowMap = glGetUniformLocation(program.id, "shadowMap");
+  return true;
+}
+
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
   std::unique_ptr<SceneRenderer> renderer(new SceneRenderer());
-  renderer->program_ = LinkProgram(VERTEX_SHADER, FRAGMENT_SHADER, error);
-  if (!renderer->program_) return nullptr;
-  renderer->depthProgram_ = LinkProgram(DEPTH_VERTEX_SHADER, DEPTH_FRAGMENT_SHADER, error);
+  if (!Link(renderer->lit_, "", error) || !Link(renderer->shadowed_, "#define SHADOWED\n", error))
+    return nullptr;
+  renderer->depthProgram_ = LinkProgram("", DEPTH_VERTEX_SHADER, DEPTH_FRAGMENT_SHADER, error);
   if (!renderer->depthProgram_) return nullptr;
-  const GLuint program = renderer->program_;
-  renderer->viewProjectionLocation_ = glGetUniformLocation(program, "viewProjection");
-  renderer->toLightLocation_ = glGetUniformLocation(program, "toLight");
-  renderer->lightColorLocation_ = glGetUniformLocation(program, "lightColor");
-  renderer->ambientColorLocation_ = glGetUniformLocation(program, "ambientColor");
-  renderer->lightViewProjectionLocation_ = glGetUniformLocation(program, "lightViewProjection");
-  renderer->shadowsOnLocation_ = glGetUniformLocation(program, "shadowsOn");
-  renderer->shadowTexelLocation_ = glGetUniformLocation(program, "shadowTexel");
-  renderer->normalOffsetLocation_ = glGetUniformLocation(program, "normalOffset");
-  renderer->shadowMapLocation_ = glGetUniformLocation(program, "shadowMap");
   renderer->depthViewProjectionLocation_ = glGetUniformLocation(renderer->depthProgram_, "viewProjection");
 
   renderer->shadowMap_ = CreateShadowMap(SHADOW_MAP_SIZE);
@@ -213,63 +223,72 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
   }
 
   for (int shape = 0; shape < ShapeGeometry::SHAPE_COUNT; ++shape) {
-    const MeshData mesh = ShapeGeometry::Build(static_cast<ShapeRenderer::Shape>(shape));
+    const auto kind = static_cast<ShapeRenderer::Shape>(shape);
     Batch& batch = renderer->batches_[shape];
-    batch.indexCount = static_cast<int>(mesh.indices.size());
-    glGenVertexArrays(1, &batch.vertexArray);
-    glBindVertexArray(batch.vertexArray);
-
-    glGenBuffers(1, &batch.vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, batch.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
-    const GLsizei vertexSize = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vertexSize, Offset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vertexSize, Offset(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, vertexSize, Offset(offsetof(MeshVertex, capSide)));
-
-    glGenBuffers(1, &batch.indexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
-
     glGenBuffers(1, &batch.instanceBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, batch.instanceBuffer);
-    const GLsizei instanceSize = sizeof(Instance);
-    for (GLuint column = 0; column < 4; ++column) {
-      glEnableVertexAttribArray(3 + column);
-      glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, instanceSize,
-                            Offset(offsetof(Instance, model) + column * 4 * sizeof(float)));
-      glVertexAttribDivisor(3 + column, 1);
-    }
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, instanceSize, Offset(offsetof(Instance, color)));
-    glVertexAttribDivisor(7, 1);
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, instanceSize, Offset(offsetof(Instance, stretch)));
-    glVertexAttribDivisor(8, 1);
-    glEnableVertexAttribArray(9);
-    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, instanceSize, Offset(offsetof(Instance, receiveShadow)));
-    glVertexAttribDivisor(9, 1);
+    Upload(batch.scene, ShapeGeometry::Build(kind), batch.instanceBuffer);
+    Upload(batch.coarse, ShapeGeometry::Build(kind, ShapeGeometry::COARSE_DETAIL), batch.instanceBuffer);
   }
   glBindVertexArray(0);
   return renderer;
 }
 
+void SceneRenderer::Upload(Mesh& mesh, const MeshData& data, unsigned instanceBuffer) {
+  mesh.indexCount = static_cast<int>(data.indices.size());
+  glGenVertexArrays(1, &mesh.vertexArray);
+  glBindVertexArray(mesh.vertexArray);
+
+  glGenBuffers(1, &mesh.vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  const GLsizei vertexSize = sizeof(MeshVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vertexSize, Offset(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vertexSize, Offset(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, vertexSize, Offset(offsetof(MeshVertex, capSide)));
+
+  glGenBuffers(1, &mesh.indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  const GLsizei instanceSize = sizeof(Instance);
+  for (GLuint column = 0; column < 4; ++column) {
+    glEnableVertexAttribArray(3 + column);
+    glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, instanceSize,
+                          Offset(offsetof(Instance, model) + column * 4 * sizeof(float)));
+    glVertexAttribDivisor(3 + column, 1);
+  }
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, instanceSize, Offset(offsetof(Instance, color)));
+  glVertexAttribDivisor(7, 1);
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, instanceSize, Offset(offsetof(Instance, stretch)));
+  glVertexAttribDivisor(8, 1);
+  glEnableVertexAttribArray(9);
+  glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, instanceSize, Offset(offsetof(Instance, receiveShadow)));
+  glVertexAttribDivisor(9, 1);
+  glBindVertexArray(0);
+}
+
 SceneRenderer::~SceneRenderer() {
   for (Batch& batch : batches_) {
+    for (const Mesh* mesh : {&batch.scene, &batch.coarse}) {
+      glDeleteBuffers(1, &mesh->indexBuffer);
+      glDeleteBuffers(1, &mesh->vertexBuffer);
+      glDeleteVertexArrays(1, &mesh->vertexArray);
+    }
     glDeleteBuffers(1, &batch.instanceBuffer);
-    glDeleteBuffers(1, &batch.indexBuffer);
-    glDeleteBuffers(1, &batch.vertexBuffer);
-    glDeleteVertexArrays(1, &batch.vertexArray);
   }
   glDeleteFramebuffers(1, &shadowFramebuffer_);
   glDeleteTextures(1, &shadowMap_);
   glDeleteProgram(depthProgram_);
-  glDeleteProgram(program_);
+  glDeleteProgram(shadowed_.id);
+  glDeleteProgram(lit_.id);
 }
 
 namespace {
@@ -280,14 +299,14 @@ bool Visible(const ShapeRenderer& shape) {
 
 }  // namespace
 
-std::optional<SceneRenderer::Instance> SceneRenderer::Place(const ShapeRenderer& shape,
-                                                            const Frustum& frustum) {
+std::optional<SceneRenderer::Placed> SceneRenderer::Place(const ShapeRenderer& shape, const Frustum& frustum,
+                                                          float smallest) {
   const ShapeFit fit = ShapeGeometry::Fit(shape.shape, shape.size);
   const Mat4 model =
       shape.transform().localToWorldMatrix() * Mat4::Translate(shape.center) * Mat4::Scale(fit.scale);
-  if (!frustum.Intersects(Transformed(model, ShapeGeometry::UnitBounds(shape.shape, fit.stretch)))) {
-    return std::nullopt;
-  }
+  const Bounds box = Transformed(model, ShapeGeometry::UnitBounds(shape.shape, fit.stretch));
+  const Vec3& e = box.extents;
+  if (2 * std::max({e.x, e.y, e.z}) < smallest || !frustum.Intersects(box)) return std::nullopt;
   Instance instance;
   std::copy(model.data(), model.data() + 16, instance.model);
   const engine::Color& c = shape.color;
@@ -297,25 +316,37 @@ std::optional<SceneRenderer::Instance> SceneRenderer::Place(const ShapeRenderer&
   instance.color[3] = c.a;
   instance.stretch = fit.stretch;
   instance.receiveShadow = shape.receiveShadow ? 1.0f : 0.0f;
-  return instance;
+  return Placed{instance, box};
 }
 
-void SceneRenderer::Gather(const engine::World& world, const Mat4& viewProjection) {
+void SceneRenderer::Gather(const engine::World& world, const Mat4& viewProjection, float pixelsPerUnit) {
   const Frustum frustum(viewProjection);
   for (Batch& batch : batches_) {
     batch.opaque.clear();
+    batch.distant.clear();
     batch.blended.clear();
   }
   for (const ShapeRenderer* shape : world.FindObjectsOfType<ShapeRenderer>()) {
     if (!Visible(*shape)) continue;
-    const std::optional<Instance> instance = Place(*shape, frustum);
-    if (!instance) {
+    const std::optional<Placed> placed = Place(*shape, frustum);
+    if (!placed) {
       ++stats_.culled;
       continue;
     }
     ++stats_.drawn;
     Batch& batch = batches_[static_cast<size_t>(shape->shape)];
-    (shape->color.a < 1 ? batch.blended : batch.opaque).push_back(*instance);
+    if (shape->color.a < 1) {
+      batch.blended.push_back(placed->instance);
+      continue;
+    }
+    // The distance along the view (1 for an orthographic camera) and the box's widest side.
+    const Vec3& c = placed->box.center;
+    const float w = viewProjection(3, 0) * c.x + viewProjection(3, 1) * c.y + viewProjection(3, 2) * c.z +
+                    viewProjection(3, 3);
+    const Vec3& e = placed->box.extents;
+    const float across = 2 * std::max({e.x, e.y, e.z}) * pixelsPerUnit;
+    const bool small = w > 0 && across < COARSE_PIXELS * w;
+    (small ? batch.distant : batch.opaque).push_back(placed->instance);
   }
 }
 
@@ -357,13 +388,16 @@ Mat4 SceneRenderer::LightViewProjection(const engine::Camera& camera, float aspe
 
 void SceneRenderer::DrawShadowMap(const engine::World& world, const Mat4& lightViewProjection) {
   const Frustum frustum(lightViewProjection);
+  // A caster under a texel across fills the centre of one texel at most, often none: its shadow is
+  // not worth its triangles.
+  const float texel = 2.0f / std::max(lightViewProjection(0, 0), 1e-6f) / static_cast<float>(SHADOW_MAP_SIZE);
   for (Batch& batch : batches_) batch.casters.clear();
   for (const ShapeRenderer* shape : world.FindObjectsOfType<ShapeRenderer>()) {
     if (!shape->castShadow || shape->color.a < 1 || !Visible(*shape)) continue;
-    const std::optional<Instance> instance = Place(*shape, frustum);
-    if (!instance) continue;
+    const std::optional<Placed> placed = Place(*shape, frustum, texel);
+    if (!placed) continue;
     ++stats_.shadowCasters;
-    batches_[static_cast<size_t>(shape->shape)].casters.push_back(*instance);
+    batches_[static_cast<size_t>(shape->shape)].casters.push_back(placed->instance);
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
@@ -386,7 +420,8 @@ void SceneRenderer::DrawShadowMap(const engine::World& world, const Mat4& lightV
     } else {
       glEnable(GL_CULL_FACE);
     }
-    Draw(batches_[shape], batches_[shape].casters, stats_.shadowDrawCalls);
+    Batch& batch = batches_[shape];
+    Draw(batch.coarse, batch.instanceBuffer, batch.casters, stats_.shadowDrawCalls);
   }
   glDisable(GL_CULL_FACE);
   glCullFace(GL_BACK);
@@ -397,13 +432,14 @@ void SceneRenderer::DrawShadowMap(const engine::World& world, const Mat4& lightV
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::Draw(Batch& batch, std::vector<Instance>& instances, int& drawCalls) {
+void SceneRenderer::Draw(const Mesh& mesh, unsigned instanceBuffer, const std::vector<Instance>& instances,
+                         int& drawCalls) {
   if (instances.empty()) return;
-  glBindVertexArray(batch.vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, batch.instanceBuffer);
+  glBindVertexArray(mesh.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
                instances.data(), GL_STREAM_DRAW);
-  glDrawElementsInstanced(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_SHORT, nullptr,
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                           static_cast<GLsizei>(instances.size()));
   ++drawCalls;
 }
@@ -424,7 +460,7 @@ void SceneRenderer::Render(const engine::World& world, int width, int height) {
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!main || width <= 0 || height <= 0) return;
-  DrawView(world, *main, static_cast<float>(width) / static_cast<float>(height));
+  DrawView(world, *main, width, height);
 
   // Cameras that draw into a part of the screen, over the main picture.
   for (const engine::Camera* camera : world.FindObjectsOfType<engine::Camera>()) {
@@ -441,31 +477,34 @@ void SceneRenderer::Render(const engine::World& world, int width, int height) {
     const engine::Color& background = camera->backgroundColor;
     glClearColor(background.r, background.g, background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawView(world, *camera, static_cast<float>(w) / static_cast<float>(h));
+    DrawView(world, *camera, w, h);
     glDisable(GL_SCISSOR_TEST);
   }
   glViewport(0, 0, width, height);
 }
 
-void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& camera, float aspect) {
-  const Mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
-  Gather(world, viewProjection);
+void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& camera, int width,
+                             int height) {
+  const Mat4 projection = camera.ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
+  const Mat4 viewProjection = projection * camera.ViewMatrix();
+  Gather(world, viewProjection, projection(1, 1) * static_cast<float>(height) / 2);
 
-  glUseProgram(program_);
-  glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, viewProjection.data());
+  const ShapeProgram& program = shadowMapDrawn_ ? shadowed_ : lit_;
+  glUseProgram(program.id);
+  glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, viewProjection.data());
   const Vec3 toLight = (-lightDirection).Normalized();
-  glUniform3f(toLightLocation_, toLight.x, toLight.y, toLight.z);
-  glUniform3f(lightColorLocation_, lightColor.r, lightColor.g, lightColor.b);
-  glUniform3f(ambientColorLocation_, ambientColor.r, ambientColor.g, ambientColor.b);
-  glUniformMatrix4fv(lightViewProjectionLocation_, 1, GL_FALSE, lightViewProjection_.data());
-  glUniform1i(shadowsOnLocation_, shadowMapDrawn_ ? 1 : 0);
-  const float texel = 1.0f / static_cast<float>(SHADOW_MAP_SIZE);
-  glUniform2f(shadowTexelLocation_, texel, texel);
-  // A texel and a half of the map, in world units: the map spans 2 / m(0, 0) units.
-  glUniform1f(normalOffsetLocation_, 1.5f * 2.0f / std::max(lightViewProjection_(0, 0), 1e-6f) * texel);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glUniform1i(shadowMapLocation_, 0);
+  glUniform3f(program.toLight, toLight.x, toLight.y, toLight.z);
+  glUniform3f(program.lightColor, lightColor.r, lightColor.g, lightColor.b);
+  glUniform3f(program.ambientColor, ambientColor.r, ambientColor.g, ambientColor.b);
+  if (shadowMapDrawn_) {
+    glUniformMatrix4fv(program.lightViewProjection, 1, GL_FALSE, lightViewProjection_.data());
+    // A texel and a half of the map, in world units: the map spans 2 / m(0, 0) units.
+    const float texel = 1.0f / static_cast<float>(SHADOW_MAP_SIZE);
+    glUniform1f(program.normalOffset, 1.5f * 2.0f / std::max(lightViewProjection_(0, 0), 1e-6f) * texel);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glUniform1i(program.shadowMap, 0);
+  }
 
   // World space is left-handed while clip space keeps its axes, so outward faces appear clockwise.
   glEnable(GL_DEPTH_TEST);
@@ -482,7 +521,9 @@ void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& c
   };
   for (size_t shape = 0; shape < batches_.size(); ++shape) {
     setCulling(shape);
-    Draw(batches_[shape], batches_[shape].opaque, stats_.drawCalls);
+    Batch& batch = batches_[shape];
+    Draw(batch.scene, batch.instanceBuffer, batch.opaque, stats_.drawCalls);
+    Draw(batch.coarse, batch.instanceBuffer, batch.distant, stats_.drawCalls);
   }
 
   glEnable(GL_BLEND);
@@ -492,7 +533,7 @@ void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& c
   glPolygonOffset(-1, -1);
   for (size_t shape = 0; shape < batches_.size(); ++shape) {
     setCulling(shape);
-    Draw(batches_[shape], batches_[shape].blended, stats_.drawCalls);
+    Draw(batches_[shape].scene, batches_[shape].instanceBuffer, batches_[shape].blended, stats_.drawCalls);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec3.h"
@@ -29,14 +30,16 @@ class Frustum;
 // With shadows on, the light casts them: first the opaque shapes that cast shadows are drawn from the light
 // into a depth map covering the first SHADOW_DISTANCE units of the main camera's view (a sphere
 // around that slice, its centre kept on whole texels so that the edges do not crawl as the camera
-// moves), and every shape that receives shadows compares itself with that map, nine texels around
-// it (percentage-closer filtering), to darken the light's share of its colour. What lies outside
-// the map is lit.
+// moves), and every shape that receives shadows compares itself with that map, the four texels around
+// it blended by where it falls between them (percentage-closer filtering), to darken the light's share
+// of its colour. What lies outside the map is lit. Without the map the shapes are drawn by a program
+// that does no shadow work at all.
 //
-// Each shape has one unit mesh on the GPU; every frame the shapes inside the camera's view are
-// gathered per shape and drawn with one instanced call each (model matrix and colour per instance).
-// Opaque shapes go first; shapes whose colour has alpha below 1 (smoke, effects) follow,
-// blended, without writing depth and pulled slightly towards the camera so that a quad lying on a
+// Each shape has one unit mesh on the GPU, and a coarser one for the shadow map and for opaque shapes
+// that look small (under COARSE_PIXELS across); every frame the shapes inside the camera's view are
+// gathered per shape and mesh and drawn with one instanced call each (model matrix and colour per
+// instance). Opaque shapes go first; shapes whose colour has alpha below 1 (smoke, effects)
+// follow, blended, without writing depth and pulled slightly towards the camera so that a quad lying on a
 // floor shows on it. Quads show from both sides. Every shape is centred on its center, a ramp too
 // (its box from the bottom of the low end to the top of the high end); a capsule is size.x across
 // on both horizontal axes.
@@ -56,6 +59,9 @@ class SceneRenderer {
   static constexpr float SHADOW_DISTANCE = 40;
   // Units beyond that slice, towards the light, where shapes still cast into it.
   static constexpr float SHADOW_CASTER_REACH = 60;
+  // Opaque shapes under this many pixels across are drawn from the coarse meshes, whose faces fall
+  // inside the fine ones by under a pixel there.
+  static constexpr float COARSE_PIXELS = 24;
 
   // Needs the window's OpenGL context current, here and when destroyed; null with the reason in
   // error.
@@ -83,45 +89,66 @@ class SceneRenderer {
     float stretch;
     float receiveShadow;  // 1 or 0
   };
-  struct Batch {
+  // A unit mesh on the GPU, read with the instances of its batch.
+  struct Mesh {
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
-    unsigned instanceBuffer = 0;
     int indexCount = 0;
+  };
+  struct Batch {
+    Mesh scene;
+    Mesh coarse;  // for the shadow map and for what looks small
+    unsigned instanceBuffer = 0;
     std::vector<Instance> opaque;
+    std::vector<Instance> distant;  // opaque, under COARSE_PIXELS across
     std::vector<Instance> blended;
     std::vector<Instance> casters;
   };
 
   SceneRenderer() = default;
-  // The shapes seen by one camera into the current viewport of this aspect.
-  void DrawView(const engine::World& world, const engine::Camera& camera, float aspect);
-  // The shape's instance when its box meets the frustum.
-  static std::optional<Instance> Place(const engine::ShapeRenderer& shape, const Frustum& frustum);
-  void Gather(const engine::World& world, const engine::Mat4& viewProjection);
+  // The shapes seen by one camera into the current viewport of this size.
+  void DrawView(const engine::World& world, const engine::Camera& camera, int width, int height);
+  // The shape's instance when its box meets the frustum and is at least smallest across on its
+  // longest side.
+  struct Placed {
+    Instance instance;
+    engine::Bounds box;  // in world space
+  };
+  static std::optional<Placed> Place(const engine::ShapeRenderer& shape, const Frustum& frustum,
+                                     float smallest = 0);
+  // pixelsPerUnit: the screen pixels a unit spans at one unit along the view.
+  void Gather(const engine::World& world, const engine::Mat4& viewProjection, float pixelsPerUnit);
   // The light's view and projection covering the shadowed slice of this camera's view.
   engine::Mat4 LightViewProjection(const engine::Camera& camera, float aspect) const;
   // The casters seen from the light into the shadow map.
   void DrawShadowMap(const engine::World& world, const engine::Mat4& lightViewProjection);
-  void Draw(Batch& batch, std::vector<Instance>& instances, int& drawCalls);
+  static void Upload(Mesh& mesh, const MeshData& data, unsigned instanceBuffer);
+  void Draw(const Mesh& mesh, unsigned instanceBuffer, const std::vector<Instance>& instances,
+            int& drawCalls);
 
-  unsigned program_ = 0;
+  // A program drawing the shapes and where its uniforms are.
+  struct ShapeProgram {
+    unsigned id = 0;
+    int viewProjection = -1;
+    int toLight = -1;
+    int lightColor = -1;
+    int ambientColor = -1;
+    int lightViewProjection = -1;  // the shadowed program's only, from here on
+    int normalOffset = -1;
+    int shadowMap = -1;
+  };
+  // False with the reason in error.
+  static bool Link(ShapeProgram& program, const char* prelude, std::string& error);
+
+  ShapeProgram lit_;
+  ShapeProgram shadowed_;
   unsigned depthProgram_ = 0;
   unsigned shadowMap_ = 0;
   unsigned shadowFramebuffer_ = 0;
   int depthViewProjectionLocation_ = -1;
-  int lightViewProjectionLocation_ = -1;
-  int shadowsOnLocation_ = -1;
-  int shadowTexelLocation_ = -1;
-  int normalOffsetLocation_ = -1;
-  int shadowMapLocation_ = -1;
   bool shadowMapDrawn_ = false;
   engine::Mat4 lightViewProjection_ = engine::Mat4::Identity();
-  int viewProjectionLocation_ = -1;
-  int toLightLocation_ = -1;
-  int lightColorLocation_ = -1;
-  int ambientColorLocation_ = -1;
   std::array<Batch, ShapeGeometry::SHAPE_COUNT> batches_;
   Stats stats_;
 };

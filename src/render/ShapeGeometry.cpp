@@ -60,13 +60,13 @@ MeshData BuildBox() {
 }
 
 // Rings from the top pole to the bottom one; a capsule's equator ring is doubled, once per half.
-MeshData BuildRound(bool capsule) {
+MeshData BuildRound(bool capsule, RoundDetail detail) {
   MeshData mesh;
-  const int segments = ShapeGeometry::ROUND_SEGMENTS;
+  const int segments = detail.segments;
   std::vector<std::pair<float, float>> rings;  // latitude angle from the top, cap side
-  for (int ring = 0; ring <= ShapeGeometry::SPHERE_RINGS; ++ring) {
-    const float angle = engine::Mathf::PI * ring / ShapeGeometry::SPHERE_RINGS;
-    const int half = ShapeGeometry::SPHERE_RINGS / 2;
+  for (int ring = 0; ring <= detail.rings; ++ring) {
+    const float angle = engine::Mathf::PI * ring / detail.rings;
+    const int half = detail.rings / 2;
     if (!capsule) {
       rings.push_back({angle, 0.0f});
     } else {
@@ -98,9 +98,8 @@ MeshData BuildRound(bool capsule) {
   return mesh;
 }
 
-MeshData BuildCylinder() {
+MeshData BuildCylinder(int segments) {
   MeshData mesh;
-  const int segments = ShapeGeometry::ROUND_SEGMENTS;
   for (float y : {-0.5f, 0.5f}) {
     const Vec3 normal(0, y * 2, 0);
     const uint16_t middle = AddVertex(mesh, Vec3(0, y, 0), normal);
@@ -152,16 +151,16 @@ MeshData BuildQuad() {
 
 }  // namespace
 
-MeshData ShapeGeometry::Build(Shape shape) {
+MeshData ShapeGeometry::Build(Shape shape, RoundDetail detail) {
   switch (shape) {
     case Shape::Box:
       return BuildBox();
     case Shape::Sphere:
-      return BuildRound(false);
+      return BuildRound(false, detail);
     case Shape::Capsule:
-      return BuildRound(true);
+      return BuildRound(true, detail);
     case Shape::Cylinder:
-      return BuildCylinder();
+      return BuildCylinder(detail.segments);
     case Shape::Ramp:
       return BuildRamp();
     case Shape::Quad:

@@ -29,17 +29,28 @@ struct ShapeFit {
   float stretch = 0;
 };
 
-// The unit meshes the scene is drawn from, one per shape, all centred on the origin:
+// How finely round shapes are cut: around them, and from pole to pole (even, so that capsules split
+// at the equator).
+struct RoundDetail {
+  int segments;
+  int rings;
+};
+
+// The unit meshes the scene is drawn from, one per shape and detail, all centred on the origin:
 // Box a unit cube; Sphere, Capsule (before stretching) and Cylinder one unit across and one high;
 // Ramp a unit wedge whose slope rises from the bottom edge at -z to the top edge at +z, with a
 // vertical back face at +z; Quad a unit square in the xz plane facing +y.
 class ShapeGeometry {
  public:
   static constexpr int SHAPE_COUNT = 6;
-  static constexpr int ROUND_SEGMENTS = 12;  // around spheres, capsules and cylinders
-  static constexpr int SPHERE_RINGS = 8;     // from pole to pole; even, so capsules split at the equator
+  // Spheres, capsules and cylinders as the scene shows them.
+  static constexpr RoundDetail SCENE_DETAIL{12, 8};
+  // As they cast into the shadow map, and as they are drawn when a few pixels across: the corners stay
+  // on the true surface and the faces fall inside it by at most 4% of the width, under a texel of the
+  // map for the parts of characters and props, under a pixel for a shape under 24 pixels across.
+  static constexpr RoundDetail COARSE_DETAIL{8, 6};
 
-  static MeshData Build(engine::ShapeRenderer::Shape shape);
+  static MeshData Build(engine::ShapeRenderer::Shape shape, RoundDetail detail = SCENE_DETAIL);
   static ShapeFit Fit(engine::ShapeRenderer::Shape shape, const engine::Vec3& size);
   // The box holding the unit mesh after stretching.
   static engine::Bounds UnitBounds(engine::ShapeRenderer::Shape shape, float stretch);

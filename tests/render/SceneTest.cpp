@@ -125,6 +125,21 @@ TEST_F(SceneTest, EveryShapeCoversItsSizeAndNoMore) {
   }
 }
 
+// At 320x180 a unit sphere 4 units away is about 40 pixels across, 12 units away about 13: the far one
+// is drawn from the coarse mesh, in a call of its own, and still covers its middle and no more.
+TEST_F(SceneTest, AFarSphereIsDrawnCoarselyWhereItIs) {
+  camera->transform().SetPosition(Vec3(0, 0, 0));
+  AddShape(Shape::Sphere, Vec3(-1.5f, 0, 4), Vec3::One(), Color::Blue());
+  const Vec3 far(3, 0, 12);
+  AddShape(Shape::Sphere, far, Vec3::One(), Color::Blue());
+  const render::Screenshot shot = Frame();
+  EXPECT_EQ(driver->scene().stats().drawCalls, 2);
+  for (const Vec3& inside : {far, far + Vec3(0.4f, 0, -0.3f), far + Vec3(0, -0.4f, -0.3f)}) {
+    EXPECT_GT(PixelAt(shot, inside).b, 0.5f);
+  }
+  ExpectColor(PixelAt(shot, far + Vec3(0.6f, 0, 0)), SKY, "beside the far sphere");
+}
+
 TEST_F(SceneTest, ShapesOutsideTheViewAreCulled) {
   AddShape(Shape::Box, Vec3(0, 0, 5), Vec3::One(), Color::White());
   AddShape(Shape::Box, Vec3(0, 0, -5), Vec3::One(), Color::White());     // behind

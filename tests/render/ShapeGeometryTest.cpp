@@ -26,6 +26,7 @@ Point Key(const Vec3& p) {
 
 struct SolidCase {
   Shape shape;
+  render::RoundDetail detail;
   float volume;  // of the stretched mesh
   float tolerance;
 };
@@ -33,17 +34,22 @@ struct SolidCase {
 TEST(ShapeGeometryTest, SolidsAreClosedOutwardAndOfTheirSize) {
   const float pi = engine::Mathf::PI;
   // Round shapes have their corners on the true surface and their faces inside it: up to a tenth
-  // smaller with 12 segments and 8 rings.
+  // smaller with 12 segments and 8 rings, a fifth with the shadow map's 8 and 6.
+  const render::RoundDetail scene = ShapeGeometry::SCENE_DETAIL;
+  const render::RoundDetail caster = ShapeGeometry::COARSE_DETAIL;
   const std::vector<SolidCase> cases = {
-      {Shape::Box, 1, 1e-5f},
-      {Shape::Sphere, pi / 6, 0.1f},
+      {Shape::Box, scene, 1, 1e-5f},
+      {Shape::Sphere, scene, pi / 6, 0.1f},
+      {Shape::Sphere, caster, pi / 6, 0.2f},
       // A unit sphere split and pulled one unit apart at each end: a two-unit cylinder between.
-      {Shape::Capsule, pi / 6 + pi / 4 * 2, 0.1f},
-      {Shape::Cylinder, pi / 4, 0.1f},
-      {Shape::Ramp, 0.5f, 1e-5f},
+      {Shape::Capsule, scene, pi / 6 + pi / 4 * 2, 0.1f},
+      {Shape::Capsule, caster, pi / 6 + pi / 4 * 2, 0.2f},
+      {Shape::Cylinder, scene, pi / 4, 0.1f},
+      {Shape::Cylinder, caster, pi / 4, 0.2f},
+      {Shape::Ramp, scene, 0.5f, 1e-5f},
   };
   for (const SolidCase& c : cases) {
-    const MeshData mesh = ShapeGeometry::Build(c.shape);
+    const MeshData mesh = ShapeGeometry::Build(c.shape, c.detail);
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
     const engine::Bounds bounds = ShapeGeometry::UnitBounds(c.shape, 1);
     for (const render::MeshVertex& v : mesh.vertices) {
