@@ -312,6 +312,17 @@ TEST_F(ShopTest, TheStandShowsTheTappedItemsModelOrSaysWhyItCannot) {
     }
     EXPECT_EQ(Notice(), c.modelled ? "" : "No preview of " + c.id + " in this version") << c.id;
   }
+  // Going from the vehicles to the pets puts the first pet in the car's place; the bodyguards' tab
+  // takes the car away.
+  const auto standShows = [&] { return Shop().shopCarHolder ? Shop().shopCarHolder->name() : ""; };
+  ASSERT_TRUE(room.Click(SHOP + "Tab6"));
+  ASSERT_TRUE(room.Click(Row("Moto")));
+  ASSERT_TRUE(room.Click(SHOP + "Tab7"));
+  EXPECT_EQ(standShows(), Shop().tempList.front()->gameObject().name());
+  ASSERT_TRUE(room.Click(SHOP + "Tab6"));
+  ASSERT_TRUE(room.Click(Row("Moto")));
+  ASSERT_TRUE(room.Click(SHOP + "Tab10"));
+  EXPECT_EQ(standShows(), "");
 }
 
 // Every row pictures its item from the shapes of its model, in their colours, inside the icon; a bare
