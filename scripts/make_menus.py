@@ -394,9 +394,11 @@ def shop():
 def store():
     """The coin store: the rows of the coin packs are made by the screen, one per pack of the wallet, which
     also gives their texts their keys (a row copies only the template's widgets)."""
-    row = node("RowTemplate", [widget(0, 0, 520, 64, (0.5, 1)), {"type": "Panel", "fields": {"color": WINDOW}}], [
+    row = node("RowTemplate", [widget(0, 0, 660, 64, (0.5, 1)), {"type": "Panel", "fields": {"color": WINDOW}}], [
         text("Coins", widget(24, 0, 220, 64, (0, 0.5)), "", 30, "Left", GOLD),
         text("CoinsCaption", widget(230, 0, 120, 64, (0, 0.5)), "coins", 22, "Left", GREY),
+        # The purchase service's price of the pack.
+        text("Price", widget(350, 0, 140, 64, (0, 0.5)), "", 22, "Right"),
         button("BuyButton", widget(-12, 0, 150, 48, (1, 0.5)), "Buy"),
     ])
     fields = {"balanceCountLabel": "Balance", "NoAdsButton": "NoAdsText", "packsList": "Packs"}
@@ -404,7 +406,7 @@ def store():
         text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Coins", 40, "Center", GOLD),
         text("BalanceCaption", widget(-150, -30, 160, 40, (1, 1)), "Balance", 22, "Right", GREY, key="balance"),
         text("Balance", widget(-30, -30, 110, 40, (1, 1)), "0", 28, "Right", GOLD),
-        node("Packs", [widget(0, -110, 520, 300, (0.5, 1)), {"type": "ScrollList", "fields": {"spacing": 8}}], [row]),
+        node("Packs", [widget(0, -110, 660, 300, (0.5, 1)), {"type": "ScrollList", "fields": {"spacing": 8}}], [row]),
         node("NoAdsText", [widget(0, 60, 800, 40, (0.5, 0), raycastTarget=False),
                            {"type": "Text", "fields": {"text": "", "fontSize": 24, "alignment": "Center", "color": GREY}},
                            {"type": "LocalizedLabel"}]),
