@@ -59,18 +59,24 @@ def localized(key):
     return [{"type": "LocalizedLabel", "fields": {"localizationKey": key}}] if key else []
 
 
-def text(name, rect, value, size=22, align="Left", color=None, key=None):
+def own_texts(english, russian):
+    """A label without a key of the text tables: its own English and Russian texts, the device's language
+    picking one."""
+    return [{"type": "LocalizedLabel2", "fields": {"englishText": english, "russianText": russian}}] if russian else []
+
+
+def text(name, rect, value, size=22, align="Left", color=None, key=None, ru=None):
     fields = {"text": value, "fontSize": size, "alignment": align}
     if color:
         fields["color"] = color
     rect.setdefault("fields", {})["raycastTarget"] = False
-    return node(name, [rect, {"type": "Text", "fields": fields}, *localized(key)])
+    return node(name, [rect, {"type": "Text", "fields": fields}, *localized(key), *own_texts(value, ru)])
 
 
-def button(name, rect, label, color=BUTTON, size=22, key=None):
+def button(name, rect, label, color=BUTTON, size=22, key=None, ru=None):
     return node(name, [rect, {"type": "Panel", "fields": {"color": color}}, {"type": "Button"},
                        {"type": "Text", "fields": {"text": label, "fontSize": size, "alignment": "Center"}},
-                       *localized(key)])
+                       *localized(key), *own_texts(label, ru)])
 
 
 def field(name, rect, value="", limit=0, password=False):
@@ -100,7 +106,7 @@ def main_menu():
     level = node("LevelWidget", [widget(-30, -24, 360, 80, (1, 1)), {"type": "Panel", "fields": {"color": opaque}},
                                  {"type": "PlayerLevelWidget",
                                   "fields": {"playerLevelLabel": "Level", "progressLine": "BarArea/Bar"}}], [
-        text("Caption", widget(14, -8, 100, 36, (0, 1)), "Level", 22, "Left", GREY),
+        text("Caption", widget(14, -8, 100, 36, (0, 1)), "Level", 22, "Left", GREY, ru="Уровень"),
         text("Level", widget(100, -4, 80, 40, (0, 1)), "1", 32, "Left", GOLD),
         panel("BarArea", widget(-14, 14, 160, 16, (1, 0)), [0.24, 0.27, 0.36, 1], [
             panel("Bar", widget(0, 0, 160, 16, (0, 0.5)), GOLD)]),
@@ -112,10 +118,11 @@ def main_menu():
                                            "laterButton": "Window/LaterButton", "neverButton": "Window/NeverButton",
                                            "linkLabel": "../Link"}}], [
         panel("Window", widget(0, 0, 520, 220), WINDOW, [
-            text("Question", widget(0, -20, 480, 60, (0.5, 1)), "Do you like Rooster Arena? Rate it!", 26, "Center"),
-            button("YesButton", widget(-170, 30, 150, 56, (0.5, 0)), "Yes"),
-            button("LaterButton", widget(0, 30, 150, 56, (0.5, 0)), "Later", QUIET_BUTTON),
-            button("NeverButton", widget(170, 30, 150, 56, (0.5, 0)), "Never", QUIET_BUTTON),
+            text("Question", widget(0, -20, 480, 60, (0.5, 1)), "Do you like Rooster Arena? Rate it!", 26, "Center",
+                 ru="Нравится Rooster Arena? Оцени её!"),
+            button("YesButton", widget(-170, 30, 150, 56, (0.5, 0)), "Yes", ru="Да"),
+            button("LaterButton", widget(0, 30, 150, 56, (0.5, 0)), "Later", QUIET_BUTTON, ru="Позже"),
+            button("NeverButton", widget(170, 30, 150, 56, (0.5, 0)), "Never", QUIET_BUTTON, ru="Никогда"),
         ], active=False)])
     fields = {"CameraPosForThisScreen": "../../Stage/CameraPoses/MainMenu", "playerNameInput": "NameInput",
               "playerNamePlaceHolder": "NameInput/Placeholder", "gameVersionLabel": "Version",
@@ -127,21 +134,24 @@ def main_menu():
               "savedGamesButton": "SavedGamesButton"}
     children = [
         text("Title", widget(0, -20, 700, 70, (0.5, 1)), "ROOSTER ARENA", 54, "Center", GOLD),
-        text("NameCaption", widget(40, -110, 200, 30, (0, 1)), "Nickname", 20, "Left", [0.15, 0.18, 0.25, 1]),
+        text("NameCaption", widget(40, -110, 200, 30, (0, 1)), "Nickname", 20, "Left", [0.15, 0.18, 0.25, 1],
+             ru="Имя"),
         node("NameInput", [widget(40, -140, 320, 48, (0, 1)), {"type": "InputField", "fields": {"characterLimit": 13}}],
              [text("Placeholder", fill(), "Touch to enter name", 18, "Left", [0.5, 0.5, 0.55, 1],
                    key="toch_to_enter_name")]),
         level,
         button("TeamFightButton", widget(40, 260, 320, 70, (0, 0)), "Quick play: team fight", key="play_teamfight"),
-        button("BattleRoyaleButton", widget(40, 175, 320, 70, (0, 0)), "Quick play: battle royale"),
-        button("MultiplayerButton", widget(40, 90, 320, 70, (0, 0)), "Rooms"),
+        button("BattleRoyaleButton", widget(40, 175, 320, 70, (0, 0)), "Quick play: battle royale",
+               ru="Королевская битва"),
+        button("MultiplayerButton", widget(40, 90, 320, 70, (0, 0)), "Rooms", ru="Комнаты"),
         button("ShopButton", widget(-40, 175, 260, 70, (1, 0)), "Shop", key="shop"),
-        button("SettingsButton", widget(-40, 90, 260, 70, (1, 0)), "Settings", QUIET_BUTTON),
+        button("SettingsButton", widget(-40, 90, 260, 70, (1, 0)), "Settings", QUIET_BUTTON, ru="Настройки"),
         saved_games_button(),
         node("Links", [widget(0, 20, 600, 44, (0.5, 0))], [
-            button("RateButton", widget(-200, 0, 180, 40), "Rate us", QUIET_BUTTON, 18),
-            button("PrivacyButton", widget(0, 0, 180, 40), "Privacy policy", QUIET_BUTTON, 18),
-            button("SocialButton", widget(200, 0, 180, 40), "Our page", QUIET_BUTTON, 18),
+            button("RateButton", widget(-200, 0, 180, 40), "Rate us", QUIET_BUTTON, 18, ru="Оценить"),
+            button("PrivacyButton", widget(0, 0, 180, 40), "Privacy policy", QUIET_BUTTON, 18,
+                   ru="Конфиденциальность"),
+            button("SocialButton", widget(200, 0, 180, 40), "Our page", QUIET_BUTTON, 18, ru="Наша страница"),
         ]),
         text("Link", widget(0, 70, 900, 30, (0.5, 0)), "", 18, "Center", GREY),
         text("Version", widget(-10, 6, 300, 24, (1, 0)), "", 14, "Right", GREY),
@@ -175,10 +185,10 @@ def promotions():
                                                 "window": "Window", "tryButton": "Window/TryButton",
                                                 "hideButton": "Window/HideButton", "linkLabel": "../Link"}}], [
         panel("Window", widget(40, -200, 320, 180, (0, 1)), WINDOW, [
-            text("Caption", widget(140, -10, 140, 26, (0, 1)), "New game!", 18, "Left", GOLD),
+            text("Caption", widget(140, -10, 140, 26, (0, 1)), "New game!", 18, "Left", GOLD, ru="Новая игра!"),
             picture("Picture", widget(10, -10, 120, 120, (0, 1))),
             text("Title", widget(140, -40, 170, 60, (0, 1)), "", 22, "Left"),
-            button("TryButton", widget(140, 12, 120, 44, (0, 0)), "Try it"),
+            button("TryButton", widget(140, 12, 120, 44, (0, 0)), "Try it", ru="Попробовать"),
             button("HideButton", widget(-6, -6, 32, 32, (1, 1)), "x", QUIET_BUTTON, 18),
         ], active=False)])
     row = node("RowTemplate", [widget(0, 0, 280, 64, (0.5, 1)), {"type": "Panel", "fields": {"color": QUIET_BUTTON}},
@@ -191,7 +201,7 @@ def promotions():
                                 "fields": {"container": "Window/Games", "window": "Window",
                                            "closeButton": "Window/CloseButton", "linkLabel": "../Link"}}], [
         panel("Window", widget(-40, -120, 300, 340, (1, 1)), WINDOW, [
-            text("Caption", widget(10, -6, 240, 34, (0, 1)), "More games", 22, "Left", GOLD),
+            text("Caption", widget(10, -6, 240, 34, (0, 1)), "More games", 22, "Left", GOLD, ru="Другие игры"),
             button("CloseButton", widget(-6, -6, 32, 32, (1, 1)), "x", QUIET_BUTTON, 18),
             node("Games", [widget(0, -44, 280, 286, (0.5, 1)), {"type": "ScrollList", "fields": {"spacing": 6}}],
                  [row]),
@@ -211,7 +221,7 @@ def settings():
             ("Mouse sensitivity", node("SensitivitySlider", [widget(260, -230, 300, 36, (0, 1)), {"type": "Slider"}])),
             ("Sound volume", node("VolumeSlider", [widget(260, -290, 300, 36, (0, 1)), {"type": "Slider"}])),
             ("Full screen", node("FullScreenToggle", [widget(260, -350, 44, 44, (0, 1)), {"type": "Toggle"}]))]
-    children = [text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Settings", 40, "Center")]
+    children = [text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Settings", 40, "Center", ru="Настройки")]
     for i, (caption, control) in enumerate(rows):
         children.append(text(caption.replace(" ", "") + "Caption", widget(40, -110 - 60 * i, 210, 44, (0, 1)),
                              caption, 22, "Left", GREY))
@@ -386,9 +396,11 @@ def shop():
 def store():
     """The coin store: the rows of the coin packs are made by the screen, one per pack of the wallet, which
     also gives their texts their keys (a row copies only the template's widgets)."""
-    row = node("RowTemplate", [widget(0, 0, 520, 64, (0.5, 1)), {"type": "Panel", "fields": {"color": WINDOW}}], [
+    row = node("RowTemplate", [widget(0, 0, 660, 64, (0.5, 1)), {"type": "Panel", "fields": {"color": WINDOW}}], [
         text("Coins", widget(24, 0, 220, 64, (0, 0.5)), "", 30, "Left", GOLD),
         text("CoinsCaption", widget(230, 0, 120, 64, (0, 0.5)), "coins", 22, "Left", GREY),
+        # The purchase service's price of the pack.
+        text("Price", widget(350, 0, 140, 64, (0, 0.5)), "", 22, "Right"),
         button("BuyButton", widget(-12, 0, 150, 48, (1, 0.5)), "Buy"),
     ])
     fields = {"balanceCountLabel": "Balance", "NoAdsButton": "NoAdsText", "packsList": "Packs"}
@@ -396,7 +408,7 @@ def store():
         text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Coins", 40, "Center", GOLD),
         text("BalanceCaption", widget(-150, -30, 160, 40, (1, 1)), "Balance", 22, "Right", GREY, key="balance"),
         text("Balance", widget(-30, -30, 110, 40, (1, 1)), "0", 28, "Right", GOLD),
-        node("Packs", [widget(0, -110, 520, 300, (0.5, 1)), {"type": "ScrollList", "fields": {"spacing": 8}}], [row]),
+        node("Packs", [widget(0, -110, 660, 300, (0.5, 1)), {"type": "ScrollList", "fields": {"spacing": 8}}], [row]),
         node("NoAdsText", [widget(0, 60, 800, 40, (0.5, 0), raycastTarget=False),
                            {"type": "Text", "fields": {"text": "", "fontSize": 24, "alignment": "Center", "color": GREY}},
                            {"type": "LocalizedLabel"}]),
@@ -435,7 +447,8 @@ def free_money():
 
 def saved_games_button():
     """The main menu's way to the saved sandbox layouts."""
-    return button("SavedGamesButton", widget(-40, 260, 260, 70, (1, 0)), "Saved games", QUIET_BUTTON)
+    return button("SavedGamesButton", widget(-40, 260, 260, 70, (1, 0)), "Saved games", QUIET_BUTTON,
+                  ru="Сохранённые игры")
 
 
 def saved_games():

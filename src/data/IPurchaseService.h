@@ -25,6 +25,9 @@ class IPurchaseService {
   virtual void Buy(const std::string& productId) = 0;
   // The game has saved what this purchase gave: the service forgets it.
   virtual void ConfirmPendingPurchase(const std::string& transactionId) = 0;
+  // The price the store asks for a product, in the player's currency ("0.99 USD"); empty for a product
+  // the store does not sell.
+  virtual std::string PriceOf(const std::string& productId) const = 0;
 
   core::Event<const PurchasedProduct&> PurchaseCompleted;
   core::Event<const std::string& /*productId*/, const std::string& /*reason*/> PurchaseFailed;

@@ -69,8 +69,10 @@ void LocalPurchaseService::Buy(const std::string& productId) {
     case Answer::AskPlayer:
       break;
   }
-  engine::GameObject& dialog =
-      LocalServicePanel::Create(world_, std::string(DIALOG), "Buy " + productId + "?\n(local test store)");
+  const std::string price = PriceOf(productId);
+  engine::GameObject& dialog = LocalServicePanel::Create(
+      world_, std::string(DIALOG),
+      "Buy " + productId + (price.empty() ? "" : " for " + price) + "?\n(local test store)");
   LocalServicePanel::AddButton(dialog, "BuyButton", "Buy", 0).onClick.Add([this, productId] {
     CloseDialog();
     Complete(productId);
@@ -89,6 +91,13 @@ void LocalPurchaseService::ConfirmPendingPurchase(const std::string& transaction
   pending_.erase(it);
   if (!Write())
     world_.logger().Write(engine::LogLevel::Error, "Purchases: could not forget a confirmed purchase");
+}
+
+std::string LocalPurchaseService::PriceOf(const std::string& productId) const {
+  for (const Price& entry : PRICES) {
+    if (entry.productId == productId) return std::string(entry.price);
+  }
+  return {};
 }
 
 void LocalPurchaseService::Complete(const std::string& productId) {

@@ -16,7 +16,8 @@ class World;
 namespace data {
 
 // Local stand-in for the platform's purchase service. Buying asks the player in a window of the game
-// ("PurchaseDialog": the product, "BuyButton" and "CancelButton"), unless told to answer by itself.
+// ("PurchaseDialog": the product and its price, "BuyButton" and "CancelButton"), unless told to answer by
+// itself.
 // A bought product gets a fresh transaction id and is written to the pending file before it is
 // delivered, and it stays there until the game confirms it, so a purchase the game had no time to
 // keep is delivered again at the next Initialize, also after a restart.
@@ -33,6 +34,15 @@ class LocalPurchaseService : public IPurchaseService {
   static constexpr size_t MAX_PENDING = 64;
   static constexpr size_t MAX_ID_LENGTH = 100;
   static constexpr size_t MAX_FILE_BYTES = MAX_PENDING * (2 * MAX_ID_LENGTH + 2);
+  // The test store's price list: the game's coin packs.
+  struct Price {
+    std::string_view productId;
+    std::string_view price;
+  };
+  static constexpr Price PRICES[] = {{"com.roosterarena.100coins", "0.99 USD"},
+                                     {"com.roosterarena.300coins", "2.49 USD"},
+                                     {"com.roosterarena.1000coins", "6.99 USD"},
+                                     {"com.roosterarena.100000coins", "99.99 USD"}};
 
   explicit LocalPurchaseService(engine::World& world);
   ~LocalPurchaseService() override;
@@ -42,6 +52,7 @@ class LocalPurchaseService : public IPurchaseService {
   void Initialize() override;
   void Buy(const std::string& productId) override;
   void ConfirmPendingPurchase(const std::string& transactionId) override;
+  std::string PriceOf(const std::string& productId) const override;
 
   // How later purchases are answered: by the player in the dialog (the default), or at once.
   void SetAnswer(Answer answer) { answer_ = answer; }

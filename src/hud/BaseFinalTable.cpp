@@ -66,8 +66,23 @@ TeamPlayerRowFinal* BaseFinalTable::AddPlayerRow(engine::ScrollList* list,
   if (!row) return nullptr;
   TeamPlayerRowFinal& entry = TeamPlayerRowFinal::Attach(*row);
   entry.Set(character);
-  shownRows_.push_back({&character, &entry});
+  entry.Highlight(character.IsMine());
+  shownRows_.push_back({.character = &character,
+                        .list = list,
+                        .row = &entry,
+                        .name = character.playerInfo.name,
+                        .icon = character.playerInfo.playerIcon,
+                        .counters = {character.fragsCount, character.playerInfo.killAssistsCount,
+                                     character.playerInfo.deathCount, character.playerInfo.score},
+                        .self = character.IsMine()});
   return &entry;
+}
+
+std::string BaseFinalTable::TopRowName(const engine::ScrollList* list) const {
+  for (const ShownRow& shown : shownRows_) {
+    if (shown.list == list) return shown.name;
+  }
+  return {};
 }
 
 void BaseFinalTable::Revise(const character::CharacterMotor& character,
@@ -76,7 +91,30 @@ void BaseFinalTable::Revise(const character::CharacterMotor& character,
   for (ShownRow& shown : shownRows_) {
     if (shown.character.Get() != &character || shown.revised) continue;
     shown.revised = true;
-    if (shown.row) shown.row->SetCounters(counters);
+    shown.counters = counters;
+    SortRows(shown.list);
+    RowsRevised();
+    return;
+  }
+}
+
+void BaseFinalTable::SortRows(const engine::ScrollList* list) {
+  std::vector<ShownRow*> onList;
+  for (ShownRow& shown : shownRows_) {
+    if (shown.list == list) onList.push_back(&shown);
+  }
+  std::vector<engine::Ref<TeamPlayerRowFinal>> rows;
+  for (const ShownRow* shown : onList) rows.push_back(shown->row);
+  std::vector<ShownRow> sorted;
+  for (const ShownRow* shown : onList) sorted.push_back(*shown);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const ShownRow& a, const ShownRow& b) { return a.counters.kills > b.counters.kills; });
+  for (size_t i = 0; i < onList.size(); ++i) {
+    *onList[i] = sorted[i];
+    onList[i]->row = rows[i];
+    if (!rows[i]) continue;
+    rows[i]->Set(sorted[i].name, sorted[i].icon, sorted[i].counters);
+    rows[i]->Highlight(sorted[i].self);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "character/CharacterMotor.h"
@@ -29,7 +30,9 @@ class TeamPlayerRowFinal;
 // While a table shows, a character's row takes the counters its owner had when it started them again
 // from 0 (character::CharacterMotor::CountersRestarted, the first restart after the table was built):
 // an update the owner sent just before the period's end may reach this client only after the table was
-// built, but always before that restart. The reward granted at the period's end stays as it was.
+// built, but always before that restart. A list whose order the revised kills change is sorted again
+// (equal kills keep their order) and the table names its winner again (RowsRevised); the reward
+// granted at the period's end stays as it was.
 class BaseFinalTable : public engine::Component {
  public:
   // Seconds the lock panel covers the buttons, unless a table says otherwise.
@@ -75,20 +78,31 @@ class BaseFinalTable : public engine::Component {
   // ended period (-1 without a controller).
   virtual int RewardPeriod() const;
 
-  // A row for the character at the end of the list, filled from it and revised while the table shows;
-  // null when the list cannot make one.
+  // A row for the character at the end of the list, filled from it (highlighted for the local player)
+  // and revised while the table shows; null when the list cannot make one.
   TeamPlayerRowFinal* AddPlayerRow(engine::ScrollList* list, character::CharacterMotor& character);
+  // The name on the list's first row; empty when it has none.
+  std::string TopRowName(const engine::ScrollList* list) const;
+  // After a row was revised and its list sorted again.
+  virtual void RowsRevised() {}
 
   float unlockDelay = UNLOCK_DELAY;
 
  private:
+  // What a row shows, kept apart from the row so that a sorted list can write it to another row.
   struct ShownRow {
     engine::Ref<character::CharacterMotor> character;
+    const engine::ScrollList* list = nullptr;
     engine::Ref<TeamPlayerRowFinal> row;
+    std::string name, icon;
+    character::CharacterMotor::PeriodCounters counters;
+    bool self = false;
     bool revised = false;
   };
   void Revise(const character::CharacterMotor& character,
               const character::CharacterMotor::PeriodCounters& counters);
+  // Sorts the list's rows by kills again, most first, equal kills in the order they had.
+  void SortRows(const engine::ScrollList* list);
 
   void Grant(const Reward& reward);
   engine::Routine UnlockLater();

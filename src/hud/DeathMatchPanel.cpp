@@ -50,7 +50,7 @@ void DeathMatchPanel::Sort() {
     if (!row) return;
     TeamPlayerRowFinal& entry = TeamPlayerRowFinal::Attach(*row);
     entry.Set(*item);
-    if (item->IsMine()) entry.HighlightAsSelf();
+    entry.Highlight(item->IsMine());
   }
 }
 

@@ -21,16 +21,21 @@ BaseFinalTable::Reward FinalTable::Build() {
   listed = ByFrags(std::move(listed));
   int fragsSum = 0;
   for (const character::CharacterMotor* character : listed) fragsSum += character->fragsCount;
-  if (winnerText) winnerText->text = listed.empty() ? "" : "Winner: " + listed.front()->playerInfo.name;
   for (size_t i = 0; i < listed.size(); ++i) {
     const character::CharacterMotor& character = *listed[i];
-    TeamPlayerRowFinal* entry = AddPlayerRow(scrollContent, *listed[i]);
+    AddPlayerRow(scrollContent, *listed[i]);
     if (!character.IsMine()) continue;
-    if (entry) entry->HighlightAsSelf();
     reward.coins = reward.exp = FragsReward(character.fragsCount, fragsSum, static_cast<int>(listed.size()));
     reward.win = i == 0;
   }
+  RowsRevised();
   return reward;
+}
+
+void FinalTable::RowsRevised() {
+  if (!winnerText) return;
+  const std::string top = TopRowName(scrollContent);
+  winnerText->text = top.empty() ? "" : "Winner: " + top;
 }
 
 }  // namespace hud

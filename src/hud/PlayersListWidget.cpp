@@ -44,7 +44,7 @@ void PlayersListWidget::ShowPlayersList() {
     if (!row) continue;
     TeamPlayerRowFinal& entry = TeamPlayerRowFinal::Attach(*row);
     entry.Set(*character);
-    if (character->IsMine()) entry.HighlightAsSelf();
+    entry.Highlight(character->IsMine());
   }
 }
 

@@ -30,9 +30,8 @@ BaseFinalTable::Reward TeamFightFinalTable::Build() {
   for (character::CharacterMotor* character : listed) {
     engine::ScrollList* list =
         character->myTeam == core::TeamID::TeamA ? teamAPlayersScrollContent : teamBPlayersScrollContent;
-    TeamPlayerRowFinal* entry = AddPlayerRow(list, *character);
+    AddPlayerRow(list, *character);
     if (character != our) continue;
-    if (entry) entry->HighlightAsSelf();
     reward.coins = reward.exp =
         FragsReward(character->fragsCount, fragsSum, static_cast<int>(listed.size())) + (won ? 1 : 0);
   }

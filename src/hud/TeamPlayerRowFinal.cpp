@@ -36,14 +36,21 @@ TeamPlayerRowFinal& TeamPlayerRowFinal::Attach(engine::GameObject& row) {
   entry.deaths = ChildPart<engine::Text>(row, "Deaths");
   entry.score = ChildPart<engine::Text>(row, "Score");
   entry.background = row.GetComponent<engine::Panel>();
+  if (entry.background) entry.normalColor = entry.background->color;
   return entry;
 }
 
 void TeamPlayerRowFinal::Set(const character::CharacterMotor& character) {
-  if (playerName) playerName->text = character.playerInfo.name;
-  if (playerIcon) playerIcon->sprite = character.playerInfo.playerIcon;
-  SetCounters({character.fragsCount, character.playerInfo.killAssistsCount, character.playerInfo.deathCount,
-               character.playerInfo.score});
+  Set(character.playerInfo.name, character.playerInfo.playerIcon,
+      {character.fragsCount, character.playerInfo.killAssistsCount, character.playerInfo.deathCount,
+       character.playerInfo.score});
+}
+
+void TeamPlayerRowFinal::Set(const std::string& name, const std::string& icon,
+                             const character::CharacterMotor::PeriodCounters& counters) {
+  if (playerName) playerName->text = name;
+  if (playerIcon) playerIcon->sprite = icon;
+  SetCounters(counters);
 }
 
 void TeamPlayerRowFinal::SetCounters(const character::CharacterMotor::PeriodCounters& counters) {
@@ -53,8 +60,8 @@ void TeamPlayerRowFinal::SetCounters(const character::CharacterMotor::PeriodCoun
   Write(score, counters.score);
 }
 
-void TeamPlayerRowFinal::HighlightAsSelf() {
-  if (background) background->color = highlightColor;
+void TeamPlayerRowFinal::Highlight(bool self) {
+  if (background) background->color = self ? highlightColor : normalColor;
 }
 
 std::vector<character::CharacterMotor*> ByFrags(std::vector<character::CharacterMotor*> characters) {

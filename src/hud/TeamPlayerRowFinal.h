@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "character/CharacterMotor.h"
@@ -30,14 +31,19 @@ class TeamPlayerRowFinal : public engine::Component {
   engine::Text* score = nullptr;
   engine::Panel* background = nullptr;
   engine::Color highlightColor{0.85f, 0.65f, 0.15f, 0.6f};
+  // The background's colour on other players' lines, as the row template had it.
+  engine::Color normalColor;
 
   // A row component on a fresh row of a list, wired to the row's children.
   static TeamPlayerRowFinal& Attach(engine::GameObject& row);
 
   void Set(const character::CharacterMotor& character);
+  void Set(const std::string& name, const std::string& icon,
+           const character::CharacterMotor::PeriodCounters& counters);
   // Writes the four counters only.
   void SetCounters(const character::CharacterMotor::PeriodCounters& counters);
-  void HighlightAsSelf();
+  // Paints the background with highlightColor for the local player, normalColor for the others.
+  void Highlight(bool self);
 };
 
 // The characters sorted by frags, most first; equal frags keep their order.

@@ -327,6 +327,7 @@ void ShopController::OnShopItemButtonClick(data::ShopItem& item) {
   lastSelectedShopItem = &item;
   data::DataModel* catalog = data::DataModel::instance(world());
   LookKind kind = LookKind::Hat;
+  bool shown = true;
   if (IsWeaponTab(productMode)) {
     if (playerShopPreview) playerShopPreview->ShowWeapon(item.id);
     const data::GunInfo* record = catalog ? catalog->GetGunConfig(item.id) : nullptr;
@@ -338,28 +339,30 @@ void ShopController::OnShopItemButtonClick(data::ShopItem& item) {
     IMenuCharacterLook* look = playerShopPreview ? playerShopPreview->Look() : nullptr;
     if (look) look->Wear(kind, item.id);
   } else if (IsStandTab(productMode)) {
-    BuildStandModel(shopCarHolder,
-                    productMode == ProductMode::Vehicles || productMode == ProductMode::OtherVehicles
-                        ? shopCarPivot
-                        : shopPetPivot,
-                    item, TemplateOf(item));
+    shown = BuildStandModel(shopCarHolder,
+                            productMode == ProductMode::Vehicles || productMode == ProductMode::OtherVehicles
+                                ? shopCarPivot
+                                : shopPetPivot,
+                            item, TemplateOf(item));
   } else if (productMode == ProductMode::Bodyguards) {
-    BuildStandModel(guardHolder, shopBogyguardPivot, item, TemplateOf(item));
+    shown = BuildStandModel(guardHolder, shopBogyguardPivot, item, TemplateOf(item));
   }
   if (!IsStandTab(productMode)) DestroyShopCar();
   if (productMode != ProductMode::Bodyguards) DestroyShopGuard();
   if (PriceLabel) PriceLabel->text = std::to_string(item.price);
+  // An item whose model is missing from this version's content says so instead of an empty stand.
+  const std::string noPreview = shown ? "" : "No preview of " + item.id + " in this version";
   if (item.IsLocked()) {
     ShowBuyAndApply(false, false);
-    Notice("Opens at level " + std::to_string(item.openingLevel));
+    Notice("Opens at level " + std::to_string(item.openingLevel) + (shown ? "" : ". " + noPreview));
   } else if (item.IsBought()) {
     ShowBuyAndApply(false, true);
     if (auto* label = ApplyBtnLabel ? ApplyBtnLabel->GetComponent<data::LocalizedLabel>() : nullptr)
       label->SetTextByKey("apply");
-    Notice("");
+    Notice(noPreview);
   } else {
     ShowBuyAndApply(true, false);
-    Notice("");
+    Notice(noPreview);
   }
   PlaceCamera();
 }
@@ -486,16 +489,18 @@ void ShopController::ApplyLastBoughtParams() {
   }
 }
 
-void ShopController::BuildStandModel(engine::Ref<engine::GameObject>& holder, engine::Transform* pivot,
+bool ShopController::BuildStandModel(engine::Ref<engine::GameObject>& holder, engine::Transform* pivot,
                                      const data::ShopItem& item, std::string_view templateName) {
   if (engine::GameObject* old = holder.Get()) world().Destroy(*old);
   holder = nullptr;
-  if (!pivot) return;
+  if (!world().Get<engine::Templates>().Exists(templateName)) return false;
+  if (!pivot) return true;
   engine::GameObject* model = PlayerShopPreview::SpawnForShow(world(), templateName, pivot);
-  if (!model) return;
+  if (!model) return false;
   model->transform().SetLocalScale(engine::Vec3(item.scaleForShop, item.scaleForShop, item.scaleForShop));
   model->SetActive(true);
   holder = model;
+  return true;
 }
 
 void ShopController::DestroyShopCar() {

@@ -113,7 +113,8 @@ class ShopController : public engine::Component, public data::IShop {
   void SpawnMenuPlayer(std::string_view characterId, float animationSpeed);
   // The menu character stands ("MenuIdle") or shows what the shop offers ("MenuShow").
   void PoseMenuPlayer(std::string_view state);
-  void BuildStandModel(engine::Ref<engine::GameObject>& holder, engine::Transform* pivot,
+  // False when the item's model is missing from the content (nothing is built).
+  bool BuildStandModel(engine::Ref<engine::GameObject>& holder, engine::Transform* pivot,
                        const data::ShopItem& item, std::string_view templateName);
   void DestroyShopCar();
   void DestroyShopGuard();

@@ -36,10 +36,14 @@ void StoreScreen::Awake() {
     }
     Localize(*row, "CoinsCaption", "coins");
     Localize(*row, "BuyButton", "buy");
+    const std::string product = std::string(data::LocalStore::PRODUCT_PREFIX) + std::string(pack.ending);
+    if (engine::Transform* price = row->transform().Find("Price")) {
+      if (auto* label = price->gameObject().GetComponent<engine::Text>())
+        label->text = data::LocalStore::purchaseService(world()).PriceOf(product);
+    }
     engine::Transform* buy = row->transform().Find("BuyButton");
     auto* button = buy ? buy->gameObject().GetComponent<engine::Button>() : nullptr;
     if (!button) continue;
-    const std::string product = std::string(data::LocalStore::PRODUCT_PREFIX) + std::string(pack.ending);
     buyClicks_.push_back(button->onClick.Subscribe(
         [this, product] { data::LocalStore::purchaseService(world()).Buy(product); }));
   }

@@ -146,6 +146,41 @@ TEST_F(MatchWindow, AKillWhoseUpdateArrivesAfterThePeriodsEndShowsInEveryClients
   }
 }
 
+// Client 1 leads by one kill; client 0 makes two as the period ends, on a slow link: client 1's table
+// is sorted again when those kills arrive and names client 0 the winner.
+TEST_F(MatchWindow, LateKillsThatChangeTheLeaderSortTheTableAgainAndNameTheNewWinner) {
+  Open(2);
+  for (size_t i = 0; i < 2; ++i) Enter(i, GameMode::PvP);
+  ASSERT_TRUE(game().sim.RunUntil(
+      [&] { return Controller(0).Players.size() == 2 && Controller(1).Players.size() == 2; }));
+  const std::string late = Our(0)->playerInfo.name;
+  const std::string early = Our(1)->playerInfo.name;
+  Our(1)->HandleMakeKill();
+  ASSERT_TRUE(game().sim.RunUntil([&] {
+    for (auto& player : Controller(0).Players) {
+      if (player && player->playerInfo.name == early && player->fragsCount == 1) return true;
+    }
+    return false;
+  }));
+  game().sim.Link(0).SetConditions(service::LinkConditions{.latency = 0.3});
+  const core::Subscription kills = GameController::MatchFinidhed(game().World(0)).Subscribe([&] {
+    Our(0)->HandleMakeKill();
+    Our(0)->HandleMakeKill();
+  });
+  ToPeriodEnd(1);
+  EXPECT_EQ(Text(1, "DmFinalTable/PlayersList/Row0/Name"), early) << "the kills are still on their way";
+  EXPECT_EQ(Text(1, "DmFinalTable/Winner"), "Winner: " + early);
+
+  game().sim.RunFor(GameController::MATCH_FINISHED_DELAY + 0.7);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(Text(i, "DmFinalTable/PlayersList/Row0/Name"), late) << i;
+    EXPECT_EQ(Text(i, "DmFinalTable/PlayersList/Row0/Kills"), "2") << i;
+    EXPECT_EQ(Text(i, "DmFinalTable/PlayersList/Row1/Name"), early) << i;
+    EXPECT_EQ(Text(i, "DmFinalTable/PlayersList/Row1/Kills"), "1") << i;
+    EXPECT_EQ(Text(i, "DmFinalTable/Winner"), "Winner: " + late) << i;
+  }
+}
+
 TEST_F(MatchWindow, TheLiveDeathmatchListFollowsTheScores) {
   Open(2);
   for (size_t i = 0; i < 2; ++i) Enter(i, GameMode::PvP);

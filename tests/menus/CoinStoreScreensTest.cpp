@@ -39,10 +39,13 @@ TEST_F(CoinStoreScreensTest, APackBoughtInTheStoreIsCreditedOnceAndTurnsTheAdsOf
   EXPECT_EQ(Text(STORE + "NoAdsText"), "Any purchace will disable ads");
   EXPECT_EQ(Text(STORE + "Packs/Row0/Coins"), "100");
   EXPECT_EQ(Text(STORE + "Packs/Row3/Coins"), "10000000");
+  // Each pack at the purchase service's price.
+  EXPECT_EQ(Text(STORE + "Packs/Row0/Price"), "0.99 USD");
+  EXPECT_EQ(Text(STORE + "Packs/Row3/Price"), "99.99 USD");
 
   ASSERT_TRUE(room.Click(STORE + "Packs/Row0/BuyButton"));
   ASSERT_TRUE(room.Shows("PurchaseDialog"));
-  EXPECT_NE(Text("PurchaseDialog/Message").find("com.roosterarena.100coins"), std::string::npos);
+  EXPECT_NE(Text("PurchaseDialog/Message").find("com.roosterarena.100coins for 0.99 USD"), std::string::npos);
   EXPECT_EQ(Coins(), 40);
   ASSERT_TRUE(room.Click("PurchaseDialog/BuyButton"));
   room.sim.RunFor(1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -166,6 +167,34 @@ TEST(MainMenuTest, TheRatePromptComesOnEveryFifthEntryUntilThePlayerSaysNever) {
     EXPECT_FALSE(room.Shows(window));
   }
   EXPECT_EQ(room.Store().GetInt(StoreKeys::MENU_LAUNCHES_COUNT), 5);
+}
+
+// Captions by key follow the interface's language; captions without a key carry their own texts, which
+// follow the device's language.
+TEST(MainMenuTest, TheMenusCaptionsComeInTheLanguageOfTheirKindOfLabel) {
+  const struct {
+    const char* device;
+    const char* chosen;
+    const char* shop;
+    const char* rooms;
+    const char* settings;
+    const char* nickname;
+  } cases[] = {
+      {"English", "", "Shop", "Rooms", "Settings", "Nickname"},
+      {"Russian", "", "Магазин", "Комнаты", "Настройки", "Имя"},
+      {"English", "Russian", "Магазин", "Rooms", "Settings", "Nickname"},
+  };
+  for (const auto& c : cases) {
+    std::map<std::string, std::string> settings{{"device.language", c.device}};
+    if (*c.chosen) settings["game.language"] = c.chosen;
+    MenuRoom room(1, settings);
+    ASSERT_TRUE(room.OpenMenu());
+    const std::string label = std::string(c.device) + "/" + c.chosen;
+    EXPECT_EQ(room.Ui().TextOf(MAIN + "ShopButton"), c.shop) << label;
+    EXPECT_EQ(room.Ui().TextOf(MAIN + "MultiplayerButton"), c.rooms) << label;
+    EXPECT_EQ(room.Ui().TextOf(MAIN + "SettingsButton"), c.settings) << label;
+    EXPECT_EQ(room.Ui().TextOf(MAIN + "NameCaption"), c.nickname) << label;
+  }
 }
 
 TEST(MainMenuTest, TheLinksAreShownAsText) {

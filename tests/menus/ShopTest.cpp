@@ -290,6 +290,41 @@ TEST_F(ShopTest, EveryTabListsItsCatalogueItems) {
   EXPECT_FALSE(room.Shows(SHOP + "GunPanel"));
 }
 
+// A stand tab builds the tapped item's model on its stand; an item whose model this version's content
+// lacks leaves the stand empty and says so.
+TEST_F(ShopTest, TheStandShowsTheTappedItemsModelOrSaysWhyItCannot) {
+  SetLevel(9);
+  const struct {
+    int tab;
+    std::string id;
+    bool modelled;
+  } cases[] = {
+      {6, "Moto", true},  {6, "Jeep", false},  {6, "MonsterTruck", false}, {7, "Chick", true},
+      {8, "Plane", true}, {11, "Horse", true}, {10, "guard_turkey", true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(room.Click(SHOP + "Tab" + std::to_string(c.tab)));
+    ASSERT_TRUE(room.Click(Row(c.id)));
+    const engine::GameObject* model = (c.tab == 10 ? Shop().guardHolder : Shop().shopCarHolder).Get();
+    EXPECT_EQ(model != nullptr, c.modelled) << c.id;
+    if (model) {
+      EXPECT_EQ(model->name(), Shop().lastSelectedShopItem->gameObject().name()) << c.id;
+    }
+    EXPECT_EQ(Notice(), c.modelled ? "" : "No preview of " + c.id + " in this version") << c.id;
+  }
+  // Going from the vehicles to the pets puts the first pet in the car's place; the bodyguards' tab
+  // takes the car away.
+  const auto standShows = [&] { return Shop().shopCarHolder ? Shop().shopCarHolder->name() : ""; };
+  ASSERT_TRUE(room.Click(SHOP + "Tab6"));
+  ASSERT_TRUE(room.Click(Row("Moto")));
+  ASSERT_TRUE(room.Click(SHOP + "Tab7"));
+  EXPECT_EQ(standShows(), Shop().tempList.front()->gameObject().name());
+  ASSERT_TRUE(room.Click(SHOP + "Tab6"));
+  ASSERT_TRUE(room.Click(Row("Moto")));
+  ASSERT_TRUE(room.Click(SHOP + "Tab10"));
+  EXPECT_EQ(standShows(), "");
+}
+
 // Every row pictures its item from the shapes of its model, in their colours, inside the icon; a bare
 // look has nothing to show.
 TEST_F(ShopTest, EveryRowsIconIsDrawnFromItsModelsShapes) {
