@@ -299,7 +299,7 @@ TEST_F(ShopTest, TheStandShowsTheTappedItemsModelOrSaysWhyItCannot) {
     std::string id;
     bool modelled;
   } cases[] = {
-      {6, "Moto", true},  {6, "Jeep", false},  {6, "MonsterTruck", false}, {7, "Chick", true},
+      {6, "Moto", true},  {6, "Jeep", true},   {6, "MonsterTruck", false}, {7, "Chick", true},
       {8, "Plane", true}, {11, "Horse", true}, {10, "guard_turkey", true},
   };
   for (const auto& c : cases) {
