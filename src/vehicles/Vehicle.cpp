@@ -427,6 +427,8 @@ void Vehicle::StopShooting() {
 }
 
 void Vehicle::PushBulletForRPC(const Vec3& pos, const Vec3& rot, float timeSinceGameStart) {
+  // The gun counts the round off before it asks: past the last one, fire held on shoots nothing.
+  if (!gunController || gunController->ammo() < 0) return;
   if (view_) {
     view_->RPC("PushBulletRPC", RpcTarget::All, pos, rot, timeSinceGameStart);
   } else {

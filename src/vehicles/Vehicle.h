@@ -71,7 +71,8 @@ namespace vehicles {
 //
 // The mounted gun (gunController, optional): the vehicle sends its synchronised shots over its own
 // view, so its bullets skip the vehicle and hit as the vehicle's (the attacker is the vehicle's view).
-// Its clip is counted by the client that owns the vehicle and never refilled.
+// Its clip is counted by the client that owns the vehicle and never refilled: once it is empty the
+// gun fires no more.
 class Vehicle : public character::IPlayerSittableVehicle,
                 public core::IShootable,
                 public core::IDestroyable,

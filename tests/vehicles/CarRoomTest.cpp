@@ -342,6 +342,22 @@ TEST_F(CarRoom, TheDriversFireKeyShootsTheCarsGunAndEveryShotHurtsARoosterOnAnot
   EXPECT_FLOAT_EQ(Car(0)->hp(), 100) << "its own bullets pass the car";
 }
 
+TEST_F(CarRoom, TheCarsGunFiresNoMoreOnceItsClipIsEmpty) {
+  const int driver = SpawnRooster(1, Vec3(1.6f, 0.05f, 0));
+  const int victim = SpawnRooster(2, Vec3(0, 0.05f, 12));
+  AskSeat(1, driver);
+  ASSERT_TRUE(Seated(1, driver));
+  Car(1)->gunController->SetAmmo(2);
+  Car(1)->StartShoot(0);
+  sim.RunFor(2);
+  Car(1)->StopShooting();
+  sim.RunFor(1);
+  for (size_t i = 0; i < sim.Size(); ++i) EXPECT_FLOAT_EQ(Rooster(i, victim)->HP(), 50) << "client " << i;
+  Car(1)->StartShoot(0);
+  sim.RunFor(1);
+  EXPECT_FALSE(Car(1)->gunController->animator->GetBool("Shoot")) << "an empty gun does not start";
+}
+
 TEST_F(CarRoom, TheGunOfACarFiresOnlyForItsDriversClient) {
   const int driver = SpawnRooster(1, Vec3(1.6f, 0.05f, 0));
   const int victim = SpawnRooster(0, Vec3(0, 0.05f, 12));
