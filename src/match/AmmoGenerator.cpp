@@ -67,6 +67,8 @@ void AmmoGenerator::Awake() {
   view_->On("OnBoomLootBoxR", core::RpcFrom::Anybody,
             std::function<void(uint8_t, engine::Vec3)>(
                 [this](uint8_t index, engine::Vec3 pos) { OnBoomLootBoxR(index, pos); }));
+  view_->On("CrateBrokenR", core::RpcFrom::MasterClient,
+            std::function<void(engine::Vec3)>([this](engine::Vec3 pos) { OnCrateBrokenR(pos); }));
 }
 
 void AmmoGenerator::Start() {
@@ -112,6 +114,13 @@ void AmmoGenerator::ReplayLyingTo(int actor) {
   for (size_t i = 0; i < respawnPoints.size(); ++i) {
     if (HoldsPickup(*respawnPoints[i]))
       view_->RPCToPlayer("CreateBonus", actor, static_cast<int32_t>(i), laidTypes_[i]);
+  }
+  for (const BrokenCrate& crate : brokenCrates_) {
+    if (crate.loot && crate.loot->activeInHierarchy() && !crate.loot->IsBeingDestroyed()) {
+      view_->RPCToPlayer("OnBoomLootBoxR", actor, crate.index, crate.lootPos);
+    } else {
+      view_->RPCToPlayer("CrateBrokenR", actor, crate.lootPos);
+    }
   }
 }
 
@@ -166,23 +175,38 @@ void AmmoGenerator::OnBoomLootBox(const engine::Vec3& lootPos) {
              lootPos + engine::Vec3(0, LOOT_LIFT, 0));
 }
 
-void AmmoGenerator::OnBoomLootBoxR(uint8_t index, const engine::Vec3& pos) {
-  if (index >= lootItems.size() || !InsideMap(pos)) return;
+LootBox* AmmoGenerator::UnbrokenCrateAt(const engine::Vec3& pos) const {
+  if (!InsideMap(pos)) return nullptr;
   const engine::Vec3 cratePos = pos - engine::Vec3(0, LOOT_LIFT, 0);
   LootBox* crate = nullptr;
   for (LootBox* box : world().FindObjectsOfType<LootBox>()) {
     if (!box->lootDropped && (box->transform().position() - cratePos).Magnitude() <= CRATE_REACH) crate = box;
   }
+  return crate;
+}
+
+void AmmoGenerator::OnBoomLootBoxR(uint8_t index, const engine::Vec3& pos) {
+  if (index >= lootItems.size()) return;
+  LootBox* crate = UnbrokenCrateAt(pos);
   if (!crate) return;
   crate->lootDropped = true;
   crate->Break();
   const std::string& templateName = lootItems[index];
   engine::GameObject* loot =
       world().Get<engine::ObjectPool>().Spawn(templateName, pos, engine::Quat::Identity());
+  brokenCrates_.push_back({index, pos, engine::Ref<engine::GameObject>(loot)});
   // It carries its template's name, by which a character takes a weapon.
   if (!loot) return;
   loot->transform().SetLocalScale(engine::Vec3::One() * LOOT_START_SCALE);
   world().Get<engine::Tweens>().Scale(*loot, engine::Vec3::One(), LOOT_GROW_TIME);
+}
+
+void AmmoGenerator::OnCrateBrokenR(const engine::Vec3& pos) {
+  LootBox* crate = UnbrokenCrateAt(pos);
+  if (!crate) return;
+  crate->lootDropped = true;
+  crate->Break();
+  brokenCrates_.push_back({0, pos, {}});
 }
 
 }  // namespace match

@@ -6,6 +6,8 @@
 
 #include "core/Event.h"
 #include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/math/Vec3.h"
@@ -29,7 +31,8 @@ class LootBox;
 // ground, unless the point holds one already (the draw is lost). The pickups' tags are those the
 // character takes ("Ammo", "Life", "SmokeGrenade", "MolotovGrenade", "JetPack"), and each client's
 // character removes its own copy. A player who joins later is told by the master client, to it alone,
-// the point and kind of every pickup still lying on the master's points, so that it lays them too.
+// the point and kind of every pickup still lying on the master's points, and every crate broken
+// before (with its item when that still lies there), so that it sees what the others see.
 // In the battle royales no timed bonus ever appears.
 //
 // A loot crate (LootBox) that breaks where it was shot has its client draw one of lootItems and tell
@@ -40,7 +43,10 @@ class LootBox;
 //   "CreateBonus"(int posIndex, int type)        master client -> All; and -> a joining player, once
 //                                                for each pickup lying
 //   "OnBoomLootBoxR"(byte index, vector3 pos)    the client where a crate broke -> All; only for a
-//                                                crate of this client's that has not dropped its loot
+//                                                crate of this client's that has not dropped its loot;
+//                                                also master client -> a joining player
+//   "CrateBrokenR"(vector3 pos)                  master client -> a joining player: the crate there
+//                                                broke before, and its item has been taken
 class AmmoGenerator : public engine::Component {
  public:
   // Pickups fall onto their point from this high.
@@ -75,10 +81,14 @@ class AmmoGenerator : public engine::Component {
   bool Idle() const;
   void StartDrawsIfMaster();
   void DrawBonus();
-  // The master client tells a joining player the pickups lying on its points.
+  // The master client tells a joining player the pickups lying on its points and the crates broken.
   void ReplayLyingTo(int actor);
   void OnCreateBonus(int32_t posIndex, int32_t type);
   void OnBoomLootBoxR(uint8_t index, const engine::Vec3& pos);
+  void OnCrateBrokenR(const engine::Vec3& pos);
+  // The crate under a loot position (pos is LOOT_LIFT above it) that has not dropped its loot; null
+  // when none stands within CRATE_REACH or the position is off the map.
+  LootBox* UnbrokenCrateAt(const engine::Vec3& pos) const;
   const std::string* TemplateOf(int32_t type) const;
   bool HoldsPickup(const engine::Transform& point) const;
 
@@ -88,6 +98,13 @@ class AmmoGenerator : public engine::Component {
   engine::Random random_;
   // The kind of the pickup last laid on each point, by point index.
   std::vector<int32_t> laidTypes_;
+  // Every crate broken here (at most one entry per crate of the map), with its item until taken.
+  struct BrokenCrate {
+    uint8_t index;
+    engine::Vec3 lootPos;
+    engine::Ref<engine::GameObject> loot;
+  };
+  std::vector<BrokenCrate> brokenCrates_;
   core::Subscription masterSwitched_;
   core::Subscription playerEntered_;
 };

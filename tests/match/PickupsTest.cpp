@@ -226,5 +226,37 @@ TEST_F(PickupRoom, AShotCrateBreaksOnEveryClientAndDropsOneItemThere) {
   }
 }
 
+// Two crates broke before client 2 came, and client 1 took the item of the second: the joiner sees
+// both crates broken and only the first one's item, where the others have it.
+TEST_F(PickupRoom, ALateJoinerSeesTheCratesBrokenBeforeAndOnlyTheItemsStillLying) {
+  Open(2, GameMode::PvP, data::MapID::Dust2, 3);
+  std::vector<Vec3> loot;
+  for (const char* name : {"Pickups/LootCrate1", "Pickups/LootCrate2"}) {
+    match::LootBox& crate = *World(1).Find(name)->GetComponent<match::LootBox>();
+    loot.push_back(crate.transform().position() + Vec3(0, AmmoGenerator::LOOT_LIFT, 0));
+    crate.GetComponent<character::DamageReciver2>()->Damage(5, Our(1)->ViewId());
+  }
+  // The broken crates go a second later.
+  game().sim.RunFor(1.5);
+  ASSERT_EQ(LyingAt(0, loot[1]).size(), 1u);
+  Our(1)->myJetPack->fuelCount = 0;
+  Our(1)->playerInfo.hitPoints = 30;
+  Our(1)->transform().SetPosition(loot[1] - Vec3(0, 0.5f, 0));
+  World(1).Get<engine::Physics>().SyncTransforms();
+  ASSERT_TRUE(game().sim.RunUntil([&] { return LyingAt(0, loot[1]).empty(); }, 3)) << "taken everywhere";
+  Our(1)->transform().SetPosition(Vec3(0, 50, 0));
+
+  Join(2);
+  game().sim.RunFor(1.5);
+  const std::vector<std::string> first = LyingAt(0, loot[0]);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(LyingAt(2, loot[0]), first);
+  EXPECT_TRUE(LyingAt(2, loot[1]).empty());
+  for (const char* name : {"Pickups/LootCrate1", "Pickups/LootCrate2"}) {
+    EXPECT_EQ(World(2).Find(name), nullptr) << name;
+  }
+  EXPECT_NE(World(2).Find("Pickups/LootCrate3"), nullptr) << "the unbroken one stands";
+}
+
 }  // namespace
 }  // namespace matchtest
