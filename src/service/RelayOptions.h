@@ -12,7 +12,7 @@ namespace service {
 // What rooster-relay is asked to do.
 struct RelayOptions {
   // The program lets each peer's messages wait this long for company once it is busy (the library's
-  // default sends at once): under load about 4 states a datagram within a 99th percentile of 25 ms.
+  // default sends at once): under load about 4 states a datagram.
   static constexpr double DEFAULT_FLUSH_DELAY = 0.008;
 
   uint16_t port = 5055;
