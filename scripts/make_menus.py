@@ -297,8 +297,8 @@ def rooms():
         ]),
         button("JoinRandomButton", widget(40, 24, 300, 60, (0, 0)), "Random team fight"),
         button("CreateGameButton", widget(-40, 24, 300, 60, (1, 0)), "Create a game", key="create_game_btn"),
-        button("NewDeathmatchButton", widget(-40, -24, 220, 50, (1, 1)), "New deathmatch", QUIET_BUTTON, 18),
-        button("NewTeamFightButton", widget(-270, -24, 220, 50, (1, 1)), "New team fight", QUIET_BUTTON, 18),
+        button("NewDeathmatchButton", widget(-40, -90, 220, 50, (1, 1)), "New deathmatch", QUIET_BUTTON, 18),
+        button("NewTeamFightButton", widget(-270, -90, 220, 50, (1, 1)), "New team fight", QUIET_BUTTON, 18),
         text("Status", widget(0, 30, 500, 30, (0.5, 0)), "", 16, "Center", GREY),
         panel("FailedToJoinRoomWindow", widget(0, 0, 420, 100), WINDOW, [
             text("Text", fill(), "Could not join the room", 26, "Center", RED)], active=False),
@@ -327,6 +327,8 @@ def create_game():
               "minusButton": "Players/Minus", "createButton": "CreateButton"}
     modes = [button(name, widget(0, -60 * i, 260, 50, (0.5, 1)), label, QUIET_BUTTON, key=key)
              for i, (name, label, key) in enumerate(MODES)]
+    for mode in modes:  # the chosen mode's marker
+        mode["children"] = [panel("Selected", widget(-12, 0, 20, 20, (1, 0.5), raycastTarget=False), GOLD, active=False)]
     children = [
         text("Title", widget(0, -20, 600, 60, (0.5, 1)), "New game", 40, "Center", key="new_game_screen_title"),
         node("Modes", [widget(60, -110, 260, 240, (0, 1))], modes),
