@@ -962,8 +962,34 @@ def write(path, text):
         out.write(text + "\n")
 
 
+# The maps with an advertising board, and where it stands: (x, z, yaw).
+ADS_BOARDS = {"Dust2": (0, 57, 0)}
+ADS_BOARD_URL = "https://roosterarena.example/more-games"
+
+
+def ads_board_pieces():
+    """The in-world advertising board: the first shot at its face hides the face and opens its link
+    (data::AdsCanvas); the posts stay."""
+    post = "#6B5B4B"
+    return {"AdsBoard": {"name": "AdsBoard", "children": [
+        part("PostLeft", (-2.2, 0, 0), solid((0.3, 3, 0.3), post)),
+        part("PostRight", (2.2, 0, 0), solid((0.3, 3, 0.3), post)),
+        part("Board", (0, 3, 0), [*solid((5, 2.6, 0.3), "#F4F1E8"),
+                                  {"type": "AdsCanvas", "fields": {"url": ADS_BOARD_URL}}], [
+            part("Banner", (0, 2.0, 0), look((4.4, 0.8, 0.34), "#E67E22")),
+            part("Egg", (0, 0.9, 0), look((0.7, 0.9, 0.34), "#F1C40F", "Sphere")),
+        ]),
+    ]}}
+
+
+def add_ads_board(m):
+    if m.name in ADS_BOARDS:
+        x, z, yaw = ADS_BOARDS[m.name]
+        m.put("AdsBoard", x, z, yaw=yaw)
+
+
 def main():
-    pieces = {**piece_templates(), **loot_pieces()}
+    pieces = {**piece_templates(), **loot_pieces(), **ads_board_pieces()}
     # The Map folder is this script's own: pieces it no longer makes go.
     if os.path.isdir(TEMPLATES):
         for file in os.listdir(TEMPLATES):
@@ -977,6 +1003,7 @@ def main():
         if m.name in flag_maps:
             add_capture_flag(m)
         add_damage_zones(m)
+        add_ads_board(m)
         if m.name not in BARE_MAPS:
             add_pickups(m)
         roots = m.scene()["objects"]

@@ -28,6 +28,9 @@ RED = [1, 0.35, 0.3, 1]
 
 SHOP_TABS = ["Weapons", "Roosters", "Hats", "Shoes", "Eyes", "Beaks", "Vehicles", "Pets", "Other vehicles",
              "Weapons 2", "Bodyguards", "Horses"]
+# The same on a Russian device.
+SHOP_TABS_RU = ["Оружие", "Петухи", "Шляпы", "Обувь", "Глаза", "Клювы", "Машины", "Питомцы", "Авиация",
+                "Оружие 2", "Охрана", "Лошади"]
 MODES = [("PvP", "Deathmatch", "deathmatch"), ("TeamFight", "Team fight", "team_fight"),
          ("BattleRoyalePvP", "Battle royale", None), ("BattleRoyaleTeams", "Royale teams", None)]
 
@@ -216,18 +219,20 @@ def settings():
     ])
     fields = {"vibroToggle": "VibroToggle", "nameInput": "NameInput", "sensitivitySlider": "SensitivitySlider",
               "volumeSlider": "VolumeSlider", "fullScreenToggle": "FullScreenToggle", "keysList": "Keys/List"}
-    rows = [("Nickname", field("NameInput", widget(260, -110, 300, 44, (0, 1)))),
-            ("Vibration", node("VibroToggle", [widget(260, -170, 44, 44, (0, 1)), {"type": "Toggle"}])),
-            ("Mouse sensitivity", node("SensitivitySlider", [widget(260, -230, 300, 36, (0, 1)), {"type": "Slider"}])),
-            ("Sound volume", node("VolumeSlider", [widget(260, -290, 300, 36, (0, 1)), {"type": "Slider"}])),
-            ("Full screen", node("FullScreenToggle", [widget(260, -350, 44, 44, (0, 1)), {"type": "Toggle"}]))]
+    rows = [("Nickname", "Имя", field("NameInput", widget(260, -110, 300, 44, (0, 1)))),
+            ("Vibration", "Вибрация", node("VibroToggle", [widget(260, -170, 44, 44, (0, 1)), {"type": "Toggle"}])),
+            ("Mouse sensitivity", "Чувствительность",
+             node("SensitivitySlider", [widget(260, -230, 300, 36, (0, 1)), {"type": "Slider"}])),
+            ("Sound volume", "Громкость", node("VolumeSlider", [widget(260, -290, 300, 36, (0, 1)), {"type": "Slider"}])),
+            ("Full screen", "Весь экран",
+             node("FullScreenToggle", [widget(260, -350, 44, 44, (0, 1)), {"type": "Toggle"}]))]
     children = [text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Settings", 40, "Center", ru="Настройки")]
-    for i, (caption, control) in enumerate(rows):
+    for i, (caption, ru, control) in enumerate(rows):
         children.append(text(caption.replace(" ", "") + "Caption", widget(40, -110 - 60 * i, 210, 44, (0, 1)),
-                             caption, 22, "Left", GREY))
+                             caption, 22, "Left", GREY, ru=ru))
         children.append(control)
     children.append(node("Keys", [widget(-40, -100, 460, 600, (1, 1))], [
-        text("Caption", widget(0, 0, 440, 30, (0, 1)), "Keys", 22, "Left", GREY),
+        text("Caption", widget(0, 0, 440, 30, (0, 1)), "Keys", 22, "Left", GREY, ru="Клавиши"),
         node("List", [widget(0, -36, 460, 564, (0, 1)), {"type": "ScrollList", "fields": {"spacing": 4}}],
              [key_row]),
     ]))
@@ -294,8 +299,8 @@ def rooms():
         ]),
         button("JoinRandomButton", widget(40, 24, 300, 60, (0, 0)), "Random team fight"),
         button("CreateGameButton", widget(-40, 24, 300, 60, (1, 0)), "Create a game", key="create_game_btn"),
-        button("NewDeathmatchButton", widget(-40, -24, 220, 50, (1, 1)), "New deathmatch", QUIET_BUTTON, 18),
-        button("NewTeamFightButton", widget(-270, -24, 220, 50, (1, 1)), "New team fight", QUIET_BUTTON, 18),
+        button("NewDeathmatchButton", widget(-40, -90, 220, 50, (1, 1)), "New deathmatch", QUIET_BUTTON, 18),
+        button("NewTeamFightButton", widget(-270, -90, 220, 50, (1, 1)), "New team fight", QUIET_BUTTON, 18),
         text("Status", widget(0, 30, 500, 30, (0.5, 0)), "", 16, "Center", GREY),
         panel("FailedToJoinRoomWindow", widget(0, 0, 420, 100), WINDOW, [
             text("Text", fill(), "Could not join the room", 26, "Center", RED)], active=False),
@@ -324,6 +329,8 @@ def create_game():
               "minusButton": "Players/Minus", "createButton": "CreateButton"}
     modes = [button(name, widget(0, -60 * i, 260, 50, (0.5, 1)), label, QUIET_BUTTON, key=key)
              for i, (name, label, key) in enumerate(MODES)]
+    for mode in modes:  # the chosen mode's marker
+        mode["children"] = [panel("Selected", widget(-12, 0, 20, 20, (1, 0.5), raycastTarget=False), GOLD, active=False)]
     children = [
         text("Title", widget(0, -20, 600, 60, (0.5, 1)), "New game", 40, "Center", key="new_game_screen_title"),
         node("Modes", [widget(60, -110, 260, 240, (0, 1))], modes),
@@ -354,7 +361,8 @@ def shop():
         panel("Lock", widget(-8, 0, 36, 30, (1, 0.5)), [0.55, 0.2, 0.2, 1], [
             text("Level", fill(), "", 16, "Center")]),
     ])
-    tabs = [button("Tab%d" % i, widget(8 + (i % 6) * 136, -84 - (i // 6) * 44, 130, 40, (0, 1)), label, QUIET_BUTTON, 16)
+    tabs = [button("Tab%d" % i, widget(8 + (i % 6) * 136, -84 - (i // 6) * 44, 130, 40, (0, 1)), label, QUIET_BUTTON, 16,
+                   ru=SHOP_TABS_RU[i])
             for i, label in enumerate(SHOP_TABS)]
     gun = node("GunPanel", [widget(-30, -190, 300, 170, (1, 1)), {"type": "Panel", "fields": {"color": WINDOW}},
                             {"type": "GunPropsWidget",
@@ -362,22 +370,23 @@ def shop():
                                         "accurancy": "Accuracy/Value", "upgButton": "UpgradeButton"}}], [
         text("Title", widget(0, -8, 280, 34, (0.5, 1)), "", 24, "Center", GOLD),
         *[node(name, [widget(14, -44 - 30 * i, 272, 28, (0, 1))], [
-            text("Caption", widget(0, 0, 150, 28, (0, 0.5)), caption, 18, "Left", GREY),
+            text("Caption", widget(0, 0, 150, 28, (0, 0.5)), caption, 18, "Left", GREY, ru=ru),
             text("Value", widget(0, 0, 120, 28, (1, 0.5)), "", 18, "Right")])
-          for i, (name, caption) in enumerate([("Level", "Level"), ("Damage", "Damage/s"), ("Accuracy", "Accuracy")])],
-        button("UpgradeButton", widget(0, 10, 200, 30, (0.5, 0)), "Upgrade", QUIET_BUTTON, 16),
+          for i, (name, caption, ru) in enumerate([("Level", "Level", "Уровень"), ("Damage", "Damage/s", "Урон/с"),
+                                                   ("Accuracy", "Accuracy", "Точность")])],
+        button("UpgradeButton", widget(0, 10, 200, 30, (0.5, 0)), "Upgrade", QUIET_BUTTON, 16, ru="Улучшить"),
     ], active=False)
     children = [
         text("Title", widget(0, -20, 400, 50, (0.5, 1)), "Shop", 36, "Center", key="shop_screen_title"),
         text("BalanceCaption", widget(-150, -30, 120, 40, (1, 1)), "Balance", 22, "Right", GREY, key="balance"),
         text("Balance", widget(-30, -30, 110, 40, (1, 1)), "0", 28, "Right", GOLD),
-        button("BankButton", widget(-30, -76, 110, 40, (1, 1)), "+ Coins", BUTTON, 18),
+        button("BankButton", widget(-30, -76, 110, 40, (1, 1)), "+ Coins", BUTTON, 18, ru="+ Монеты"),
         button("FreeCoinsButton", widget(-150, -76, 110, 40, (1, 1)), "Free \ncoins", QUIET_BUTTON, 14,
                key="free_coins"),
         *tabs,
         node("Items", [widget(8, -180, 340, 430, (0, 1)), {"type": "ScrollList", "fields": {"spacing": 4}}], [row]),
         gun,
-        text("PriceCaption", widget(-190, 150, 100, 40, (1, 0)), "Price", 22, "Right", GREY),
+        text("PriceCaption", widget(-190, 150, 100, 40, (1, 0)), "Price", 22, "Right", GREY, ru="Цена"),
         text("Price", widget(-30, 150, 150, 40, (1, 0)), "", 28, "Right", GOLD),
         button("BuyButton", widget(-30, 80, 300, 60, (1, 0)), "Buy", key="buy"),
         # The shop writes this label's text ("apply" by key, or "Applied") through its LocalizedLabel.

@@ -1,6 +1,7 @@
 #include "menus/GameTypeSelectScreen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "data/DataModel.h"
 #include "engine/GameObject.h"
@@ -82,6 +83,15 @@ void GameTypeSelectScreen::OnShow() {
 
 void GameTypeSelectScreen::OnGameModeSelected(core::GameMode mode) {
   MultiplayerController::gameType(world()) = mode;
+  const std::pair<engine::Button*, core::GameMode> buttons[] = {
+      {pvpButton, core::GameMode::PvP},
+      {teamFightButton, core::GameMode::TeamFight},
+      {battleRoyalePvPButton, core::GameMode::BattleRoyalePvP},
+      {battleRoyaleTeamsButton, core::GameMode::BattleRoyaleTeams}};
+  for (const auto& [button, itsMode] : buttons) {
+    if (engine::GameObject* marker = button ? Child(button->gameObject(), "Selected") : nullptr)
+      marker->SetActive(itsMode == mode);
+  }
   UpdateMapList();
 }
 

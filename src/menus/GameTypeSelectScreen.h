@@ -18,7 +18,8 @@ namespace menus {
 
 // The game creation screen: a mode (deathmatch first), a map of the catalogue offered for it, the
 // number of players, a title and a password, and the button that creates the room. A map row shows
-// the map's "Name" and, when chosen, its "Selected" marker.
+// the map's "Name" and, when chosen, its "Selected" marker; the chosen mode's button shows its "Selected"
+// marker too.
 class GameTypeSelectScreen : public BaseScreen {
  public:
   static constexpr size_t TITLE_LENGTH = 22;

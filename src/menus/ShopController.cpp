@@ -25,6 +25,7 @@
 #include "menus/MenuCharacterLook.h"
 #include "menus/PlayerShopPreview.h"
 #include "menus/ScreenManager.h"
+#include "menus/ShopItemButton.h"
 #include "weapons/BaseWeaponScript.h"
 
 namespace menus {
@@ -66,17 +67,6 @@ data::ShopItem* ItemOf(engine::GameObject* entry) {
 // The catalogue object that carries this item: its name is the template to build.
 std::string TemplateOf(const data::ShopItem& item) {
   return item.gameObject().name();
-}
-
-engine::GameObject* Child(engine::GameObject& row, std::string_view name) {
-  for (engine::Transform* part : row.transform().children()) {
-    if (part->gameObject().name() == name) return &part->gameObject();
-  }
-  return nullptr;
-}
-
-void SetText(engine::GameObject* object, const std::string& value) {
-  if (auto* text = object ? object->GetComponent<engine::Text>() : nullptr) text->text = value;
 }
 
 }  // namespace
@@ -236,10 +226,13 @@ void ShopController::UpdateScrollViewContent() {
     if (const data::GunInfo* record = catalog->GetGunConfig(tempList.front()->id))
       gunPropsWidget->SetGun(*record);
   }
+  shopItemButtons.clear();
   for (data::ShopItem* item : tempList) {
     engine::GameObject* row = scrollViewContent ? scrollViewContent->AddRow() : nullptr;
     if (!row) break;
-    FillButton(*row, *item);
+    ShopItemButton& entry = ShopItemButton::Attach(*row);
+    entry.SetData(*item, IconOf(*item), PlayerLevel());
+    shopItemButtons.emplace_back(&entry);
     if (auto* button = row->GetComponent<engine::Button>()) {
       rowClicks_.push_back(button->onClick.Subscribe([this, ref = engine::Ref<data::ShopItem>(item)] {
         if (data::ShopItem* tapped = ref.Get()) OnShopItemButtonClick(*tapped);
@@ -250,16 +243,9 @@ void ShopController::UpdateScrollViewContent() {
   OnCurrencyBalanceChanged(data::LocalStore::currencyBalance(world()));
 }
 
-void ShopController::FillButton(engine::GameObject& row, const data::ShopItem& item) {
-  SetText(Child(row, "Name"), item.id);
-  if (engine::GameObject* icon = Child(row, "Icon")) IconOf(item).Draw(*icon);
-  SetText(Child(row, "Price"), item.IsBought() ? "bought" : std::to_string(item.price));
+int ShopController::PlayerLevel() const {
   const data::DataModel* catalog = data::DataModel::instance(world());
-  const int level = catalog ? catalog->PlayerLevelIndex() : 1;
-  if (engine::GameObject* lock = Child(row, "Lock")) {
-    lock->SetActive(item.openingLevel >= level);
-    SetText(Child(*lock, "Level"), std::to_string(item.openingLevel));
-  }
+  return catalog ? catalog->PlayerLevelIndex() : 1;
 }
 
 ItemIcon ShopController::IconOf(const data::ShopItem& item) {
@@ -390,9 +376,9 @@ void ShopController::OmBuyBtnClick() {
   data::StatisticsManager::AddExp(item->experience, w);
   w.Get<data::LocalAnalytics>().Report("BuyGood", {{"goodId", item->id}});
   Notice("Bought");
-  for (size_t i = 0; scrollViewContent && i < tempList.size(); ++i) {
-    if (tempList[i] != item || i >= scrollViewContent->rowCount()) continue;
-    FillButton(*scrollViewContent->rows()[i], *item);
+  for (size_t i = 0; i < tempList.size() && i < shopItemButtons.size(); ++i) {
+    if (tempList[i] == item && shopItemButtons[i])
+      shopItemButtons[i]->SetData(*item, IconOf(*item), PlayerLevel());
   }
 }
 

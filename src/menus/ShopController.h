@@ -29,11 +29,11 @@ namespace menus {
 
 class GunPropsWidget;
 class PlayerShopPreview;
+class ShopItemButton;
 
 // The shop of the menu scene: twelve tabs of catalogue items (tabButtons, in ProductMode order), an
-// item list (rows of scrollViewContent: "Name", "Price", and "Lock" with its "Level", shown while the
-// item opens at the player's level or above), the preview of the tapped item, buying with coins and
-// applying a bought item as the stored selection the next match uses.
+// item list (rows of scrollViewContent, each a ShopItemButton), the preview of the tapped item, buying with
+// coins and applying a bought item as the stored selection the next match uses.
 //
 // A tapped weapon is shown in the menu character's hand, a look item worn by it (through its
 // IMenuCharacterLook), a character replaces it, and a vehicle, pet, horse or bodyguard stands on its
@@ -78,6 +78,8 @@ class ShopController : public engine::Component, public data::IShop {
 
   // The items of the current tab, in display order.
   std::vector<data::ShopItem*> tempList;
+  // The item buttons shown, in tempList's order.
+  std::vector<engine::Ref<ShopItemButton>> shopItemButtons;
   engine::Ref<data::ShopItem> lastSelectedShopItem;
   engine::Ref<PlayerShopPreview> playerShopPreview;
   // The vehicle, pet or horse on its stand, and the bodyguard on its.
@@ -105,7 +107,8 @@ class ShopController : public engine::Component, public data::IShop {
 
  private:
   std::vector<data::ShopItem*> ItemsOf(ProductMode mode);
-  void FillButton(engine::GameObject& row, const data::ShopItem& item);
+  // The player's level, as the catalogue counts it (1 without one).
+  int PlayerLevel() const;
   void ApplyBought(data::ShopItem& item);
   // The menu character's model plays its pose at this speed: the menu's own stands still, one picked
   // on the characters' tab moves at half speed.

@@ -14,8 +14,11 @@
 #include "data/LocalStore.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Ui.h"
 #include "engine/ui/UiDriver.h"
 #include "hud/GameWindow.h"
+#include "hud/TeamPlayerRowFinal.h"
 #include "hud/TeamSelectionPanel.h"
 #include "match/CaptureFlagModeManager.h"
 #include "match/GameController.h"
@@ -178,6 +181,15 @@ TEST_F(MatchWindow, LateKillsThatChangeTheLeaderSortTheTableAgainAndNameTheNewWi
     EXPECT_EQ(Text(i, "DmFinalTable/PlayersList/Row1/Name"), early) << i;
     EXPECT_EQ(Text(i, "DmFinalTable/PlayersList/Row1/Kills"), "1") << i;
     EXPECT_EQ(Text(i, "DmFinalTable/Winner"), "Winner: " + late) << i;
+    // Each client's own row is the highlighted one, wherever it went.
+    for (int row = 0; row < 2; ++row) {
+      const std::string at = std::string(WINDOW) + "DmFinalTable/PlayersList/Row" + std::to_string(row);
+      const auto* entry =
+          engine::Ui::FindObject(game().World(i), at)->GetComponent<hud::TeamPlayerRowFinal>();
+      ASSERT_NE(entry->normalColor, entry->highlightColor);
+      const bool self = (row == 0) == (i == 0);
+      EXPECT_EQ(entry->background->color, self ? entry->highlightColor : entry->normalColor) << i << row;
+    }
   }
 }
 

@@ -167,6 +167,24 @@ TEST(RoomBrowserTest, AnEmptyTitleMakesAGameNumberedBelowTheLimit) {
   EXPECT_EQ(MultiplayerController::gameType(room.World()), core::GameMode::PvP);
 }
 
+// The chosen mode's button carries the marker: deathmatch at first, then the one clicked.
+TEST(RoomBrowserTest, TheCreationScreenMarksTheChosenMode) {
+  MenuRoom room;
+  ASSERT_TRUE(OpenBrowser(room));
+  ASSERT_TRUE(room.Click(ROOMS + "CreateGameButton"));
+  const char* modes[] = {"PvP", "TeamFight", "BattleRoyalePvP", "BattleRoyaleTeams"};
+  for (const char* chosen : {"PvP", "BattleRoyaleTeams", "TeamFight"}) {
+    if (std::string(chosen) != "PvP") {
+      ASSERT_TRUE(room.Click(CREATE + "Modes/" + chosen));
+    }
+    for (const char* mode : modes) {
+      EXPECT_EQ(room.Shows(CREATE + "Modes/" + mode + "/Selected"), std::string(mode) == chosen)
+          << chosen << " " << mode;
+    }
+  }
+  EXPECT_EQ(MultiplayerController::gameType(room.World()), core::GameMode::TeamFight);
+}
+
 TEST(RoomBrowserTest, AJoinTheRelayRefusesShowsItsWindowForASecond) {
   MenuRoom room;
   ASSERT_TRUE(OpenBrowser(room));
