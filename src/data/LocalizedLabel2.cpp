@@ -1,5 +1,7 @@
 #include "data/LocalizedLabel2.h"
 
+#include <optional>
+
 #include "data/LocalizatioManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
@@ -31,10 +33,24 @@ const std::string& LocalizedLabel2::TextFor(SystemLanguage language) const {
   return own && !own->empty() ? *own : englishText;
 }
 
+namespace {
+
+// The player's choice of language where one is set, so that a menu never mixes languages; otherwise the
+// device's.
+SystemLanguage LabelLanguage(engine::World& world) {
+  if (const std::optional<LanguageKey> chosen =
+          LanguageKeyFromName(world.Setting(LocalizatioManager::LANGUAGE_SETTING))) {
+    return *chosen == LanguageKey::Russian ? SystemLanguage::Russian : SystemLanguage::English;
+  }
+  return DeviceLanguage(world);
+}
+
+}  // namespace
+
 void LocalizedLabel2::Start() {
   auto* label = GetComponent<engine::Text>();
   if (!label) return;
-  label->text = TextFor(DeviceLanguage(world()));
+  label->text = TextFor(LabelLanguage(world()));
   LocalizatioManager* manager = LocalizatioManager::instance(world());
   if (!saveMyFont && manager) label->font = manager->GetLocalizedFont();
 }

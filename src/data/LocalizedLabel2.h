@@ -8,8 +8,9 @@
 namespace data {
 
 // A label carrying its own texts for six languages: on its first frame the Text widget of its object gets
-// the one of the device's system language (English when that one is empty or the language is another)
-// and, unless saveMyFont and when a manager exists, the interface language's font.
+// the one of the language the player chose (the setting "game.language"), else of the device's system
+// language (English when that one is empty or the language is another) and, unless saveMyFont and when a
+// manager exists, the interface language's font.
 class LocalizedLabel2 : public engine::Component {
  public:
   std::string englishText;

@@ -61,8 +61,8 @@ TEST(Localization, TheLanguageFollowsTheDeviceUnlessTheSettingNamesOne) {
       {"English", "", LanguageKey::English, "Play", "Hello", "Latin"},
       {"Russian", "", LanguageKey::Russian, "Играть", "Привет", "Cyrillic"},
       {"Ukrainian", "", LanguageKey::English, "Play", "Hello", "Latin"},
-      {"English", "Russian", LanguageKey::Russian, "Играть", "Hello", "Cyrillic"},
-      {"Russian", "English", LanguageKey::English, "Play", "Привет", "Latin"},
+      {"English", "Russian", LanguageKey::Russian, "Играть", "Привет", "Cyrillic"},
+      {"Russian", "English", LanguageKey::English, "Play", "Hello", "Latin"},
       {"Russian", "Klingon", LanguageKey::Russian, "Играть", "Привет", "Cyrillic"},
   };
   for (const Case& c : cases) {

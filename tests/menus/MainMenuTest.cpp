@@ -182,7 +182,8 @@ TEST(MainMenuTest, TheMenusCaptionsComeInTheLanguageOfTheirKindOfLabel) {
   } cases[] = {
       {"English", "", "Shop", "Rooms", "Settings", "Nickname"},
       {"Russian", "", "Магазин", "Комнаты", "Настройки", "Имя"},
-      {"English", "Russian", "Магазин", "Rooms", "Settings", "Nickname"},
+      {"English", "Russian", "Магазин", "Комнаты", "Настройки", "Имя"},
+      {"Russian", "English", "Shop", "Rooms", "Settings", "Nickname"},
   };
   for (const auto& c : cases) {
     std::map<std::string, std::string> settings{{"device.language", c.device}};
