@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "support/ContentWorld.h"
+#include "support/Simulation.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -46,6 +47,31 @@ inline void HoldFire(PlayerWeaponManager& manager) {
   motor->SetTargetAndLookPoint(manager.bulletTargetPoint, core::CamMode::TPSnormal);
   motor->StartShoot(0);
 }
+
+// Three clients in the room "Range" over a link of 30 ms, each with the ground, the profile, the
+// catalogue and the projectile pool.
+struct RangeRoom {
+  explicit RangeRoom(uint64_t seed) : sim(Options(seed)) {
+    sim.AllInRoom("Range");
+    for (size_t i = 0; i < sim.Size(); ++i) {
+      engine::World::Scope scope(sim.World(i));
+      support::AddGround(sim.World(i));
+      support::AddMatchServices(sim.World(i));
+    }
+    sim.RunFor(0.1);
+  }
+
+  static sim::SimulationOptions Options(uint64_t seed) {
+    sim::SimulationOptions options;
+    options.seed = seed;
+    options.clients = 3;
+    options.link = {.latency = 0.03, .jitter = 0.01};
+    options.prepare = [](engine::World& world, size_t) { support::PrepareGameWorld(world); };
+    return options;
+  }
+
+  sim::Simulation sim;
+};
 
 // The game's world with the ground, the profile, the catalogue and the projectile pool.
 class ArmedWorld : public support::ContentWorld {

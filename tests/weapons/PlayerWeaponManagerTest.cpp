@@ -179,26 +179,9 @@ TEST(WeaponSelectionWidget, ListsBoughtWeaponsOrInBattleRoyaleTheStartingAndLoot
 }
 
 // Three clients in one room, each with the ground, profile, catalogue and projectile pool.
-class WeaponRoom : public ::testing::Test {
+class WeaponRoom : public ::testing::Test, protected RangeRoom {
  protected:
-  WeaponRoom() : sim(Options()) {
-    sim.AllInRoom("Range");
-    for (size_t i = 0; i < sim.Size(); ++i) {
-      engine::World::Scope scope(sim.World(i));
-      support::AddGround(sim.World(i));
-      support::AddMatchServices(sim.World(i));
-    }
-    sim.RunFor(0.1);
-  }
-
-  static sim::SimulationOptions Options() {
-    sim::SimulationOptions options;
-    options.seed = 11;
-    options.clients = 3;
-    options.link = {.latency = 0.03, .jitter = 0.01};
-    options.prepare = [](engine::World& world, size_t) { support::PrepareGameWorld(world); };
-    return options;
-  }
+  WeaponRoom() : RangeRoom(11) {}
 
   // Client 0 spawns a rooster (armed, as its template is); once every client has its copy, an
   // unarmed one is disarmed on every client.
@@ -232,8 +215,6 @@ class WeaponRoom : public ::testing::Test {
     }
     return count;
   }
-
-  sim::Simulation sim;
 };
 
 TEST_F(WeaponRoom, EveryClientHoldsTheWeaponTheOwnerOrAnyClientSwitchesToAndABadPositionChangesNothing) {

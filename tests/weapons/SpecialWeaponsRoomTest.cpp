@@ -27,26 +27,9 @@ struct SpecialCase {
 
 // Three clients in one room; client 0 holds a weapon of its rooster's set, client 1's rooster stands
 // ahead of it, client 2 looks on.
-class SpecialWeaponRoom : public ::testing::TestWithParam<SpecialCase> {
+class SpecialWeaponRoom : public ::testing::TestWithParam<SpecialCase>, protected RangeRoom {
  protected:
-  SpecialWeaponRoom() : sim(Options()) {
-    sim.AllInRoom("Range");
-    for (size_t i = 0; i < sim.Size(); ++i) {
-      engine::World::Scope scope(sim.World(i));
-      support::AddGround(sim.World(i));
-      support::AddMatchServices(sim.World(i));
-    }
-    sim.RunFor(0.1);
-  }
-
-  static sim::SimulationOptions Options() {
-    sim::SimulationOptions options;
-    options.seed = 5;
-    options.clients = 3;
-    options.link = {.latency = 0.03, .jitter = 0.01};
-    options.prepare = [](engine::World& world, size_t) { support::PrepareGameWorld(world); };
-    return options;
-  }
+  SpecialWeaponRoom() : RangeRoom(5) {}
 
   // Client `owner` spawns a rooster facing +z; the room runs until every client has its copy.
   int Spawn(size_t owner, const Vec3& feet) {
@@ -66,8 +49,6 @@ class SpecialWeaponRoom : public ::testing::TestWithParam<SpecialCase> {
 
   CharacterMotor* Copy(size_t i, int viewId) { return support::RoosterCopy(sim, i, viewId); }
   PlayerWeaponManager& Manager(size_t i, int viewId) { return Arm(*Copy(i, viewId)); }
-
-  sim::Simulation sim;
 };
 
 // The weapon is one of the rooster's own set: the holder switches to it, fires toward the rooster of
