@@ -42,6 +42,8 @@ BotClient::BotClient(const BotClientConfig& config) : config_(config), world_(Cr
     periodTables_.push_back(now.players);
     revisedRows_.clear();
     periodCaptures_.push_back(now.captures);
+    // Before the end closes the death windows, which respawn.
+    survivorsAtEnd_ = ClientReport::SurvivorNames(*world_);
   });
   // A player's owner restarting its counters shortly after the period's end has the period's last word
   // on that player's row: the updates still on their way at the end arrived before it.
@@ -59,8 +61,11 @@ BotClient::BotClient(const BotClientConfig& config) : config_(config), world_(Cr
           row.score = last.score;
         }
       });
-  battleRoyaleFinished_ = match::GameController::BattleRoyaleFinished(world).Subscribe(
-      [this](const std::string& winner) { battleRoyaleWinner_ = winner; });
+  battleRoyaleFinished_ =
+      match::GameController::BattleRoyaleFinished(world).Subscribe([this](const std::string& winner) {
+        battleRoyaleWinner_ = winner;
+        battleRoyaleSurvivors_ = survivorsAtEnd_;
+      });
 }
 
 BotClient::~BotClient() = default;
@@ -206,6 +211,7 @@ ClientReport BotClient::Report() const {
   report.periodTables = periodTables_;
   report.periodCaptures = periodCaptures_;
   report.battleRoyaleWinner = battleRoyaleWinner_;
+  report.battleRoyaleSurvivors = battleRoyaleSurvivors_;
   report.periodsEnded = static_cast<int>(periodEnds_.size());
   return report;
 }

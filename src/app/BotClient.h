@@ -109,6 +109,9 @@ class BotClient {
   std::vector<std::vector<PlayerView>> periodTables_;
   std::vector<std::pair<int, int>> periodCaptures_;
   std::optional<std::string> battleRoyaleWinner_;
+  std::optional<std::vector<std::string>> battleRoyaleSurvivors_;
+  // The survivors as the last period (or the battle royale) ended.
+  std::vector<std::string> survivorsAtEnd_;
   std::optional<ClientReport> leftReport_;
   std::optional<double> retryAt_;
   bool leaving_ = false;

@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "match/AmmoGenerator.h"
 #include "match/CaptureFlagModeManager.h"
 #include "match/GameController.h"
 #include "net/MultiplayerController.h"
@@ -85,6 +86,9 @@ nlohmann::ordered_json Json(const ClientReport& report) {
       {"periodCaptures", report.periodCaptures},
       {"battleRoyaleWinner", report.battleRoyaleWinner ? nlohmann::ordered_json(*report.battleRoyaleWinner)
                                                        : nlohmann::ordered_json()},
+      {"battleRoyaleSurvivors", report.battleRoyaleSurvivors
+                                    ? nlohmann::ordered_json(*report.battleRoyaleSurvivors)
+                                    : nlohmann::ordered_json()},
       {"teamBScore", report.teamBScore},
       {"players", std::move(players)},
       {"own", std::move(own)},
@@ -97,6 +101,7 @@ nlohmann::ordered_json Json(const ClientReport& report) {
                         {"zombiesKilled", report.survival->zombiesKilled},
                         {"bestWave", report.survival->bestWave}};
   }
+  if (report.pickups) json["pickups"] = {{"laid", report.pickups->laid}, {"taken", report.pickups->taken}};
   if (report.sandboxObjects) {
     nlohmann::ordered_json objects = nlohmann::ordered_json::array();
     for (const ClientReport::SandboxObject& object : *report.sandboxObjects) {
@@ -160,6 +165,9 @@ ClientReport ClientReport::Capture(engine::World& world) {
   if (const auto* captures = world.FindObjectOfType<match::CaptureFlagModeManager>()) {
     report.captures = {captures->teamAScore, captures->teamBScore};
   }
+  if (const match::AmmoGenerator* generator = match::AmmoGenerator::instance(world)) {
+    report.pickups = Pickups{generator->PickupsLaid(), generator->PickupsTaken()};
+  }
   if (const controls::BotPlayer* bot = world.FindObjectOfType<controls::BotPlayer>())
     report.bot = bot->stats();
   if (const VehicleTally* tally = world.FindObjectOfType<VehicleTally>()) {
@@ -192,6 +200,48 @@ PlayerView ClientReport::LastPeriodOwn() const {
     if (row.name == own.name) return row;
   }
   return own;
+}
+
+std::vector<std::string> ClientReport::SurvivorNames(engine::World& world) {
+  std::vector<std::string> names;
+  if (const match::GameController* controller = match::GameController::instance(world)) {
+    for (const character::CharacterMotor* survivor : controller->Survivors()) {
+      names.push_back(survivor->playerInfo.name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ClientReport::ModeCounters() const {
+  std::string text;
+  auto add = [&](const std::string& part) { text += (text.empty() ? "" : "  ") + part; };
+  if (mode == GameModeName(core::GameMode::CaptureFlag)) {
+    std::string ends;
+    for (const auto& [a, b] : periodCaptures) {
+      ends += (ends.empty() ? "" : ", ") + std::to_string(a) + "-" + std::to_string(b);
+    }
+    add("captures " + std::to_string(captures.first) + "-" + std::to_string(captures.second) +
+        " (at period ends: " + (ends.empty() ? "-" : ends) + ")");
+  }
+  if (mode == GameModeName(core::GameMode::BattleRoyalePvP) ||
+      mode == GameModeName(core::GameMode::BattleRoyaleTeams)) {
+    if (battleRoyaleWinner) {
+      std::string names;
+      for (const std::string& name : battleRoyaleSurvivors.value_or(std::vector<std::string>{})) {
+        names += (names.empty() ? "" : ", ") + name;
+      }
+      add("winner \"" + *battleRoyaleWinner + "\"  survivors " +
+          std::to_string(battleRoyaleSurvivors ? battleRoyaleSurvivors->size() : 0) + " (" + names + ")");
+    } else {
+      add("not finished");
+    }
+  }
+  if (survival) {
+    add("wave " + std::to_string(survival->wave) + "  zombies killed " +
+        std::to_string(survival->zombiesKilled) + "  best wave " + std::to_string(survival->bestWave));
+  }
+  return text;
 }
 
 std::string ReportJson(const ClientReport& report) {

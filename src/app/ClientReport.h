@@ -31,7 +31,8 @@ struct PlayerView {
 //   {"name", "room", "mode", "map", "master", "periodsEnded", "periodEnds": [seconds...],
 //    "periodTables": [[{"name", "team", "kills", "assists", "deaths", "score"}...]...],
 //    "teamAScore", "teamBScore", "captures": [team A's, team B's], "periodCaptures": [[A, B]...],
-//    "battleRoyaleWinner" (null until the battle royale finished),
+//    "battleRoyaleWinner" (null until the battle royale finished), "battleRoyaleSurvivors" (the
+//    nicknames, sorted, of those the survivor check counted standing when it finished; null until then),
 //    "players": [{"name", "team", "position": [x, y, z], "kills", "assists", "deaths", "score"}...],
 //    "own": {the local character's "name", "team", "kills", "assists", "deaths", "score", and the
 //            bot's "waypointsReached", "chases", "jumps", "jetpackFlights", "unstuck", "playAgains",
@@ -42,7 +43,11 @@ struct PlayerView {
 // Sandbox "sandboxObjects": [{"view", "template", "position": [x, y, z]}...], every placed object the
 // client has, by view id. "vehicles": {"boardings": {nickname: count...}, "vehicleKills": {nickname:
 // count...}, "destroyed"} is what the client's VehicleTally counted over the whole run (every
-// period).
+// period). Where the map has a bonus generator, "pickups": {"laid", "taken"} are the pickups its
+// AmmoGenerator laid here (timed bonuses and crates' items) since the match scene loaded and how
+// many of them characters took. Each client lays and takes its own copies (a copy of another
+// player's character takes what it touches, where the owner's may leave it lying), so these may
+// differ from client to client.
 // The kill, assist, death and score counters of "players" and "own" are those of the current period
 // (each period starts them at 0 again); "periodTables" keeps, for each period that ended, every
 // player's counters as they stood at its end, each row then revised by the counters its owner had
@@ -92,8 +97,17 @@ struct ClientReport {
   // Capture the flag: the captures of team A and team B, now and at each period end.
   std::pair<int, int> captures;
   std::vector<std::pair<int, int>> periodCaptures;
-  // The battle royale's winner as this client was told it ("" for nobody), once it finished.
+  // The battle royale's winner as this client was told it ("" for nobody), once it finished, and
+  // the survivors its survivor check counted then.
   std::optional<std::string> battleRoyaleWinner;
+  std::optional<std::vector<std::string>> battleRoyaleSurvivors;
+  // The pickups of the map's bonus generator, where it has one.
+  struct Pickups {
+    int laid = 0;
+    int taken = 0;
+    bool operator==(const Pickups&) const = default;
+  };
+  std::optional<Pickups> pickups;
   // Every character the client sees, one per player, the local one included.
   std::vector<PlayerView> players;
   PlayerView own;
@@ -101,11 +115,18 @@ struct ClientReport {
 
   // The local character's row in the last table of periodTables; `own` when no period has ended.
   PlayerView LastPeriodOwn() const;
+  // The mode's own counters, those the room keeps in step, as one line of text: the captures (now
+  // and at each period end) in CaptureFlag, the winner and the survivors in the battle royales, the
+  // wave, the zombies killed and the best wave in ZombieSurvival; empty in the other modes. Two
+  // clients that agree on them have the same text.
+  std::string ModeCounters() const;
 
   // The world's view now: room and master from its connection, characters from its match
   // controller, mode and map from the room's properties (the chosen ones outside a room), the bot's
   // counters from its BotPlayer. The period ends are the caller's to fill in.
   static ClientReport Capture(engine::World& world);
+  // The nicknames, sorted, of the characters the world's match controller counts as survivors.
+  static std::vector<std::string> SurvivorNames(engine::World& world);
 };
 
 // The report as JSON text, indented.

@@ -92,6 +92,11 @@ void MatchSimulation::Settle() {
       for (const PlayerView& p : view.players) all.insert(all.end(), {p.kills, p.assists, p.deaths, p.score});
       all.insert(all.end(), {view.vehicles.TotalBoardings(), view.vehicles.TotalVehicleKills(),
                              view.vehicles.destroyed});
+      // The mode's own counters.
+      all.insert(all.end(), {view.captures.first, view.captures.second});
+      const ClientReport::Survival survival = view.survival.value_or(ClientReport::Survival{});
+      all.insert(all.end(), {survival.wave, survival.zombiesKilled});
+      all.push_back(view.battleRoyaleWinner ? 1 : 0);
       // The sandbox objects: one removed in flight is gone everywhere first.
       for (const ClientReport::SandboxObject& object :
            view.sandboxObjects.value_or(std::vector<ClientReport::SandboxObject>{})) {

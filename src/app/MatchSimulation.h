@@ -33,8 +33,8 @@ class MatchSimulation {
   // period that ends right then.
   static constexpr double END_MARGIN = 0.5;
   // Then the bots cease fire and the clients stay until every client's counters (the vehicle tally's
-  // too) and lists of sandbox objects have not changed for QUIET_TIME (what was in flight has landed and its
-  // news has gone round), for at most SETTLE_TIMEOUT.
+  // and the mode's too) and lists of sandbox objects have not changed for QUIET_TIME (what was in flight has
+  // landed and its news has gone round), for at most SETTLE_TIMEOUT.
   static constexpr double QUIET_TIME = 2;
   static constexpr double SETTLE_TIMEOUT = 15;
 

@@ -61,6 +61,29 @@ int main(int argc, char** argv) {
   if (!report.clients.empty()) {
     std::printf("vehicle counters %s on every client\n", vehiclesAgree ? "the same" : "NOT the same");
   }
+  // The mode's own counters as each client sees them, and whether every client sees them alike.
+  bool modeAgrees = true;
+  for (const app::ClientReport& client : report.clients) {
+    const std::string counters = client.ModeCounters();
+    if (counters.empty()) continue;
+    std::printf("%-8s %s: %s\n", client.name.c_str(), client.mode.c_str(), counters.c_str());
+    modeAgrees = modeAgrees && counters == report.clients.front().ModeCounters();
+  }
+  if (!report.clients.empty() && !report.clients.front().ModeCounters().empty()) {
+    std::printf("mode counters %s on every client\n", modeAgrees ? "the same" : "NOT the same");
+  }
+  // The pickups each client laid and saw taken: its own copies, which need not agree.
+  bool pickupsAgree = true;
+  for (const app::ClientReport& client : report.clients) {
+    if (!client.pickups) continue;
+    std::printf("%-8s pickups: laid %d  taken %d\n", client.name.c_str(), client.pickups->laid,
+                client.pickups->taken);
+    pickupsAgree = pickupsAgree && client.pickups == report.clients.front().pickups;
+  }
+  if (!report.clients.empty() && report.clients.front().pickups) {
+    std::printf("pickup counters %s on every client (each client takes its own copies)\n",
+                pickupsAgree ? "the same" : "NOT the same");
+  }
   std::printf("simulated %.1f s in %.2f s of wall time: %.1f x real time\n", report.simulatedSeconds,
               report.wallSeconds, report.speed);
   return 0;

@@ -116,7 +116,7 @@ void AmmoGenerator::ReplayLyingTo(int actor) {
       view_->RPCToPlayer("CreateBonus", actor, static_cast<int32_t>(i), laidTypes_[i]);
   }
   for (const BrokenCrate& crate : brokenCrates_) {
-    if (crate.loot && crate.loot->activeInHierarchy() && !crate.loot->IsBeingDestroyed()) {
+    if (LootLying(crate)) {
       view_->RPCToPlayer("OnBoomLootBoxR", actor, crate.index, crate.lootPos);
     } else {
       view_->RPCToPlayer("CrateBrokenR", actor, crate.lootPos);
@@ -162,8 +162,21 @@ void AmmoGenerator::OnCreateBonus(int32_t posIndex, int32_t type) {
       position + engine::Vec3(0, DROP_HEIGHT, 0), engine::Vec3::Down(), engine::Mathf::INF,
       engine::LayerMask::All(), engine::QueryTriggers::Ignore);
   if (ground) position = ground->point;
-  if (engine::Templates::Spawn(world(), *templateName, position, engine::Quat::Identity(), &point))
+  if (engine::Templates::Spawn(world(), *templateName, position, engine::Quat::Identity(), &point)) {
     laidTypes_[static_cast<size_t>(posIndex)] = type;
+    ++pickupsLaid_;
+  }
+}
+
+int AmmoGenerator::PickupsTaken() const {
+  int lying = 0;
+  for (const engine::Transform* point : respawnPoints) lying += HoldsPickup(*point) ? 1 : 0;
+  for (const BrokenCrate& crate : brokenCrates_) lying += LootLying(crate) ? 1 : 0;
+  return pickupsLaid_ - lying;
+}
+
+bool AmmoGenerator::LootLying(const BrokenCrate& crate) {
+  return crate.loot && crate.loot->activeInHierarchy() && !crate.loot->IsBeingDestroyed();
 }
 
 // ---- Loot ----
@@ -197,6 +210,7 @@ void AmmoGenerator::OnBoomLootBoxR(uint8_t index, const engine::Vec3& pos) {
   brokenCrates_.push_back({index, pos, engine::Ref<engine::GameObject>(loot)});
   // It carries its template's name, by which a character takes a weapon.
   if (!loot) return;
+  ++pickupsLaid_;
   loot->transform().SetLocalScale(engine::Vec3::One() * LOOT_START_SCALE);
   world().Get<engine::Tweens>().Scale(*loot, engine::Vec3::One(), LOOT_GROW_TIME);
 }

@@ -75,6 +75,10 @@ class AmmoGenerator : public engine::Component {
 
   // A crate broke here, on this client.
   void OnBoomLootBox(const engine::Vec3& lootPos);
+  // The pickups laid on this client's points and the crates' items dropped here since the match
+  // scene loaded, and how many of them characters have taken (they are gone from here).
+  int PickupsLaid() const { return pickupsLaid_; }
+  int PickupsTaken() const;
 
  private:
   bool IsMasterClient() const;
@@ -105,6 +109,9 @@ class AmmoGenerator : public engine::Component {
     engine::Ref<engine::GameObject> loot;
   };
   std::vector<BrokenCrate> brokenCrates_;
+  // The crate's item is still there to be taken.
+  static bool LootLying(const BrokenCrate& crate);
+  int pickupsLaid_ = 0;
   core::Subscription masterSwitched_;
   core::Subscription playerEntered_;
 };

@@ -332,6 +332,17 @@ std::vector<character::CharacterMotor*> GameController::AllPlayersNotDublicated(
   return unique;
 }
 
+std::vector<character::CharacterMotor*> GameController::Survivors(
+    const character::CharacterMotor* leaving) const {
+  std::vector<character::CharacterMotor*> alive;
+  for (character::CharacterMotor* player : AllPlayers()) {
+    if (player != leaving && player->IsAlive() &&
+        std::find(alive.begin(), alive.end(), player) == alive.end())
+      alive.push_back(player);
+  }
+  return alive;
+}
+
 engine::Color GameController::GetTeamColor(core::TeamID team) const {
   if (Mode() == core::GameMode::Sandbox) return engine::Color::White();
   const data::DataModel* catalog = data::DataModel::instance(world());
@@ -530,15 +541,9 @@ void GameController::CheckBattleRoyaleAlives(const character::CharacterMotor* le
   // Leaving before the start ends nothing: the others wait for the room to fill again. The teams
   // are decided only once they have dropped.
   if ((leaving || teams) && !battleRoyaleStarted_) return;
-  std::vector<character::CharacterMotor*> alive;
+  const std::vector<character::CharacterMotor*> alive = Survivors(leaving);
   std::set<core::TeamID> aliveTeams;
-  for (character::CharacterMotor* player : AllPlayers()) {
-    if (player != leaving && player->IsAlive() &&
-        std::find(alive.begin(), alive.end(), player) == alive.end()) {
-      alive.push_back(player);
-      aliveTeams.insert(player->myTeam);
-    }
-  }
+  for (const character::CharacterMotor* player : alive) aliveTeams.insert(player->myTeam);
   std::string winner;
   if (teams) {
     if (aliveTeams.size() > 1) return;

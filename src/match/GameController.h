@@ -143,6 +143,9 @@ class GameController : public engine::Component, public character::IMatch, publi
   std::vector<character::CharacterMotor*> AllPlayers() const;
   // The characters of AllPlayers() with a view and an owning player, the first one of each owner only.
   std::vector<character::CharacterMotor*> AllPlayersNotDublicated() const;
+  // The characters the battle royale's survivor check counts as standing: those of AllPlayers()
+  // alive, each once, `leaving` left out.
+  std::vector<character::CharacterMotor*> Survivors(const character::CharacterMotor* leaving = nullptr) const;
   // White in Sandbox; otherwise the own-team colour for the local player's selected team, else the
   // other-team colour.
   engine::Color GetTeamColor(core::TeamID team) const;

@@ -25,30 +25,33 @@ struct Fight {
   core::GameMode mode;
   service::LinkConditions link{};
   data::MapID map = data::MapID::Dust2;
+  double seconds = 300;
 };
 
 void PrintTo(const Fight& fight, std::ostream* out) {
   *out << fight.name;
 }
 
-// Eight bots fight 300 simulated seconds in a mode (about 15 s of wall time each), on a clean
-// network or a bad one: most of them kill, no death is credited to more than one killer, every
-// period ends on every client together, and once the last messages are in every client shows the
-// same counters for every player, the same team scores and the same vehicle counters. On RaceTrack1
-// the bots take the cars: they board them and run somebody over.
+// Eight bots fight 300 simulated seconds in a mode (about 15 s of wall time each; capture the flag
+// 80 s), on a clean network or a bad one: most of them kill, no death is credited to more than one
+// killer, every period ends on every client together, and once the last messages are in every client
+// shows the same counters for every player, the same team scores, the same vehicle counters and the
+// same captures; every client laid bonuses, of which it saw no more taken than laid, and the bots take
+// some. On RaceTrack1 the bots take the cars: they board them and run somebody over; in capture the
+// flag they carry flags home.
 class CombatSimulation : public ::testing::TestWithParam<Fight> {};
 
 TEST_P(CombatSimulation, EveryClientAgreesOnEveryPlayersCountersAndEveryDeathHasAtMostOneKiller) {
   app::SimOptions options;
   options.mode = GetParam().mode;
   options.players = 8;
-  options.seconds = 300;
+  options.seconds = GetParam().seconds;
   options.link = GetParam().link;
   options.map = GetParam().map;
   MatchSimulation simulation(options);
   const app::SimReport report = simulation.Run();
   ASSERT_EQ(report.clients.size(), 8u);
-  std::cout << "300 simulated seconds in " << report.wallSeconds << " s of wall time\n";
+  std::cout << options.seconds << " simulated seconds in " << report.wallSeconds << " s of wall time\n";
 
   int killers = 0;
   int kills = 0;
@@ -65,6 +68,13 @@ TEST_P(CombatSimulation, EveryClientAgreesOnEveryPlayersCountersAndEveryDeathHas
     EXPECT_EQ(client.vehicles.boardings, first.vehicles.boardings);
     EXPECT_EQ(client.vehicles.vehicleKills, first.vehicles.vehicleKills);
     EXPECT_EQ(client.vehicles.destroyed, first.vehicles.destroyed);
+    EXPECT_EQ(client.captures, first.captures);
+    EXPECT_EQ(client.periodCaptures, first.periodCaptures);
+    EXPECT_EQ(client.ModeCounters(), first.ModeCounters());
+    ASSERT_TRUE(client.pickups.has_value()) << "every map of these modes has its bonus generator";
+    EXPECT_GT(client.pickups->laid, 0);
+    EXPECT_GE(client.pickups->taken, 0);
+    EXPECT_LE(client.pickups->taken, client.pickups->laid);
     // A period ends on every client within a round trip and a retransmission of the first.
     ASSERT_EQ(client.periodEnds.size(), first.periodEnds.size());
     const service::LinkConditions& link = options.link;
@@ -94,6 +104,10 @@ TEST_P(CombatSimulation, EveryClientAgreesOnEveryPlayersCountersAndEveryDeathHas
     EXPECT_GT(first.vehicles.TotalBoardings(), 4) << "bots board the cars";
     EXPECT_GT(first.vehicles.TotalVehicleKills(), 0) << "somebody is run over";
   }
+  EXPECT_GT(first.pickups->taken, 0) << "the bots take bonuses";
+  if (options.mode == core::GameMode::CaptureFlag) {
+    EXPECT_GT(first.captures.first + first.captures.second, 0) << "flags are carried home";
+  }
   if (options.mode == core::GameMode::TeamFight) {
     EXPECT_GT(first.teamAScore + first.teamBScore, 0);
   }
@@ -103,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, CombatSimulation,
     ::testing::Values(Fight{"PvP", core::GameMode::PvP}, Fight{"TeamFight", core::GameMode::TeamFight},
                       Fight{"RaceTrackPvP", core::GameMode::PvP, {}, data::MapID::RaceTrack1},
+                      Fight{"CaptureFlag", core::GameMode::CaptureFlag, {}, data::MapID::Dust2, 80},
                       Fight{"LossyTeamFight",
                             core::GameMode::TeamFight,
                             {.latency = 0.15, .jitter = 0.03, .loss = 0.2, .duplicate = 0.2}}),

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/ClientReport.h"
 #include "app/MatchSimulation.h"
@@ -98,23 +99,49 @@ TEST(MatchSimulation, EightBotsEndTwoPeriodsTogetherAndSeeEachOther) {
               report.simulatedSeconds, report.wallSeconds, report.speed);
 }
 
-// Quick play's battle-royale rooms hold one: the simulation's six share one room, which starts once
-// full; the last bot standing is named the winner by every client, and they all go back to the menu.
-TEST(MatchSimulation, SixBotsFightABattleRoyaleToOneWinnerNamedAlikeEverywhere) {
-  app::SimOptions options;
-  options.mode = core::GameMode::BattleRoyalePvP;
-  options.map = data::MapID::SmallTown;
-  options.players = 6;
-  options.seconds = 400;
-  app::MatchSimulation simulation(options);
-  const app::SimReport report = simulation.Run();
-  ASSERT_EQ(report.clients.size(), 6u);
-  const std::optional<std::string> winner = report.clients.front().battleRoyaleWinner;
-  ASSERT_TRUE(winner.has_value());
-  EXPECT_TRUE(winner->starts_with("Bot")) << *winner;
-  for (const app::ClientReport& client : report.clients) {
-    EXPECT_EQ(client.battleRoyaleWinner, winner) << client.name;
-    EXPECT_EQ(client.periodsEnded, 1) << client.name;
+// Quick play's battle-royale rooms hold one: the simulation's bots share one room, which starts once
+// full; the last bot (the last team) standing is named the winner by every client, every client's
+// survivor check counted the same survivors at the end (in BattleRoyalePvP the winner alone), and they
+// all go back to the menu.
+TEST(MatchSimulation, BotsFightABattleRoyaleToOneWinnerNamedAlikeEverywhere) {
+  struct Case {
+    core::GameMode mode;
+    int players;
+    double seconds;
+  };
+  const Case cases[] = {{core::GameMode::BattleRoyalePvP, 6, 400},
+                        {core::GameMode::BattleRoyaleTeams, 8, 150}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    app::SimOptions options;
+    options.mode = c.mode;
+    options.map = data::MapID::SmallTown;
+    options.players = c.players;
+    options.seconds = c.seconds;
+    app::MatchSimulation simulation(options);
+    const app::SimReport report = simulation.Run();
+    ASSERT_EQ(report.clients.size(), static_cast<size_t>(c.players));
+    const app::ClientReport& first = report.clients.front();
+    const std::optional<std::string> winner = first.battleRoyaleWinner;
+    ASSERT_TRUE(winner.has_value());
+    ASSERT_TRUE(first.battleRoyaleSurvivors.has_value());
+    const std::vector<std::string>& survivors = *first.battleRoyaleSurvivors;
+    if (c.mode == core::GameMode::BattleRoyalePvP) {
+      EXPECT_TRUE(winner->starts_with("Bot")) << *winner;
+      EXPECT_EQ(survivors, std::vector<std::string>{*winner});
+    } else {
+      EXPECT_TRUE(*winner == "Team A" || *winner == "Team B") << *winner;
+      EXPECT_FALSE(survivors.empty());
+      EXPECT_LE(survivors.size(), static_cast<size_t>(c.players / 2));
+    }
+    for (const app::ClientReport& client : report.clients) {
+      EXPECT_EQ(client.battleRoyaleWinner, winner) << client.name;
+      EXPECT_EQ(client.battleRoyaleSurvivors, first.battleRoyaleSurvivors) << client.name;
+      EXPECT_EQ(client.ModeCounters(), first.ModeCounters()) << client.name;
+      EXPECT_EQ(client.periodsEnded, 1) << client.name;
+    }
+    const nlohmann::json json = nlohmann::json::parse(app::ReportJson(report));
+    EXPECT_EQ(json["clients"][1]["battleRoyaleSurvivors"].size(), survivors.size());
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "app/ClientReport.h"
 
@@ -62,6 +64,46 @@ TEST(ClientReport, KeepsTheFinalTableOfEveryPeriod) {
   EXPECT_EQ(json["periodTables"][0][0]["deaths"], 1);
   EXPECT_EQ(json["periodTables"][1][0]["kills"], 3);
   EXPECT_EQ(json["periodTables"][1][1]["team"], "TeamA");
+}
+
+// The mode's own counters, as rooster-sim prints them and the JSON report holds them.
+TEST(ClientReport, NamesTheModesOwnCounters) {
+  struct Case {
+    const char* mode;
+    std::string counters;
+  };
+  app::ClientReport report = Sample();
+  report.captures = {2, 1};
+  report.periodCaptures = {{3, 0}};
+  report.battleRoyaleWinner = "Team B";
+  report.battleRoyaleSurvivors = std::vector<std::string>{"Bob", "Cid"};
+  report.survival = app::ClientReport::Survival{.wave = 4, .zombiesKilled = 17, .bestWave = 6};
+  report.pickups = app::ClientReport::Pickups{.laid = 9, .taken = 5};
+  const Case cases[] = {
+      {"CaptureFlag", "captures 2-1 (at period ends: 3-0)  wave 4  zombies killed 17  best wave 6"},
+      {"BattleRoyaleTeams",
+       "winner \"Team B\"  survivors 2 (Bob, Cid)  wave 4  zombies killed 17  best wave 6"},
+      {"TeamFight", "wave 4  zombies killed 17  best wave 6"}};
+  for (const Case& c : cases) {
+    report.mode = c.mode;
+    EXPECT_EQ(report.ModeCounters(), c.counters) << c.mode;
+  }
+  report.survival.reset();
+  report.mode = "BattleRoyalePvP";
+  report.battleRoyaleWinner.reset();
+  report.battleRoyaleSurvivors.reset();
+  EXPECT_EQ(report.ModeCounters(), "not finished");
+  report.mode = "PvP";
+  EXPECT_EQ(report.ModeCounters(), "");
+
+  const nlohmann::json json = nlohmann::json::parse(app::ReportJson(report));
+  EXPECT_EQ(json["pickups"]["laid"], 9);
+  EXPECT_EQ(json["pickups"]["taken"], 5);
+  EXPECT_TRUE(json["battleRoyaleSurvivors"].is_null());
+  report.battleRoyaleWinner = "Bob";
+  report.battleRoyaleSurvivors = std::vector<std::string>{"Bob"};
+  EXPECT_EQ(nlohmann::json::parse(app::ReportJson(report))["battleRoyaleSurvivors"],
+            nlohmann::json::array({"Bob"}));
 }
 
 TEST(SimReport, HoldsEveryClientAndTheSpeed) {

@@ -15,7 +15,8 @@
 namespace {
 
 // Five bots hold out on Dungeons through three 60 s survival periods: the zombie waves end each period
-// on every client at once, and every client reports the same waves and kills.
+// on every client at once, and every client reports the same waves and kills; each one laid the
+// bonuses and saw some of its copies taken.
 TEST(ZombieSurvivalSimulation, EveryClientEndsTheSurvivalPeriodsTogetherAndAgreesOnTheWaves) {
   app::SimOptions options;
   options.mode = core::GameMode::ZombieSurvival;
@@ -41,9 +42,16 @@ TEST(ZombieSurvivalSimulation, EveryClientEndsTheSurvivalPeriodsTogetherAndAgree
     EXPECT_EQ(client.survival->wave, first.survival->wave);
     EXPECT_EQ(client.survival->zombiesKilled, first.survival->zombiesKilled);
     EXPECT_EQ(client.survival->bestWave, first.survival->bestWave);
+    EXPECT_EQ(client.ModeCounters(), first.ModeCounters());
+    ASSERT_TRUE(client.pickups.has_value());
+    EXPECT_GT(client.pickups->laid, 0);
+    EXPECT_GE(client.pickups->taken, 0);
+    EXPECT_LE(client.pickups->taken, client.pickups->laid);
   }
+  EXPECT_GT(first.pickups->taken, 0) << "the bots take bonuses";
   const nlohmann::json json = nlohmann::json::parse(app::ReportJson(report));
   EXPECT_EQ(json["clients"][2]["survival"]["wave"], first.survival->wave);
+  EXPECT_EQ(json["clients"][2]["pickups"]["taken"], report.clients[2].pickups->taken);
 }
 
 // Four bots shoot the zombies on Dungeons: in 120 s, where the waves' time limit alone would bring the
