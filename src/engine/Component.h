@@ -55,6 +55,8 @@ class Component : public Object {
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnCollisionEnter(const Collision&) {}
+  // The last contact with that other side ended (it carries no contact points).
+  virtual void OnCollisionExit(const Collision&) {}
 
   // Timed routines (see Routine). They end with this component, or when its object is deactivated.
   RoutineId StartRoutine(Routine routine);

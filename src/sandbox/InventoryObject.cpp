@@ -12,6 +12,10 @@
 
 namespace sandbox {
 
+InventoryObject::InventoryObject() {
+  ExposeMethod("FadeVelocity", [this] { FadeVelocity(); });
+}
+
 void InventoryObject::Awake() {
   InventoryItem::Awake();
   rb = GetComponent<engine::Rigidbody>();
@@ -78,6 +82,18 @@ void InventoryObject::Select(int) {
 void InventoryObject::Deselect(int) {
   _isSelected = false;
   FollowOwnership();
+}
+
+void InventoryObject::OnCollisionExit(const engine::Collision&) {
+  if (IsMine()) return;
+  CancelInvoke("FadeVelocity");
+  Invoke("FadeVelocity", FADE_VELOCITY_DELAY);
+}
+
+void InventoryObject::FadeVelocity() {
+  if (!rb) return;
+  rb->SetVelocity(engine::Vec3::Zero());
+  rb->SetAngularVelocity(engine::Vec3::Zero());
 }
 
 void InventoryObject::Thow(const engine::Vec3& vel) {

@@ -14,6 +14,7 @@ class StreamWriter;
 }  // namespace core
 
 namespace engine {
+struct Collision;
 class Rigidbody;
 class Transform;
 }  // namespace engine
@@ -26,10 +27,16 @@ namespace sandbox {
 // Whoever holds an object owns it, so it moves on the holder's client; a free object stays with whoever
 // held it last. The view's ownership mode is Takeover, so the room hands it to any player who asks.
 //
+// A copy that does not belong to this client calms down: FADE_VELOCITY_DELAY seconds after a collision of
+// it ends, its rigid body's velocity and spin are set to zero (a later end starts the wait again), so a
+// copy knocked loose here does not drift on from what its owner streams.
+//
 // On creation a physics object gets its rigid body (one is added when the template has none), any other
 // object loses the one its template carries, and the world's SandboxState::CreatedEvent is raised.
 class InventoryObject : public InventoryItem, public ISelectable {
  public:
+  static constexpr float FADE_VELOCITY_DELAY = 2.0f;  // seconds
+
   bool _isSelected = false;
   bool shouldDeselectAfterCreation = false;
   bool isPhysicsObject = false;
@@ -42,8 +49,11 @@ class InventoryObject : public InventoryItem, public ISelectable {
   // When the object was created in this world, counted from 1: lower is older.
   uint64_t createdOrder = 0;
 
+  InventoryObject();
+
   void Awake() override;
   void OnDestroy() override;
+  void OnCollisionExit(const engine::Collision& collision) override;
 
   virtual bool isSelected() const { return _isSelected; }
   // The shop item's icon when the catalogue sells the object, else itemIcon.
@@ -57,6 +67,8 @@ class InventoryObject : public InventoryItem, public ISelectable {
   void Deselect(int senderViewId) override;
   // Gives the object a rigid body if it has none and sends it off with that velocity.
   void Thow(const engine::Vec3& vel);
+  // Stops the rigid body's motion (the delayed call "FadeVelocity").
+  void FadeVelocity();
 
  protected:
   // Takes its number and tells the world that it is here.

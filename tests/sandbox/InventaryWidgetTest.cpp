@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "character/CharacterMotor.h"
+#include "data/DataModel.h"
+#include "data/ShopItem.h"
 #include "engine/templates/Templates.h"
 #include "engine/ui/UiDriver.h"
 #include "net/MultiplayerController.h"
@@ -58,9 +60,10 @@ TEST(InventaryWidgetTest, TheCatalogueOffersTheArenasCategoriesAndCreatesWhatIsT
   EXPECT_FALSE(ui.IsVisible(window + "Items/Crate"));
 }
 
-// On an arena that allows every category, Bob finds the cars among the catalogue's tabs: the jeep, the
-// one car the sandbox places, and none of the aircraft; he taps it and drives off with it in his hands.
-TEST(InventaryWidgetTest, TheVehiclesTabListsThePlacedCarsAndATapCreatesOne) {
+// On an arena that allows every category, Bob finds the sandbox's cars and motorbike among the catalogue's
+// tabs, and none of the aircraft; a tap on each puts one in his hands, a car object (the motorbike's a
+// motorbike object), which he drops before the next: every client ends with the four.
+TEST(InventaryWidgetTest, TheVehiclesTabListsThePlacedVehiclesAndATapCreatesEach) {
   SandboxRoom room(2);
   engine::World& world = room.sim.World(1);
   net::MultiplayerController::gameType(world) = core::GameMode::Sandbox;
@@ -69,6 +72,12 @@ TEST(InventaryWidgetTest, TheVehiclesTabListsThePlacedCarsAndATapCreatesOne) {
       room.sim.Client(1).FindView(bob)->GetComponent<character::CharacterMotor>();
   {
     engine::World::Scope scope(world);
+    // Bob has bought the vehicles the shop sells.
+    for (const data::InventoryCategoryItem& item :
+         data::DataModel::instance(world)->GetInvCategory(data::InventoryCategoryType::Vehicles)->items) {
+      if (auto* shopItem = item.object ? item.object->GetComponent<data::ShopItem>() : nullptr)
+        shopItem->SetIsBought(true);
+    }
     engine::Templates::Spawn(world, "UI/InventaryWidget");
   }
   room.sim.RunFor(0.1);
@@ -77,14 +86,27 @@ TEST(InventaryWidgetTest, TheVehiclesTabListsThePlacedCarsAndATapCreatesOne) {
   ASSERT_TRUE(ui.Click("InventaryWidget/OpenButton"));
   EXPECT_FALSE(ui.IsVisible(window + "Tabs/Air"));
   EXPECT_FALSE(ui.IsVisible(window + "Tabs/Horses"));
-  ASSERT_TRUE(ui.Click(window + "Tabs/Vehicles"));
-  EXPECT_TRUE(ui.IsVisible(window + "Items/Jeep"));
-  for (const char* absent : {"Items/Buggy", "Items/MonsterTruck", "Items/Moto"})
-    EXPECT_FALSE(ui.IsVisible(window + absent)) << absent;
-  ASSERT_TRUE(ui.Click(window + "Items/Jeep"));
-  ASSERT_TRUE(room.sim.RunUntil([&] { return room.Hands(1, bob).IsHolding(); }));
-  EXPECT_EQ(room.Hands(1, bob).currentItemObject->templateName(), "Jeep");
-  EXPECT_NE(room.Hands(1, bob).currentItemObject->GetComponent<sandbox::InventoryCarObject>(), nullptr);
+  sandbox::PlayerInventaryManager& hands = room.Hands(1, bob);
+  for (const std::string name : {"Jeep", "Buggy", "MonsterTruck", "Motorbike"}) {
+    SCOPED_TRACE(name);
+    if (!ui.IsVisible(window + "Tabs/Vehicles")) {
+      ASSERT_TRUE(ui.Click("InventaryWidget/OpenButton"));
+    }
+    ASSERT_TRUE(ui.Click(window + "Tabs/Vehicles"));
+    ASSERT_TRUE(ui.Click(window + "Items/" + name));
+    ASSERT_TRUE(room.sim.RunUntil([&] { return hands.IsHolding(); }));
+    EXPECT_EQ(hands.currentItemObject->templateName(), name);
+    const auto* car = hands.currentItemObject->GetComponent<sandbox::InventoryCarObject>();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(dynamic_cast<const sandbox::InventoryMotoObject*>(car) != nullptr, name == "Motorbike");
+    {
+      engine::World::Scope scope(world);
+      hands.DeselectCurrentItem();
+    }
+    room.sim.RunFor(1);
+  }
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(room.sim.World(i).FindObjectsOfType<sandbox::InventoryCarObject>().size(), 4u) << i;
 }
 
 }  // namespace

@@ -111,4 +111,27 @@ TEST(InventoryObjectRoomTest, AnObjectFallingOutOfTheMapIsRemovedEverywhere) {
   ASSERT_TRUE(room.sim.RunUntil([&] { return room.Everywhere(crate, false); }, 5));
 }
 
+// Bob throws a crate the master owns before the ownership he asked for has arrived: his copy runs its
+// own physics while the master's stream keeps putting it back on the ground. FADE_VELOCITY_DELAY after
+// its last contact ended, Bob's copy stops dead; until then it keeps the speed of the throw.
+TEST(InventoryObjectRoomTest, ACopyNotOwnedHereStopsTheCalmingDelayAfterItsLastContactEnded) {
+  sandboxtest::SandboxRoom room(2);
+  const int crate = room.SpawnEverywhere("Crate", Vec3(10, 0.5f, 10));
+  room.sim.RunFor(1);
+  InventoryObject* copy = room.Copy(1, crate);
+  ASSERT_FALSE(copy->IsMine());
+  copy->Thow(Vec3(0, 30, 0));
+  // It leaves the ground; every later end of a contact starts the wait again.
+  ASSERT_TRUE(room.sim.RunUntil([&] { return copy->IsInvoking("FadeVelocity"); }));
+  const double firstEnd = room.sim.Now();
+  room.sim.RunUntil([&] { return room.sim.Now() >= firstEnd + InventoryObject::FADE_VELOCITY_DELAY - 0.1; });
+  EXPECT_GT(copy->rb->velocity().Magnitude(), 2.0f) << "still moving";
+  ASSERT_TRUE(room.sim.RunUntil([&] { return !copy->IsInvoking("FadeVelocity"); }));
+  EXPECT_LT(copy->rb->velocity().Magnitude(), 0.5f);
+  EXPECT_GE(room.sim.Now(), firstEnd + InventoryObject::FADE_VELOCITY_DELAY - 0.05);
+  // The master's own crate is still and never waited to calm down.
+  EXPECT_LT(room.Copy(0, crate)->rb->velocity().Magnitude(), 0.5f);
+  EXPECT_FALSE(room.Copy(0, crate)->IsInvoking("FadeVelocity"));
+}
+
 }  // namespace

@@ -20,7 +20,8 @@ struct ContactPoint {
   Collider* otherCollider = nullptr;
 };
 
-// What OnCollisionEnter receives: the other side of a new contact. Valid only during the call.
+// What OnCollisionEnter receives: the other side of a new contact (OnCollisionExit: of one that ended,
+// without contacts). Valid only during the call.
 struct Collision {
   Collider* collider = nullptr;    // the other collider
   Rigidbody* rigidbody = nullptr;  // its rigid body, null for a static collider

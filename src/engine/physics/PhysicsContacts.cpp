@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsState.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/GameObject.h"
 #include "engine/physics/CharacterController.h"
@@ -20,7 +21,7 @@ struct PhysicsState::Touch {
 
 // A tidy copy of whatever a handler needs to know about an event, taken before any handler runs.
 struct PhysicsState::PendingEvent {
-  enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+  enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
 
   PendingEvent(Kind kind, const ContactRecord& record)
       : kind(kind),
@@ -175,6 +176,15 @@ std::vector<PhysicsState::PendingEvent> PhysicsState::CompareWithLastStep(const 
     }
     events.emplace_back(kind, record);
   }
+  // Contacts that ended, in pair order, after those that began.
+  std::vector<ContactRecord> ended;
+  std::set_difference(touchingPairs.begin(), touchingPairs.end(), touchingNow.begin(), touchingNow.end(),
+                      std::back_inserter(ended));
+  for (const ContactRecord& record : ended) {
+    PendingEvent& event = collisions.emplace_back(Kind::CollisionExit, record);
+    event.forA = CollisionFrom(*record.b);
+    event.forB = CollisionFrom(*record.a);
+  }
   triggerPairs = std::move(triggersNow);
   touchingPairs = std::move(touchingNow);
   events.insert(events.end(), std::make_move_iterator(collisions.begin()),
@@ -201,6 +211,9 @@ void PhysicsState::DeliverEvents(const std::vector<PendingEvent>& events) {
           break;
         case PendingEvent::Kind::CollisionEnter:
           Deliver(self, body, [&](Component& c) { c.OnCollisionEnter(side == 0 ? event.forA : event.forB); });
+          break;
+        case PendingEvent::Kind::CollisionExit:
+          Deliver(self, body, [&](Component& c) { c.OnCollisionExit(side == 0 ? event.forA : event.forB); });
           break;
       }
     }

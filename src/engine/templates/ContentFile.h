@@ -33,7 +33,8 @@ struct ObjectDesc {
   std::vector<ComponentDesc> components;
   std::vector<ObjectDesc> children;
   // An instance of another template: its root is built in place of this object, under the name,
-  // position and rotation held here (the template's own unless overridden).
+  // position and rotation held here (the template's own unless overridden), with the components held
+  // here added after the root's own.
   std::shared_ptr<const ContentFile> instance;
 };
 

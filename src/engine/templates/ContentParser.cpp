@@ -168,9 +168,16 @@ class FileParser {
         out.position = ReadVec3(value, out.path, key);
       } else if (key == "rotation") {
         out.rotation = ReadVec3(value, out.path, key);
+      } else if (key == "components") {
+        if (!value.is_array()) Fail(out.path, key, "expected an array of components, " + Got(value));
+        for (size_t i = 0; i < value.size(); ++i) {
+          out.components.push_back(
+              ParseComponent(value[i], out.path, "components[" + std::to_string(i) + "]"));
+        }
       } else if (out.instance) {
-        Fail(out.path, key,
-             "unknown field of a template instance (allowed: template, name, position, rotation)");
+        Fail(
+            out.path, key,
+            "unknown field of a template instance (allowed: template, name, position, rotation, components)");
       } else if (key == "tag") {
         if (!value.is_string()) Fail(out.path, key, "expected a string, " + Got(value));
         out.tag = value.get<std::string>();
@@ -184,12 +191,6 @@ class FileParser {
         out.active = value.get<bool>();
       } else if (key == "scale") {
         out.scale = ReadVec3(value, out.path, key);
-      } else if (key == "components") {
-        if (!value.is_array()) Fail(out.path, key, "expected an array of components, " + Got(value));
-        for (size_t i = 0; i < value.size(); ++i) {
-          out.components.push_back(
-              ParseComponent(value[i], out.path, "components[" + std::to_string(i) + "]"));
-        }
       } else if (key == "children") {
         if (!value.is_array()) Fail(out.path, key, "expected an array of objects, " + Got(value));
         out.children.resize(value.size());

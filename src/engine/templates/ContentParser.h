@@ -34,7 +34,8 @@ struct ContentResult {
 //    "components": [{"type": "Mover", "enabled": true, "fields": {"speed": 4}}],
 //    "children": [object, ...]}
 // or an instance of another template: {"template": "Characters/Rooster", "name": ..., "position": ...,
-// "rotation": ...}. Object references are paths from the object holding the component: "Body/Head",
+// "rotation": ..., "components": [...]}, whose components are added to the template root's own. Object
+// references are paths from the object holding the component: "Body/Head",
 // ".." for its parent, "." for itself; in a scene ".." above a root reaches the other roots.
 class ContentParser {
  public:

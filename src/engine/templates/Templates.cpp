@@ -104,7 +104,15 @@ class TreeBuilder {
     object.transform().SetLocalPosition(desc.position);
     object.transform().SetLocalEulerAngles(desc.rotation);
     object.transform().SetLocalScale(body.scale);
-    for (const ComponentDesc& componentDesc : body.components) {
+    AddComponents(object, file, desc);
+    for (const ObjectDesc& child : body.children) Build(*bodyFile, child, &object.transform(), false);
+    return object;
+  }
+
+  // The body's components, then those each instance on the way to it adds, the innermost first.
+  void AddComponents(GameObject& object, const ContentFile& file, const ObjectDesc& desc) {
+    if (desc.instance) AddComponents(object, *desc.instance, desc.instance->root());
+    for (const ComponentDesc& componentDesc : desc.components) {
       Component& component = object.AddComponent(componentDesc.type->Create());
       if (!componentDesc.enabled) component.SetEnabled(false);
       for (const auto& [field, value] : componentDesc.fields) {
@@ -113,11 +121,9 @@ class TreeBuilder {
           continue;
         }
         references_.push_back(
-            {&component, &object, field, value, bodyFile->fileName, body.path, componentDesc.type->name()});
+            {&component, &object, field, value, file.fileName, desc.path, componentDesc.type->name()});
       }
     }
-    for (const ObjectDesc& child : body.children) Build(*bodyFile, child, &object.transform(), false);
-    return object;
   }
 
   // Follows a reference path from its object; ".." above a root reaches the roots of a scene.

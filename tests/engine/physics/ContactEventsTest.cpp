@@ -126,6 +126,23 @@ TEST_F(EventsTest, CollisionEnterReportsTheImpactOnceWithItsContact) {
   EXPECT_NEAR(floorLog.collisions[0].contacts[0].normal.y, -1.0f, 1e-3f);
 }
 
+TEST_F(EventsTest, CollisionExitReportsTheEndOfAContactOnBothSidesOnce) {
+  auto& floorLog = AddFloor().AddComponent<EventLog>();
+  GameObject& ball = AddBall("Ball", Vec3(0, 0.6f, 0));
+  auto& ballLog = ball.AddComponent<EventLog>();
+  Run(1);  // rests on the floor
+  ASSERT_EQ(ballLog.Count("collision Floor"), 1);
+  EXPECT_EQ(ballLog.Count("separate"), 0);
+
+  ball.GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 5, 0));
+  Run(0.5f);  // in the air
+  EXPECT_EQ(ballLog.Count("separate Floor"), 1);
+  EXPECT_EQ(floorLog.Count("separate Ball"), 1);
+  Run(1.5f);  // back down and resting again
+  EXPECT_EQ(ballLog.Count("collision Floor"), 2);
+  EXPECT_EQ(ballLog.Count("separate"), 1);
+}
+
 TEST_F(EventsTest, IgnoredPairsAndLayersPassThroughEachOther) {
   enum class Rule { None, Pair, Layers, LayersRestored };
   for (Rule rule : {Rule::None, Rule::Pair, Rule::Layers, Rule::LayersRestored}) {

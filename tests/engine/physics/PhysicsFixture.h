@@ -30,6 +30,7 @@ class EventLog : public Component {
     Add("collision", *collision.collider);
     collisions.push_back(collision);
   }
+  void OnCollisionExit(const Collision& collision) override { Add("separate", *collision.collider); }
   // Events of a kind ("enter"), or of a kind from one object ("enter Ball").
   int Count(const std::string& what) const {
     int count = 0;

@@ -106,6 +106,23 @@ TEST_F(TemplatesTest, AVariantTemplateBuildsTheTemplateItNames) {
   EXPECT_EQ(big->GetComponent<Watcher>()->speedSeenInAwake, 3);
 }
 
+TEST_F(TemplatesTest, AVariantAddsItsComponentsToThoseOfTheTemplatesItNames) {
+  // A variant of a variant: the base's watcher and body, the middle's position, its own sample.
+  GameObject* armed = Templates::Spawn(*world, "Samples/ArmedRooster");
+  ASSERT_NE(armed, nullptr);
+  EXPECT_EQ(armed->name(), "ArmedRooster");
+  EXPECT_TRUE(Near(armed->transform().localPosition(), Vec3(0, 0, 1)));
+  ASSERT_EQ(armed->components().size(), 2u);  // the watcher and the sample
+  EXPECT_EQ(armed->GetComponent<Watcher>()->speedSeenInAwake, 3);
+  const Sample* sample = armed->GetComponent<Sample>();
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->count, 4);
+  EXPECT_EQ(sample->mover, armed->transform().Find("Body")->gameObject().GetComponent<Mover>());
+  // The templates it names are unchanged.
+  EXPECT_EQ(Templates::Spawn(*world, "Samples/BigRooster")->GetComponent<Sample>(), nullptr);
+  EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(TemplatesTest, SpawnPlacesTheRootInTheWorldUnderItsParent) {
   GameObject& parent = world->CreateObject("Parent");
   parent.transform().SetPosition(Vec3(100, 0, 0));
@@ -182,6 +199,8 @@ const std::vector<Refusal> REFUSALS = {
     {"BrokenInclude", false,
      "templates/Bad/BrokenInclude.json: Root/Inner: template: templates/Bad/WrongType.json: Root/Body: "
      "Mover.speed: "},
+    {"VariantBadReference", false,
+     "templates/Bad/VariantBadReference.json: Root: Sample.mover: no object at \"Bdy\""},
     {"UnknownEnumName", false,
      "templates/Bad/UnknownEnumName.json: Root: Sample.kind: unknown Kind \"Huge\""},
     {"BadListItem", false,
