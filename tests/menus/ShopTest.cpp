@@ -291,7 +291,7 @@ TEST_F(ShopTest, EveryTabListsItsCatalogueItems) {
 }
 
 // A stand tab builds the tapped item's model on its stand; an item whose model this version's content
-// lacks leaves the stand empty and says so.
+// lacks (here a catalogue entry renamed to a model nobody made) leaves the stand empty and says so.
 TEST_F(ShopTest, TheStandShowsTheTappedItemsModelOrSaysWhyItCannot) {
   SetLevel(9);
   const struct {
@@ -299,11 +299,16 @@ TEST_F(ShopTest, TheStandShowsTheTappedItemsModelOrSaysWhyItCannot) {
     std::string id;
     bool modelled;
   } cases[] = {
-      {6, "Moto", true},  {6, "Jeep", true},   {6, "MonsterTruck", false}, {7, "Chick", true},
-      {8, "Plane", true}, {11, "Horse", true}, {10, "guard_turkey", true},
+      {6, "Moto", true},  {6, "Jeep", true},  {6, "MonsterTruck", true}, {6, "Buggy", false},
+      {7, "Chick", true}, {8, "Plane", true}, {11, "Horse", true},       {10, "guard_turkey", true},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(room.Click(SHOP + "Tab" + std::to_string(c.tab)));
+    if (!c.modelled) {
+      for (data::ShopItem* item : Shop().tempList) {
+        if (item->id == c.id) item->gameObject().SetName("Hovercraft");
+      }
+    }
     ASSERT_TRUE(room.Click(Row(c.id)));
     const engine::GameObject* model = (c.tab == 10 ? Shop().guardHolder : Shop().shopCarHolder).Get();
     EXPECT_EQ(model != nullptr, c.modelled) << c.id;
