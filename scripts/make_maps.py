@@ -87,6 +87,14 @@ def look(size, color, shape="Box", center=(0, 0, 0)):
     return [{"type": "ShapeRenderer", "fields": fields}]
 
 
+def cast_no_shadow(obj):
+    """The ground and what lies flat on it have nothing beneath them to shadow: they stay out of the
+    light's depth map, which the ground's underside would otherwise fill, but still receive shadows."""
+    for component in obj["components"]:
+        if component["type"] == "ShapeRenderer":
+            component["fields"]["castShadow"] = False
+
+
 def part(name, position, components=None, children=None, rotation=None):
     obj = {"name": name, "position": vec(*position)}
     if rotation:
@@ -241,6 +249,7 @@ class Map:
         self.extras = []  # more roots of the map's own or of a mode, before the match systems
         self.camera = camera  # (position, target)
         self.block("Ground", 0, 0, (2 * half_x, 1, 2 * half_z), ground_color, y=ground_y - 1)
+        cast_no_shadow(self.level[-1])
 
     def unique(self, base):
         """The name itself the first time, then base2, base3, ..."""
@@ -261,6 +270,7 @@ class Map:
         obj = part(self.unique(name), (x, y, z), look((size[0], 0, size[1]), color, "Quad"))
         if yaw:
             obj["rotation"] = vec(0, yaw, 0)
+        cast_no_shadow(obj)
         self.level.append(obj)
 
     def put(self, template, x, z, y=0, yaw=0):

@@ -324,6 +324,7 @@ void SceneRenderer::Gather(const engine::World& world, const Mat4& viewProjectio
   for (Batch& batch : batches_) {
     batch.opaque.clear();
     batch.distant.clear();
+    batch.underneath.clear();
     batch.blended.clear();
   }
   for (const ShapeRenderer* shape : world.FindObjectsOfType<ShapeRenderer>()) {
@@ -345,8 +346,11 @@ void SceneRenderer::Gather(const engine::World& world, const Mat4& viewProjectio
                     viewProjection(3, 3);
     const Vec3& e = placed->box.extents;
     const float across = 2 * std::max({e.x, e.y, e.z}) * pixelsPerUnit;
-    const bool small = w > 0 && across < COARSE_PIXELS * w;
-    (small ? batch.distant : batch.opaque).push_back(placed->instance);
+    if (w > 0 && across < COARSE_PIXELS * w) {
+      batch.distant.push_back(placed->instance);
+    } else {
+      (shape->castShadow ? batch.opaque : batch.underneath).push_back(placed->instance);
+    }
   }
 }
 
@@ -524,6 +528,11 @@ void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& c
     Batch& batch = batches_[shape];
     Draw(batch.scene, batch.instanceBuffer, batch.opaque, stats_.drawCalls);
     Draw(batch.coarse, batch.instanceBuffer, batch.distant, stats_.drawCalls);
+  }
+  // Behind what was drawn, most of their pixels fail the depth test before any shading.
+  for (size_t shape = 0; shape < batches_.size(); ++shape) {
+    setCulling(shape);
+    Draw(batches_[shape].scene, batches_[shape].instanceBuffer, batches_[shape].underneath, stats_.drawCalls);
   }
 
   glEnable(GL_BLEND);
