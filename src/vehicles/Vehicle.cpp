@@ -436,6 +436,11 @@ void Vehicle::PushBulletForRPC(const Vec3& pos, const Vec3& rot, float timeSince
   }
 }
 
+int Vehicle::AttackerViewId() const {
+  const CharacterMotor* rider = myDriver.Get();
+  return rider ? rider->ViewId() : VehicleViewId();
+}
+
 void Vehicle::StartShootRPC() {
   if (SenderIsRider() && Alive() && !crashed) gunController->StartShooting(0);
 }
