@@ -293,6 +293,7 @@ class CharacterMotor : public engine::Component,
   // The attack animation's shot: the weapon in hand, if active, fires.
   void PushBullet();
   void PushBulletForRPC(const engine::Vec3& pos, const engine::Vec3& rot, float timeSinceGameStart) override;
+  int AttackerViewId() const override { return ViewId(); }
   void ThrowBulletForRPC(const engine::Vec3& pos, const engine::Vec3& rot, float strength) override;
   // Owner: 2 hand grenade, 4 smoke, 5 molotov; nothing without one of that type in stock.
   void ThrowGrenade(int grenadeType);

@@ -18,6 +18,9 @@ class IShootable {
   // angles in degrees.
   virtual void PushBulletForRPC(const engine::Vec3& pos, const engine::Vec3& rot,
                                 float timeSinceGameStart) = 0;
+  // The view id named as the attacker of its shots' hits, decided when a shot leaves: the
+  // character's own; a vehicle's rider's while it has one, so that the gunner is credited.
+  virtual int AttackerViewId() const = 0;
 };
 
 }  // namespace core

@@ -13,6 +13,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/templates/Templates.h"
 #include "service/client/NetViewComponent.h"
@@ -33,6 +34,10 @@ void Vehicle::Awake() {
   if (!smoothMove) smoothMove = GetComponent<character::SmoothMove>();
   if (!damageReciver) damageReciver = GetComponent<character::DamageReciver2>();
   if (!damageReciver) damageReciver = &gameObject().AddComponent<character::DamageReciver2>();
+  // The boarding sensor waits for characters; the ground under a parked vehicle costs nothing.
+  for (engine::Collider* collider : gameObject().GetComponentsInChildren<engine::Collider>(true)) {
+    if (collider->isTrigger()) collider->SetMeetsStatic(false);
+  }
   if (!FumePivot) FumePivot = &transform();
   if (!hudPivot) hudPivot = &transform();
   // Before any call can arrive: a joining player may hear the hit points with the vehicle itself.
@@ -434,6 +439,11 @@ void Vehicle::PushBulletForRPC(const Vec3& pos, const Vec3& rot, float timeSince
   } else {
     PushBulletRPC(pos, rot, timeSinceGameStart);
   }
+}
+
+int Vehicle::AttackerViewId() const {
+  const CharacterMotor* rider = myDriver.Get();
+  return rider ? rider->ViewId() : VehicleViewId();
 }
 
 void Vehicle::StartShootRPC() {

@@ -161,6 +161,8 @@ class Vehicle : public character::IPlayerSittableVehicle,
   void StartShoot(float holdStrength) override;
   void StopShooting() override;
   void PushBulletForRPC(const engine::Vec3& pos, const engine::Vec3& rot, float timeSinceGameStart) override;
+  // The gun's hits are the rider's; an empty vehicle's are its own.
+  int AttackerViewId() const override;
 
   // How hard the rider works the engine, 0..1: known on the rider's client, 0 elsewhere.
   virtual float Throttle() const { return 0; }

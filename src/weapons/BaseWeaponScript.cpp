@@ -73,6 +73,7 @@ float BaseWeaponScript::damage() {
 }
 
 int BaseWeaponScript::parentViewID() const {
+  if (const core::IShootable* sender = ShotSender()) return sender->AttackerViewId();
   return parentNetView ? parentNetView->ViewId() : 0;
 }
 
@@ -213,7 +214,8 @@ void BaseWeaponScript::CreateBullet(int bulletPivotIndex) {
   rot = AimRotation(*pivot);
   WeaponsPoolManager* pool = WeaponsPoolManager::instance(world());
   BaseBulletScript* bullet =
-      pool ? pool->Shoot(bulletType, pivot->position(), rot, parentNetView, HolderIsLocal()) : nullptr;
+      pool ? pool->Shoot(bulletType, pivot->position(), rot, parentNetView, HolderIsLocal(), parentViewID())
+           : nullptr;
   currentBullet = engine::Ref<BaseBulletScript>(bullet);
   if (!bullet) return;
   const GunInfo* info = gunInfo();
@@ -276,8 +278,9 @@ Transform* BaseWeaponScript::Pivot(int index) const {
 void BaseWeaponScript::ShootFromRPC(const Vec3& pos, const Vec3& rotation, float /*timeSince*/) {
   const float bulletDamage = damage();
   WeaponsPoolManager* pool = WeaponsPoolManager::instance(world());
-  BaseBulletScript* bullet =
-      pool ? pool->Shoot(bulletType, pos, Quat::Euler(rotation), parentNetView, HolderIsLocal()) : nullptr;
+  BaseBulletScript* bullet = pool ? pool->Shoot(bulletType, pos, Quat::Euler(rotation), parentNetView,
+                                                HolderIsLocal(), parentViewID())
+                                  : nullptr;
   currentBullet = engine::Ref<BaseBulletScript>(bullet);
   if (shootSound && !shootSound->isPlaying()) shootSound->Play();
   if (bullet) bullet->SetDamage(bulletDamage);

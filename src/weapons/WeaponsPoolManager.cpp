@@ -80,7 +80,7 @@ const std::string* WeaponsPoolManager::TemplateFor(core::BulletType bulletType) 
 
 BaseBulletScript* WeaponsPoolManager::Shoot(core::BulletType bulletType, const engine::Vec3& pos,
                                             const engine::Quat& rot, core::NetView* parentView,
-                                            bool isOriginal) {
+                                            bool isOriginal, std::optional<int> attackerViewId) {
   const std::string* templateName = TemplateFor(bulletType);
   if (!templateName || templateName->empty()) return nullptr;
   engine::GameObject* object = world().Get<engine::ObjectPool>().Spawn(*templateName, pos, rot);
@@ -93,7 +93,7 @@ BaseBulletScript* WeaponsPoolManager::Shoot(core::BulletType bulletType, const e
     return nullptr;
   }
   bullet = spawned;
-  spawned->parentViewID = parentView ? parentView->ViewId() : 0;
+  spawned->parentViewID = attackerViewId.value_or(parentView ? parentView->ViewId() : 0);
   spawned->SetParentView(parentView);
   spawned->isOriginal = isOriginal;
   spawned->OnSpawn();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,10 @@ class WeaponsPoolManager : public engine::Component {
   // A projectile of that kind at pos with rot, credited to parentView (may be null) and marked as the
   // shooter's own copy when isOriginal. Null for a kind without a template (SmokeGrenade and
   // MolotovGrenade: hand grenades come from SpawnGrenade).
+  // attackerViewId names the attacker of its hits when that is not parentView (a vehicle's gunner).
   BaseBulletScript* Shoot(core::BulletType bulletType, const engine::Vec3& pos, const engine::Quat& rot,
-                          core::NetView* parentView, bool isOriginal);
+                          core::NetView* parentView, bool isOriginal,
+                          std::optional<int> attackerViewId = std::nullopt);
   // The same, as the projectile class T (BaseBulletScript, BaseGrenade, ...); null when the template
   // carries another class.
   template <class T>

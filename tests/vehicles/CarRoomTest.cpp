@@ -338,8 +338,31 @@ TEST_F(CarRoom, TheDriversFireKeyShootsTheCarsGunAndEveryShotHurtsARoosterOnAnot
     EXPECT_FLOAT_EQ(Rooster(i, victim)->HP(), 70 - 10 * shots) << "client " << i;
     EXPECT_FALSE(Car(i)->gunController->animator->GetBool("Shoot")) << "client " << i << ": fire stopped";
   }
-  EXPECT_EQ(Rooster(2, victim)->lastDamagedMeViewId, carId) << "the car's gun hit it";
+  EXPECT_EQ(Rooster(2, victim)->lastDamagedMeViewId, driver) << "the car's gunner hit it";
   EXPECT_FLOAT_EQ(Car(0)->hp(), 100) << "its own bullets pass the car";
+}
+
+TEST_F(CarRoom, ARoosterKilledByTheCarsGunIsCreditedToItsDriverOnceOnEveryClient) {
+  const int driver = SpawnRooster(1, Vec3(1.6f, 0.05f, 0));
+  const int victim = SpawnRooster(2, Vec3(0, 0.05f, 12));
+  AskSeat(1, driver);
+  ASSERT_TRUE(Seated(1, driver));
+  engine::World& driving = sim.World(1);
+  driving.CreateObject("GameController").AddComponent<match::GameController>().OurPlayer = Rooster(1, driver);
+  driving.CreateObject("VehicleControls").AddComponent<vehicles::CarInputController>();
+  int kills = 0;
+  auto counting = match::GameController::PlayerMakeKill(driving).Subscribe([&] { ++kills; });
+  sim.RunFor(0.2);
+
+  driving.Get<engine::Input>().PressMouseButton(0);
+  EXPECT_TRUE(sim.RunUntil([&] { return Rooster(2, victim)->HP() == 0; }, 8));
+  driving.Get<engine::Input>().ReleaseMouseButton(0);
+  sim.RunFor(1.5);
+  EXPECT_EQ(kills, 1);
+  for (size_t i = 0; i < sim.Size(); ++i) {
+    EXPECT_EQ(Rooster(i, victim)->lastKillerId, driver) << "client " << i;
+    EXPECT_EQ(Rooster(i, driver)->fragsCount, 1) << "client " << i;
+  }
 }
 
 TEST_F(CarRoom, TheCarsGunFiresNoMoreOnceItsClipIsEmpty) {

@@ -15,6 +15,12 @@ void Collider::SetIsTrigger(bool trigger) {
   ShapeChanged();
 }
 
+void Collider::SetMeetsStatic(bool meets) {
+  if (meets == meetsStatic_) return;
+  meetsStatic_ = meets;
+  ShapeChanged();
+}
+
 void Collider::SetCenter(const Vec3& center) {
   center_ = center;
   ShapeChanged();

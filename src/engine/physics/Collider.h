@@ -24,6 +24,10 @@ class Collider : public Component {
 
   bool isTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool trigger);
+  // A trigger that waits only for what moves (a vehicle's boarding sensor waits for characters)
+  // never meets static colliders: physics spends nothing on the ground it stands on.
+  bool meetsStatic() const { return meetsStatic_; }
+  void SetMeetsStatic(bool meets);
   // Centre of the shape in the object's local space.
   const Vec3& center() const { return center_; }
   void SetCenter(const Vec3& center);
@@ -55,6 +59,7 @@ class Collider : public Component {
   friend class PhysicsState;
 
   bool isTrigger_ = false;
+  bool meetsStatic_ = true;
   Vec3 center_;
   ColliderState* state_ = nullptr;  // owned by Physics while the collider is in the physics world
 };

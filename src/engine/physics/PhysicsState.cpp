@@ -20,6 +20,11 @@ bool CarriedByCharacter(const ObjectRole& character, const ObjectRole& part) {
   return part.collider->collider->transform().IsChildOf(character.collider->collider->transform());
 }
 
+// A trigger that waits only for what moves, and a static collider.
+bool BlindToStatic(const ObjectRole& trigger, const ObjectRole& other) {
+  return trigger.trigger && trigger.collider && !trigger.collider->collider->meetsStatic() && !other.moving;
+}
+
 // Bullet asks this for every pair of child shapes of compound bodies; each shape knows its collider.
 bool ChildPairAllowed(const btCollisionShape* shape0, const btCollisionShape* shape1) {
   auto* a = static_cast<const ColliderState*>(shape0->getUserPointer());
@@ -27,11 +32,13 @@ bool ChildPairAllowed(const btCollisionShape* shape0, const btCollisionShape* sh
   return !a || !b || a->owner->ShouldCollide(*a, *b);
 }
 
-// Pairs of lone colliders obey the layer matrix and ignored pairs here; compound parts in ChildPairAllowed.
+// Pairs of lone colliders obey the layer matrix, ignored pairs and triggers blind to static colliders
+// here; compound parts in ChildPairAllowed.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const ObjectRole& a = RoleOf(pair.m_pProxy0);
   const ObjectRole& b = RoleOf(pair.m_pProxy1);
   if (a.collider && b.collider && !a.collider->owner->ShouldCollide(*a.collider, *b.collider)) return;
+  if (BlindToStatic(a, b) || BlindToStatic(b, a)) return;
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 

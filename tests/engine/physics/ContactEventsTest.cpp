@@ -104,6 +104,30 @@ TEST_F(EventsTest, ACharacterNeverMeetsTheTriggerItCarriesButOthersDo) {
   EXPECT_EQ(visitor.GetComponent<EventLog>()->Count("enter VisitorHitBox"), 0);
 }
 
+TEST_F(EventsTest, ATriggerBlindToStaticCollidersMeetsOnlyWhatMoves) {
+  for (const bool meetsStatic : {true, false}) {
+    SCOPED_TRACE(meetsStatic ? "meets static colliders" : "blind to them");
+    GameObject& floor = AddFloor();
+    // A parked car's boarding sensor: a trigger on a kinematic body, half sunk into the floor.
+    GameObject& car = world.CreateObject("Car");
+    car.transform().SetPosition(Vec3(0, 0.5f, 0));
+    car.AddComponent<Rigidbody>().SetIsKinematic(true);
+    GameObject& sensor = world.CreateObject("Sensor");
+    sensor.transform().SetParent(&car.transform(), false);
+    auto& box = sensor.AddComponent<BoxCollider>();
+    box.SetSize(Vec3(4, 2, 4));
+    box.SetIsTrigger(true);
+    box.SetMeetsStatic(meetsStatic);
+    auto& log = sensor.AddComponent<EventLog>();
+    GameObject& ball = AddBall("Ball", Vec3(0, 3, 0));
+    Run(1);
+    EXPECT_EQ(log.Count("enter Floor"), meetsStatic ? 1 : 0);
+    EXPECT_EQ(log.Count("enter Ball"), 1) << "what moves still comes in";
+    for (GameObject* object : {&floor, &car, &ball}) world.Destroy(*object);
+    Run(0.1f);
+  }
+}
+
 TEST_F(EventsTest, CollisionEnterReportsTheImpactOnceWithItsContact) {
   auto& floorLog = AddFloor().AddComponent<EventLog>();
   GameObject& ball = AddBall("Ball", Vec3(0, 5.5f, 0));
