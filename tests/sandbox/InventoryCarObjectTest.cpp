@@ -7,8 +7,12 @@
 
 #include "character/CharacterMotor.h"
 #include "core/IGameMessageLogger.h"
+#include "engine/ShapeRenderer.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelVehicle.h"
 #include "sandbox/SandboxRoom.h"
+#include "vehicles/CarController.h"
+#include "vehicles/VehicleEngineSound.h"
 
 using engine::Vec3;
 using sandbox::InventoryCarObject;
@@ -27,6 +31,47 @@ class MessageLine : public engine::Component, public core::IGameMessageLogger {
 // Client i's copies of the placed vehicles.
 std::vector<InventoryCarObject*> Vehicles(SandboxRoom& room, size_t i) {
   return room.sim.World(i).FindObjectsOfType<InventoryCarObject>();
+}
+
+// A colour as content writes it, "#RRGGBB".
+engine::Color Rgb(int rgb) {
+  return {(rgb >> 16 & 0xFF) / 255.0f, (rgb >> 8 & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1.0f};
+}
+
+// The buggy and the monster truck are the car with their own build: what they override of it is
+// theirs, the rest (its mounted gun, its engine sound) comes from the car.
+TEST(InventoryCarObjectTest, TheSandboxCarsAreTheCarWithTheirOwnBuild) {
+  struct Build {
+    const char* name;
+    float mass, motor, maxHP, hp, wheelRadius;
+    engine::Color body, rim;
+    Vec3 wheelFL;
+  };
+  const Build builds[] = {
+      {"Jeep", 800, 3000, 100, 100, 0.4f, Rgb(0xD9432B), Rgb(0xB8B8B8), Vec3(-0.85f, 0.7f, 1.3f)},
+      {"Buggy", 500, 2600, 80, 70, 0.45f, Rgb(0xF2B705), Rgb(0xF2B705), Vec3(-0.92f, 0.75f, 1.15f)},
+      {"MonsterTruck", 1400, 5200, 160, 150, 0.8f, Rgb(0x2E7D32), Rgb(0xC0C0C0), Vec3(-1.2f, 1.1f, 1.5f)},
+  };
+  SandboxRoom room(1);
+  for (const Build& build : builds) {
+    SCOPED_TRACE(build.name);
+    InventoryCarObject* car =
+        room.Copy(0, room.SpawnEverywhere(build.name, Vec3(0, 0.1f, 0)))->GetComponent<InventoryCarObject>();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->hp, build.hp);
+    EXPECT_EQ(car->GetComponent<engine::Rigidbody>()->mass(), build.mass);
+    EXPECT_EQ(car->GetComponent<engine::WheelVehicle>()->maxMotorForce(), build.motor);
+    const auto* controller = car->GetComponent<vehicles::CarController>();
+    EXPECT_EQ(controller->maxHP, build.maxHP);
+    EXPECT_EQ(controller->wheelRadius, build.wheelRadius);
+    EXPECT_TRUE(controller->Shootable());
+    EXPECT_NE(car->GetComponent<vehicles::VehicleEngineSound>(), nullptr);
+    const engine::Transform& root = car->transform();
+    EXPECT_EQ(root.Find("Body")->gameObject().GetComponent<engine::ShapeRenderer>()->color, build.body);
+    EXPECT_EQ(root.Find("WheelFL/Wheel/Rim")->gameObject().GetComponent<engine::ShapeRenderer>()->color,
+              build.rim);
+    EXPECT_EQ(root.Find("WheelFL")->localPosition(), build.wheelFL);
+  }
 }
 
 // On an arena for one vehicle, Bob creates a vehicle (each of the sandbox's, in turn) while the master's

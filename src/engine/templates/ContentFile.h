@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,20 @@ struct ComponentDesc {
   std::vector<std::pair<const FieldInfo*, FieldValue>> fields;
 };
 
+// A change a template instance makes to one object of the tree it instances: the object's local
+// transform, and fields of one of its components (checked to exist when the file is read).
+struct OverrideDesc {
+  std::string path;  // from the instanced template's root: "." or "WheelFL/Wheel/Tire"
+  std::optional<Vec3> position;
+  std::optional<Vec3> rotation;  // Euler degrees
+  std::optional<Vec3> scale;
+  // The component whose fields change, by its place among the object's components in the order they
+  // are added; null type when only the transform changes.
+  std::shared_ptr<const ComponentType> type;
+  size_t component = 0;
+  std::vector<std::pair<const FieldInfo*, FieldValue>> fields;
+};
+
 // One object of a template or scene, checked against the component registry.
 struct ObjectDesc {
   std::string name = "GameObject";
@@ -34,8 +49,9 @@ struct ObjectDesc {
   std::vector<ObjectDesc> children;
   // An instance of another template: its root is built in place of this object, under the name,
   // position and rotation held here (the template's own unless overridden), with the components held
-  // here added after the root's own.
+  // here added after the root's own, and then the overrides held here applied to the built tree.
   std::shared_ptr<const ContentFile> instance;
+  std::vector<OverrideDesc> overrides;
 };
 
 enum class ContentKind { Template, Scene };

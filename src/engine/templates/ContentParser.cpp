@@ -73,6 +73,30 @@ const std::vector<ObjectDesc>& ChildrenOf(const ObjectDesc& object) {
   return object.instance ? ChildrenOf(object.instance->root()) : object.children;
 }
 
+// The components an object builds, in the order they are added: those of the template it instances
+// (and so on inwards) first, then its own.
+void ComponentsOf(const ObjectDesc& object, std::vector<const ComponentDesc*>& out) {
+  if (object.instance) ComponentsOf(object.instance->root(), out);
+  for (const ComponentDesc& component : object.components) out.push_back(&component);
+}
+
+// The objects on an override's path below root ("." is root itself), or empty when a segment names
+// no child.
+std::vector<const ObjectDesc*> WalkDown(const ObjectDesc& root, std::string_view path) {
+  std::vector<const ObjectDesc*> walked;
+  if (path == ".") return walked;
+  const ObjectDesc* current = &root;
+  for (std::string_view segment : SplitPath(path)) {
+    const std::vector<ObjectDesc>& children = ChildrenOf(*current);
+    auto found = std::find_if(children.begin(), children.end(),
+                              [&](const ObjectDesc& child) { return child.name == segment; });
+    if (found == children.end()) return {};
+    current = &*found;
+    walked.push_back(current);
+  }
+  return walked;
+}
+
 // One file's parse: the file name and kind travel with every message.
 class FileParser {
  public:
@@ -174,10 +198,15 @@ class FileParser {
           out.components.push_back(
               ParseComponent(value[i], out.path, "components[" + std::to_string(i) + "]"));
         }
+      } else if (out.instance && key == "overrides") {
+        if (!value.is_array()) Fail(out.path, key, "expected an array of overrides, " + Got(value));
+        for (size_t i = 0; i < value.size(); ++i) {
+          out.overrides.push_back(ParseOverride(value[i], out, "overrides[" + std::to_string(i) + "]"));
+        }
       } else if (out.instance) {
-        Fail(
-            out.path, key,
-            "unknown field of a template instance (allowed: template, name, position, rotation, components)");
+        Fail(out.path, key,
+             "unknown field of a template instance (allowed: template, name, position, rotation, components, "
+             "overrides)");
       } else if (key == "tag") {
         if (!value.is_string()) Fail(out.path, key, "expected a string, " + Got(value));
         out.tag = value.get<std::string>();
@@ -221,25 +250,99 @@ class FileParser {
         if (!value.is_boolean()) Fail(path, typeName + ".enabled", "expected a bool, " + Got(value));
         component.enabled = value.get<bool>();
       } else if (key == "fields") {
-        if (!value.is_object())
-          Fail(path, typeName + ".fields", "expected an object of fields, " + Got(value));
-        for (const auto& [fieldName, fieldValue] : value.items()) {
-          if (!component.type->FindField(fieldName)) {
-            Fail(path, typeName + "." + fieldName, "unknown field of " + typeName);
-          }
-        }
-        // In the order the type registered its fields: later setters may build on earlier ones.
-        for (const FieldInfo& field : component.type->fields()) {
-          const auto fieldValue = value.find(field.name);
-          if (fieldValue == value.end()) continue;
-          component.fields.emplace_back(&field,
-                                        ReadField(field, *fieldValue, path, typeName + "." + field.name));
-        }
+        component.fields = ReadFields(*component.type, value, path);
       } else {
         Fail(path, where + "." + key, "unknown key of a component (allowed: type, enabled, fields)");
       }
     }
     return component;
+  }
+
+  std::vector<std::pair<const FieldInfo*, FieldValue>> ReadFields(const ComponentType& type, const Json& json,
+                                                                  const std::string& path) {
+    const std::string& typeName = type.name();
+    if (!json.is_object()) Fail(path, typeName + ".fields", "expected an object of fields, " + Got(json));
+    for (const auto& [fieldName, fieldValue] : json.items()) {
+      if (!type.FindField(fieldName)) Fail(path, typeName + "." + fieldName, "unknown field of " + typeName);
+    }
+    // In the order the type registered its fields: later setters may build on earlier ones.
+    std::vector<std::pair<const FieldInfo*, FieldValue>> fields;
+    for (const FieldInfo& field : type.fields()) {
+      const auto fieldValue = json.find(field.name);
+      if (fieldValue == json.end()) continue;
+      fields.emplace_back(&field, ReadField(field, *fieldValue, path, typeName + "." + field.name));
+    }
+    return fields;
+  }
+
+  // {"path": "WheelFL/Wheel/Tire", "position": [..], "rotation": [..], "scale": [..],
+  //  "type": "ShapeRenderer", "fields": {...}}: the object must be in the instanced template's tree
+  // and have exactly one component of that type, which must have those fields.
+  OverrideDesc ParseOverride(const Json& json, const ObjectDesc& instance, const std::string& where) {
+    if (!json.is_object()) Fail(instance.path, where, "expected an override object, " + Got(json));
+    const std::string& base = instance.instance->fileName;
+    const auto pathKey = json.find("path");
+    if (pathKey == json.end() || !pathKey->is_string() || pathKey->get_ref<const std::string&>().empty()) {
+      Fail(instance.path, where + ".path",
+           "expected the path of an object of " + base + " (\".\" for its root)" +
+               (pathKey == json.end() ? "" : ", " + Got(*pathKey)));
+    }
+    OverrideDesc out;
+    out.path = pathKey->get<std::string>();
+    const std::vector<const ObjectDesc*> walked = WalkDown(instance.instance->root(), out.path);
+    if (walked.empty() && out.path != ".")
+      Fail(instance.path, where + ".path", "no object at " + Quoted(out.path) + " in " + base);
+    const ObjectDesc& target = walked.empty() ? instance.instance->root() : *walked.back();
+    const std::string label = where + "(" + out.path + ")";
+    const Json* fields = nullptr;
+    for (const auto& [key, value] : json.items()) {
+      if (key == "path") continue;
+      if ((key == "position" || key == "rotation") && out.path == ".") {
+        Fail(instance.path, label + "." + key,
+             "the root's position and rotation are the instance's own \"position\" and \"rotation\"");
+      }
+      if (key == "position") {
+        out.position = ReadVec3(value, instance.path, label + "." + key);
+      } else if (key == "rotation") {
+        out.rotation = ReadVec3(value, instance.path, label + "." + key);
+      } else if (key == "scale") {
+        out.scale = ReadVec3(value, instance.path, label + "." + key);
+      } else if (key == "type") {
+        if (!value.is_string())
+          Fail(instance.path, label + ".type", "expected a component type name, " + Got(value));
+        out.type = registry_.Find(value.get<std::string>());
+        if (!out.type)
+          Fail(instance.path, label + ".type", "unknown component type " + Quoted(value.get<std::string>()));
+      } else if (key == "fields") {
+        fields = &value;
+      } else {
+        Fail(instance.path, label + "." + key,
+             "unknown key of an override (allowed: path, position, rotation, scale, type, fields)");
+      }
+    }
+    if (!out.type && fields) Fail(instance.path, label + ".fields", "fields need the component's \"type\"");
+    if (out.type && !fields)
+      Fail(instance.path, label + ".type", "a component override needs its \"fields\"");
+    if (!out.type && !out.position && !out.rotation && !out.scale)
+      Fail(instance.path, label, "an override that changes nothing");
+    if (out.type) {
+      std::vector<const ComponentDesc*> components;
+      ComponentsOf(target, components);
+      size_t matches = 0;
+      for (size_t i = 0; i < components.size(); ++i) {
+        if (components[i]->type->name() != out.type->name()) continue;
+        out.component = i;
+        ++matches;
+      }
+      if (matches != 1) {
+        Fail(instance.path, label + ".type",
+             "the object at " + Quoted(out.path) + " in " + base + " has " +
+                 (matches == 0 ? "no " : std::to_string(matches) + " components ") + out.type->name() +
+                 (matches == 0 ? "" : ": an override needs exactly one"));
+      }
+      out.fields = ReadFields(*out.type, *fields, instance.path + ": " + label);
+    }
+    return out;
   }
 
   FieldValue ReadField(const FieldInfo& field, const Json& json, const std::string& path,
@@ -399,6 +502,22 @@ class FileParser {
           std::string label = component.type->name() + "." + field->name;
           if (field->type.list) label += "[" + std::to_string(i) + "]";
           CheckPath(chain, *path, object.path, label);
+        }
+      }
+    }
+    for (size_t o = 0; o < object.overrides.size(); ++o) {
+      const OverrideDesc& override = object.overrides[o];
+      std::vector<const ObjectDesc*> targetChain = chain;
+      for (const ObjectDesc* walked : WalkDown(object, override.path)) targetChain.push_back(walked);
+      for (const auto& [field, value] : override.fields) {
+        if (field->type.kind != FieldKind::Object) continue;
+        for (size_t i = 0; i < value.items.size(); ++i) {
+          const auto* path = std::get_if<std::string>(&value.items[i]);
+          if (!path) continue;
+          std::string label = "overrides[" + std::to_string(o) + "](" + override.path +
+                              "): " + override.type->name() + "." + field->name;
+          if (field->type.list) label += "[" + std::to_string(i) + "]";
+          CheckPath(targetChain, *path, object.path, label);
         }
       }
     }

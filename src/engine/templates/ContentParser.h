@@ -34,7 +34,13 @@ struct ContentResult {
 //    "components": [{"type": "Mover", "enabled": true, "fields": {"speed": 4}}],
 //    "children": [object, ...]}
 // or an instance of another template: {"template": "Characters/Rooster", "name": ..., "position": ...,
-// "rotation": ..., "components": [...]}, whose components are added to the template root's own. Object
+// "rotation": ..., "components": [...], "overrides": [...]}, whose components are added to the template
+// root's own and whose overrides change the template's tree as this instance builds it:
+//   {"path": "Body/Head", "position": [..], "rotation": [..], "scale": [..],
+//    "type": "ShapeRenderer", "fields": {"color": "#F2B705"}}
+// sets the local transform and fields of one component of the object at that path below the
+// template's root ("." for the root, whose position and rotation are the instance's own keys); the
+// path, the component (exactly one of that type on the object) and every field must exist. Object
 // references are paths from the object holding the component: "Body/Head",
 // ".." for its parent, "." for itself; in a scene ".." above a root reaches the other roots.
 class ContentParser {

@@ -106,7 +106,24 @@ class TreeBuilder {
     object.transform().SetLocalScale(body.scale);
     AddComponents(object, file, desc);
     for (const ObjectDesc& child : body.children) Build(*bodyFile, child, &object.transform(), false);
+    ApplyOverrides(object, file, desc);
     return object;
+  }
+
+  // What each instance on the way to the body changes in the tree, the innermost first, so that the
+  // outermost has the last word. The parser checked that every path and component exists.
+  void ApplyOverrides(GameObject& root, const ContentFile& file, const ObjectDesc& desc) {
+    if (!desc.instance) return;
+    ApplyOverrides(root, *desc.instance, desc.instance->root());
+    for (const OverrideDesc& override : desc.overrides) {
+      GameObject& target = *Walk(root, override.path);
+      if (override.position) target.transform().SetLocalPosition(*override.position);
+      if (override.rotation) target.transform().SetLocalEulerAngles(*override.rotation);
+      if (override.scale) target.transform().SetLocalScale(*override.scale);
+      if (!override.type) continue;
+      AssignFields(*target.components()[override.component], target, override.fields, file,
+                   desc.path + ": overrides(" + override.path + ")", override.type->name());
+    }
   }
 
   // The body's components, then those each instance on the way to it adds, the innermost first.
@@ -115,14 +132,20 @@ class TreeBuilder {
     for (const ComponentDesc& componentDesc : desc.components) {
       Component& component = object.AddComponent(componentDesc.type->Create());
       if (!componentDesc.enabled) component.SetEnabled(false);
-      for (const auto& [field, value] : componentDesc.fields) {
-        if (field->type.kind != FieldKind::Object) {
-          field->assign(component, value);
-          continue;
-        }
-        references_.push_back(
-            {&component, &object, field, value, file.fileName, desc.path, componentDesc.type->name()});
+      AssignFields(component, object, componentDesc.fields, file, desc.path, componentDesc.type->name());
+    }
+  }
+
+  // Object references wait until the whole tree exists.
+  void AssignFields(Component& component, GameObject& object,
+                    const std::vector<std::pair<const FieldInfo*, FieldValue>>& fields,
+                    const ContentFile& file, const std::string& objectPath, const std::string& typeName) {
+    for (const auto& [field, value] : fields) {
+      if (field->type.kind != FieldKind::Object) {
+        field->assign(component, value);
+        continue;
       }
+      references_.push_back({&component, &object, field, value, file.fileName, objectPath, typeName});
     }
   }
 

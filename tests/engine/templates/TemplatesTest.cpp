@@ -123,6 +123,47 @@ TEST_F(TemplatesTest, AVariantAddsItsComponentsToThoseOfTheTemplatesItNames) {
   EXPECT_TRUE(Errors().empty());
 }
 
+TEST_F(TemplatesTest, AVariantOverridesTransformsAndFieldsOfTheTreeItNames) {
+  // Overrides are applied before anything wakes: the base's watcher reads the overridden speed.
+  GameObject* fast = Templates::Spawn(*world, "Samples/FastRooster");
+  ASSERT_NE(fast, nullptr);
+  Transform* body = fast->transform().Find("Body");
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(Near(body->localPosition(), Vec3(0, 2, 0)));
+  EXPECT_TRUE(Near(fast->transform().localScale(), Vec3(1, 1, 3)));
+  EXPECT_EQ(fast->GetComponent<Watcher>()->speedSeenInAwake, 7);
+
+  // A variant of a variant: the outer override has the last word, the inner one's others stay.
+  GameObject* faster = Templates::Spawn(*world, "Samples/FasterRooster");
+  ASSERT_NE(faster, nullptr);
+  EXPECT_EQ(faster->GetComponent<Watcher>()->speedSeenInAwake, 9);
+  EXPECT_TRUE(Near(faster->transform().Find("Body")->localPosition(), Vec3(0, 2, 0)));
+
+  // The template named is unchanged.
+  GameObject* plain = Templates::Spawn(*world, "Characters/Rooster");
+  EXPECT_EQ(plain->GetComponent<Watcher>()->speedSeenInAwake, 3);
+  EXPECT_TRUE(Near(plain->transform().Find("Body")->localPosition(), Vec3(0, 1, 0)));
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(TemplatesTest, AVariantOverridesReferencesAndObjectsInsideTheInstancesOfItsBase) {
+  GameObject* squad = Templates::Spawn(*world, "Samples/RegroupedSquad");
+  ASSERT_NE(squad, nullptr);
+  Transform* alpha = squad->transform().Find("Alpha");
+  Transform* beta = squad->transform().Find("Beta");
+  ASSERT_TRUE(alpha && beta);
+  EXPECT_TRUE(Near(alpha->localPosition(), Vec3(-5, 0, 0)));
+  EXPECT_TRUE(SameRotation(alpha->localRotation(), Quat::Euler(0, 90, 0)));
+  EXPECT_TRUE(Near(beta->localPosition(), Vec3(2, 0, 0)));
+  const Mover* alphaMover = alpha->Find("Body")->gameObject().GetComponent<Mover>();
+  const Mover* betaMover = beta->Find("Body")->gameObject().GetComponent<Mover>();
+  EXPECT_EQ(squad->GetComponent<Watcher>()->target, alphaMover);
+  EXPECT_EQ(squad->GetComponent<Watcher>()->speedSeenInAwake, 6);
+  EXPECT_EQ(alpha->gameObject().GetComponent<Watcher>()->target, betaMover);
+  EXPECT_EQ(beta->gameObject().GetComponent<Watcher>()->target, betaMover);
+  EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(TemplatesTest, SpawnPlacesTheRootInTheWorldUnderItsParent) {
   GameObject& parent = world->CreateObject("Parent");
   parent.transform().SetPosition(Vec3(100, 0, 0));
@@ -201,6 +242,35 @@ const std::vector<Refusal> REFUSALS = {
      "Mover.speed: "},
     {"VariantBadReference", false,
      "templates/Bad/VariantBadReference.json: Root: Sample.mover: no object at \"Bdy\""},
+    {"OverrideNoObject", false,
+     "templates/Bad/OverrideNoObject.json: Root: overrides[0].path: no object at \"Bdy\" in "
+     "templates/Characters/Rooster.json"},
+    {"OverrideNoComponent", false,
+     "templates/Bad/OverrideNoComponent.json: Root: overrides[0](Body).type: the object at \"Body\" in "
+     "templates/Characters/Rooster.json has no Watcher"},
+    {"OverrideTwoComponents", false,
+     "templates/Bad/OverrideTwoComponents.json: Root: overrides[0](.).type: the object at \".\" in "
+     "templates/Bad/TwoWatchers.json has 2 components Watcher"},
+    {"OverrideUnknownType", false,
+     "templates/Bad/OverrideUnknownType.json: Root: overrides[0](Body).type: unknown component type "
+     "\"Flyer\""},
+    {"OverrideUnknownField", false,
+     "templates/Bad/OverrideUnknownField.json: Root: overrides[1](Body): Mover.sped: unknown field of Mover"},
+    {"OverrideWrongType", false,
+     "templates/Bad/OverrideWrongType.json: Root: overrides[0](Body): Mover.speed: expected a number, got a "
+     "string"},
+    {"OverrideBadReference", false,
+     "templates/Bad/OverrideBadReference.json: Root: overrides[0](.): Watcher.target: no object at \"Bdy\""},
+    {"OverrideRootPosition", false,
+     "templates/Bad/OverrideRootPosition.json: Root: overrides[0](.).position: the root's position and "
+     "rotation are the instance's own"},
+    {"OverrideNothing", false,
+     "templates/Bad/OverrideNothing.json: Root: overrides[0](Body): an override that changes nothing"},
+    {"OverrideFieldsWithoutType", false,
+     "templates/Bad/OverrideFieldsWithoutType.json: Root: overrides[0](Body).fields: fields need the "
+     "component's \"type\""},
+    {"OverrideWithoutTemplate", false,
+     "templates/Bad/OverrideWithoutTemplate.json: Root: overrides: unknown field of an object"},
     {"UnknownEnumName", false,
      "templates/Bad/UnknownEnumName.json: Root: Sample.kind: unknown Kind \"Huge\""},
     {"BadListItem", false,
