@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/BotClient.h"
+#include "app/MenuWindow.h"
 #include "app/WindowedGame.h"
 #include "character/CharacterMotor.h"
 #include "character/PlayerClothingManager.h"
@@ -33,7 +34,6 @@ namespace {
 
 using data::StoreKeys;
 
-constexpr double DT = app::WindowedGame::SCREENSHOT_FRAME;
 const std::string MENU = "Menu/Canvas/";
 const std::string MAIN = MENU + "MainMenuScreen/";
 const std::string SHOP = MENU + "ShopScreen/";
@@ -50,37 +50,19 @@ std::string HatOn(const engine::GameObject& rooster) {
 // A person's first minutes with the game, off screen on the simulated clock with one bot in the
 // process: everything they do arrives as SDL events in the window's queue, read by the window's own
 // frame, as keys, typing and the mouse over the widgets where they are drawn.
-class FirstMinutesWindowTest : public testing::Test {
+class FirstMinutesWindowTest : public apptest::MenuWindow {
  protected:
   static constexpr double PERIOD = 25;
 
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     app::WindowedOptions options;
-    options.bots = 1;
-    options.menu = true;
     options.period = PERIOD;
-    options.screenshot = testing::TempDir() + "first-minutes.png";
-    game = std::make_unique<app::WindowedGame>(options);
-    std::string error;
-    if (!game->Start(error)) GTEST_SKIP() << error;
+    Open(options, "first-minutes.png");
   }
 
-  engine::World& World() { return game->player().world(); }
   engine::UiDriver Ui() { return engine::UiDriver(World()); }
   void Run(double seconds) {
     for (int frame = 0; frame < static_cast<int>(seconds / DT); ++frame) game->Frame(DT);
-  }
-  bool RunUntil(const std::function<bool()>& done, double seconds) {
-    for (int frame = 0; frame < static_cast<int>(seconds / DT); ++frame) {
-      if (done()) return true;
-      game->Frame(DT);
-    }
-    return done();
-  }
-  bool InMainMenu() {
-    const menus::ScreenManager* screens = menus::ScreenManager::instance(World());
-    return screens && screens->IsINMainMenu() && screens->mainMenuScreen->isActive;
   }
 
   static void Push(SDL_Event event) { SDL_PushEvent(&event); }
@@ -148,8 +130,6 @@ class FirstMinutesWindowTest : public testing::Test {
     return SHOP + "Items/None";
   }
   engine::KeyValueStore& Store() { return World().Get<engine::KeyValueStore>(); }
-
-  std::unique_ptr<app::WindowedGame> game;
 };
 
 TEST_F(FirstMinutesWindowTest, StartNameBuyALookQuickPlayFightSeeTheFinalTableAndComeBackToTheMenu) {

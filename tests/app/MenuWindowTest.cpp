@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/BotClient.h"
+#include "app/MenuWindow.h"
 #include "app/WindowedGame.h"
 #include "engine/World.h"
 #include "engine/ui/UiDriver.h"
@@ -17,38 +18,12 @@
 
 namespace {
 
-constexpr double DT = app::WindowedGame::SCREENSHOT_FRAME;
 const std::string MAIN = "Menu/Canvas/MainMenuScreen/";
 
-// The window off screen on its simulated clock, opened on the menu with one bot in the process.
-class MenuWindowTest : public testing::Test {
+class MenuWindowTest : public apptest::MenuWindow {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    app::WindowedOptions options;
-    options.bots = 1;
-    options.menu = true;
-    options.screenshot = testing::TempDir() + "menu.png";
-    game = std::make_unique<app::WindowedGame>(options);
-    std::string error;
-    if (!game->Start(error)) GTEST_SKIP() << error;
-  }
-
-  engine::World& World() { return game->player().world(); }
-  bool RunUntil(const std::function<bool()>& done, double seconds) {
-    for (int frame = 0; frame < static_cast<int>(seconds / DT); ++frame) {
-      if (done()) return true;
-      game->Frame(DT);
-    }
-    return done();
-  }
-  bool InMainMenu() {
-    const menus::ScreenManager* screens = menus::ScreenManager::instance(World());
-    return screens && screens->IsINMainMenu() && screens->mainMenuScreen->isActive;
-  }
+  void SetUp() override { Open({}, "menu.png"); }
   bool InRoom(engine::World& world) { return world.Get<service::NetworkClient>().InRoom(); }
-
-  std::unique_ptr<app::WindowedGame> game;
 };
 
 TEST_F(MenuWindowTest, TheWindowStartsOnTheMenuPlaysAQuickMatchWithTheBotsAndComesBack) {
