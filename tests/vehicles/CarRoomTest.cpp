@@ -109,6 +109,18 @@ class CarRoom : public ::testing::Test {
     });
   }
 
+  // Client 1's rooster takes the wheel and its client plays: our player and the vehicle controls of
+  // the match.
+  engine::World& DriveOnClient1(int driver) {
+    AskSeat(1, driver);
+    EXPECT_TRUE(Seated(1, driver));
+    engine::World& driving = sim.World(1);
+    driving.CreateObject("GameController").AddComponent<match::GameController>().OurPlayer =
+        Rooster(1, driver);
+    driving.CreateObject("VehicleControls").AddComponent<vehicles::CarInputController>();
+    return driving;
+  }
+
   sim::Simulation sim;
   int carId = 0;
 };
@@ -316,12 +328,8 @@ int BulletsFlying(engine::World& world) {
 TEST_F(CarRoom, TheDriversFireKeyShootsTheCarsGunAndEveryShotHurtsARoosterOnAnotherClientOnce) {
   const int driver = SpawnRooster(1, Vec3(1.6f, 0.05f, 0));
   const int victim = SpawnRooster(2, Vec3(0, 0.05f, 12));
-  AskSeat(1, driver);
-  ASSERT_TRUE(Seated(1, driver));
-  // The driver's client plays: our player and the vehicle controls of the match.
-  engine::World& driving = sim.World(1);
-  driving.CreateObject("GameController").AddComponent<match::GameController>().OurPlayer = Rooster(1, driver);
-  driving.CreateObject("VehicleControls").AddComponent<vehicles::CarInputController>();
+  engine::World& driving = DriveOnClient1(driver);
+  ASSERT_FALSE(HasFailure());
   sim.RunFor(0.2);
   weapons::BaseWeaponScript& gun = *Car(1)->gunController;
   const int ammo = gun.ammo();
@@ -345,11 +353,8 @@ TEST_F(CarRoom, TheDriversFireKeyShootsTheCarsGunAndEveryShotHurtsARoosterOnAnot
 TEST_F(CarRoom, ARoosterKilledByTheCarsGunIsCreditedToItsDriverOnceOnEveryClient) {
   const int driver = SpawnRooster(1, Vec3(1.6f, 0.05f, 0));
   const int victim = SpawnRooster(2, Vec3(0, 0.05f, 12));
-  AskSeat(1, driver);
-  ASSERT_TRUE(Seated(1, driver));
-  engine::World& driving = sim.World(1);
-  driving.CreateObject("GameController").AddComponent<match::GameController>().OurPlayer = Rooster(1, driver);
-  driving.CreateObject("VehicleControls").AddComponent<vehicles::CarInputController>();
+  engine::World& driving = DriveOnClient1(driver);
+  ASSERT_FALSE(HasFailure());
   int kills = 0;
   auto counting = match::GameController::PlayerMakeKill(driving).Subscribe([&] { ++kills; });
   sim.RunFor(0.2);
