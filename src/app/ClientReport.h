@@ -45,9 +45,8 @@ struct PlayerView {
 // count...}, "destroyed"} is what the client's VehicleTally counted over the whole run (every
 // period). Where the map has a bonus generator, "pickups": {"laid", "taken"} are the pickups its
 // AmmoGenerator laid here (timed bonuses and crates' items) since the match scene loaded and how
-// many of them characters took. Each client lays and takes its own copies (a copy of another
-// player's character takes what it touches, where the owner's may leave it lying), so these may
-// differ from client to client.
+// many of them characters took. Each client lays and removes its own copies, as the master's draws
+// and the takers' owners say, so every client has the same figures.
 // The kill, assist, death and score counters of "players" and "own" are those of the current period
 // (each period starts them at 0 again); "periodTables" keeps, for each period that ended, every
 // player's counters as they stood at its end, each row then revised by the counters its owner had

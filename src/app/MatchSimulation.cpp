@@ -97,6 +97,8 @@ void MatchSimulation::Settle() {
       const ClientReport::Survival survival = view.survival.value_or(ClientReport::Survival{});
       all.insert(all.end(), {survival.wave, survival.zombiesKilled});
       all.push_back(view.battleRoyaleWinner ? 1 : 0);
+      const ClientReport::Pickups pickups = view.pickups.value_or(ClientReport::Pickups{});
+      all.insert(all.end(), {pickups.laid, pickups.taken});
       // The sandbox objects: one removed in flight is gone everywhere first.
       for (const ClientReport::SandboxObject& object :
            view.sandboxObjects.value_or(std::vector<ClientReport::SandboxObject>{})) {

@@ -32,9 +32,9 @@ class MatchSimulation {
   // The clients leave this long after the match clock reads `seconds`, so that every client sees a
   // period that ends right then.
   static constexpr double END_MARGIN = 0.5;
-  // Then the bots cease fire and the clients stay until every client's counters (the vehicle tally's
-  // and the mode's too) and lists of sandbox objects have not changed for QUIET_TIME (what was in flight has
-  // landed and its news has gone round), for at most SETTLE_TIMEOUT.
+  // Then the bots cease fire and the clients stay until every client's counters (the vehicle tally's,
+  // the mode's and the pickups' too) and lists of sandbox objects have not changed for QUIET_TIME (what was
+  // in flight has landed and its news has gone round), for at most SETTLE_TIMEOUT.
   static constexpr double QUIET_TIME = 2;
   static constexpr double SETTLE_TIMEOUT = 15;
 

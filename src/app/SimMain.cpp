@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   if (!report.clients.empty() && !report.clients.front().ModeCounters().empty()) {
     std::printf("mode counters %s on every client\n", modeAgrees ? "the same" : "NOT the same");
   }
-  // The pickups each client laid and saw taken: its own copies, which need not agree.
+  // The pickups each client laid and saw taken: its own copies, which every client lays and removes alike.
   bool pickupsAgree = true;
   for (const app::ClientReport& client : report.clients) {
     if (!client.pickups) continue;
@@ -81,8 +81,7 @@ int main(int argc, char** argv) {
     pickupsAgree = pickupsAgree && client.pickups == report.clients.front().pickups;
   }
   if (!report.clients.empty() && report.clients.front().pickups) {
-    std::printf("pickup counters %s on every client (each client takes its own copies)\n",
-                pickupsAgree ? "the same" : "NOT the same");
+    std::printf("pickup counters %s on every client\n", pickupsAgree ? "the same" : "NOT the same");
   }
   std::printf("simulated %.1f s in %.2f s of wall time: %.1f x real time\n", report.simulatedSeconds,
               report.wallSeconds, report.speed);

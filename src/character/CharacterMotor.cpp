@@ -10,6 +10,7 @@
 #include "character/CharacterAudioController.h"
 #include "character/CharacterInputController.h"
 #include "character/IMatch.h"
+#include "character/IPickups.h"
 #include "character/IPlayerSittableVehicle.h"
 #include "character/JetPack.h"
 #include "character/PlayerClothingManager.h"
@@ -863,37 +864,35 @@ void CharacterMotor::GetOffHere() {
 }
 
 void CharacterMotor::OnPickup(engine::GameObject& pickup) {
+  // Only the owner knows its ammo, health, stock and tank: the others wait for its word.
+  if (!IsMine()) return;
   const std::string& tag = pickup.tag();
-  const bool mine = IsMine();
   auto* manager = GetComponent<weapons::PlayerWeaponManager>();
   if (tag == "Ammo") {
     weapons::BaseWeaponScript* weapon = CurrentWeapon();
-    const bool taken = weapon && weapon->OnFindAmmo();
-    if (!mine || taken) RemovePickup(pickup, bonusSounds.ammo);
+    if (weapon && weapon->OnFindAmmo()) TakePickup(pickup, bonusSounds.ammo);
   } else if (tag == "LootGun") {
-    if (mine && manager) manager->AddWeapon(pickup.name());
-    RemovePickup(pickup, bonusSounds.ammo);
+    if (manager) manager->AddWeapon(pickup.name());
+    TakePickup(pickup, bonusSounds.ammo);
   } else if (const auto grenadeType = GrenadeOf(tag)) {
     // A full stock leaves the grenade lying.
-    if (!mine || (manager && manager->FindedGrenade(1, *grenadeType))) RemovePickup(pickup, bonusSounds.ammo);
+    if (manager && manager->FindedGrenade(1, *grenadeType)) TakePickup(pickup, bonusSounds.ammo);
   } else if (tag == "Life") {
-    if (!mine) {
-      world().Destroy(pickup);
-    } else if (playerInfo.max_hp - playerInfo.hitPoints > 0) {
-      RemovePickup(pickup, bonusSounds.lifeHeart);
+    if (playerInfo.max_hp - playerInfo.hitPoints > 0) {
+      TakePickup(pickup, bonusSounds.lifeHeart);
       ApplyHeal(LIFE_HEAL);
     }
   } else if (tag == "JetPack") {
     // A full tank leaves the fuel lying.
-    if (!mine || (myJetPack && myJetPack->AddFuel(JETPACK_FUEL_BONUS)))
-      RemovePickup(pickup, bonusSounds.ammo);
+    if (myJetPack && myJetPack->AddFuel(JETPACK_FUEL_BONUS)) TakePickup(pickup, bonusSounds.ammo);
   }
 }
 
-void CharacterMotor::RemovePickup(engine::GameObject& pickup,
-                                  const std::shared_ptr<const engine::AudioClip>& clip) {
+void CharacterMotor::TakePickup(engine::GameObject& pickup,
+                                const std::shared_ptr<const engine::AudioClip>& clip) {
   if (BonusAudioSource && clip) BonusAudioSource->PlayOneShot(clip);
-  world().Destroy(pickup);
+  IPickups* pickups = IPickups::Of(world());
+  if (!pickups || !pickups->Take(pickup, *this)) world().Destroy(pickup);
 }
 
 // ---- Match counters ----

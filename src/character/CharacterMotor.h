@@ -95,7 +95,8 @@ struct PlayerInfo {
 // input x, y in hundredths, spine pitch in tenths of a degree.
 //
 // Pickups are triggers tagged "Ammo", "LootGun", "Grenade", "SmokeGrenade", "MolotovGrenade", "Life"
-// and "JetPack"; every client handles them for its own copy and removes the pickup in its own world.
+// and "JetPack". Only the owner's client decides on a touch (it knows what its character can use);
+// it removes its own copy and, through the world's IPickups, has every other client remove theirs.
 class CharacterMotor : public engine::Component,
                        public core::IDestroyable,
                        public core::IShootable,
@@ -397,7 +398,8 @@ class CharacterMotor : public engine::Component,
   void OnPickup(engine::GameObject& pickup);
   // "SynsPropsR" to one player, or to everyone else without one.
   void SendCounters(std::optional<int> actor);
-  void RemovePickup(engine::GameObject& pickup, const std::shared_ptr<const engine::AudioClip>& clip);
+  // Our character takes the pickup: gone here and, through the world's IPickups, on every client.
+  void TakePickup(engine::GameObject& pickup, const std::shared_ptr<const engine::AudioClip>& clip);
 
   void OnStartJetFlyingRPC();
   void OnStopJetFlyingRPC();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "character/CharacterMotor.h"
 #include "core/GameMode.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -53,6 +54,7 @@ BonusType AmmoGenerator::DrawType(float v) {
 
 void AmmoGenerator::Awake() {
   world().RegisterSingleton<AmmoGenerator>(*this);
+  world().RegisterSingleton<character::IPickups>(*this);
   random_.Seed(world().seed() ^ RANDOM_SALT);
   ExposeMethod(DRAW_METHOD, [this] { DrawBonus(); });
   view_ = GetComponent<service::NetViewComponent>();
@@ -69,6 +71,11 @@ void AmmoGenerator::Awake() {
                 [this](uint8_t index, engine::Vec3 pos) { OnBoomLootBoxR(index, pos); }));
   view_->On("CrateBrokenR", core::RpcFrom::MasterClient,
             std::function<void(engine::Vec3)>([this](engine::Vec3 pos) { OnCrateBrokenR(pos); }));
+  view_->On("PickupTakenR", core::RpcFrom::Anybody,
+            std::function<void(int32_t, int32_t, engine::Vec3)>(
+                [this](int32_t takerViewId, int32_t posIndex, engine::Vec3 pos) {
+                  OnPickupTakenR(takerViewId, posIndex, pos);
+                }));
 }
 
 void AmmoGenerator::Start() {
@@ -106,6 +113,8 @@ void AmmoGenerator::DrawBonus() {
   if (!view_ || respawnPoints.empty()) return;
   const BonusType type = DrawType(random_.Value());
   const int index = random_.Range(0, static_cast<int>(respawnPoints.size()));
+  // Lost on every client: a take the master has not heard of yet must not open the point elsewhere.
+  if (HoldsPickup(*respawnPoints[static_cast<size_t>(index)])) return;
   view_->RPC("CreateBonus", core::RpcTarget::All, static_cast<int32_t>(index), static_cast<int32_t>(type));
 }
 
@@ -141,14 +150,15 @@ const std::string* AmmoGenerator::TemplateOf(int32_t type) const {
 }
 
 // The points nest (the container is a point too), so a pickup is a child that is no point.
-bool AmmoGenerator::HoldsPickup(const engine::Transform& point) const {
+engine::GameObject* AmmoGenerator::PickupOn(const engine::Transform& point) const {
   for (size_t i = 0; i < point.childCount(); ++i) {
     const engine::Transform* child = point.GetChild(i);
     // A pickup taken this frame is still there until the frame ends.
     if (child->gameObject().IsBeingDestroyed()) continue;
-    if (std::find(respawnPoints.begin(), respawnPoints.end(), child) == respawnPoints.end()) return true;
+    if (std::find(respawnPoints.begin(), respawnPoints.end(), child) == respawnPoints.end())
+      return &child->gameObject();
   }
-  return false;
+  return nullptr;
 }
 
 void AmmoGenerator::OnCreateBonus(int32_t posIndex, int32_t type) {
@@ -177,6 +187,52 @@ int AmmoGenerator::PickupsTaken() const {
 
 bool AmmoGenerator::LootLying(const BrokenCrate& crate) {
   return crate.loot && crate.loot->activeInHierarchy() && !crate.loot->IsBeingDestroyed();
+}
+
+// ---- Taking ----
+
+bool AmmoGenerator::Take(engine::GameObject& pickup, character::CharacterMotor& taker) {
+  int32_t posIndex = -1;
+  engine::Vec3 pos;
+  for (size_t i = 0; i < respawnPoints.size() && posIndex < 0; ++i) {
+    if (PickupOn(*respawnPoints[i]) == &pickup) posIndex = static_cast<int32_t>(i);
+  }
+  if (posIndex < 0) {
+    const auto crate = std::find_if(brokenCrates_.begin(), brokenCrates_.end(),
+                                    [&](const BrokenCrate& c) { return c.loot.Get() == &pickup; });
+    if (crate == brokenCrates_.end()) return false;
+    pos = crate->lootPos;
+  }
+  world().Destroy(pickup);
+  if (view_)
+    view_->RPC("PickupTakenR", core::RpcTarget::Others, static_cast<int32_t>(taker.ViewId()), posIndex, pos);
+  return true;
+}
+
+bool AmmoGenerator::SenderOwnsCharacter(int32_t viewId) const {
+  const service::NetworkClient* client = world().Find<service::NetworkClient>();
+  const service::NetViewComponent* taker = client ? client->FindView(viewId) : nullptr;
+  return taker && taker->OwnerActor() == view_->CallInfo().senderActor &&
+         taker->GetComponent<character::CharacterMotor>();
+}
+
+void AmmoGenerator::OnPickupTakenR(int32_t takerViewId, int32_t posIndex, const engine::Vec3& pos) {
+  if (!SenderOwnsCharacter(takerViewId)) {
+    world().logger().Write(engine::LogLevel::Warning, "pickup taken by " + std::to_string(takerViewId) +
+                                                          " refused: actor " +
+                                                          std::to_string(view_->CallInfo().senderActor) +
+                                                          " does not own that character");
+    return;
+  }
+  engine::GameObject* pickup = nullptr;
+  if (posIndex >= 0 && static_cast<size_t>(posIndex) < respawnPoints.size()) {
+    pickup = PickupOn(*respawnPoints[static_cast<size_t>(posIndex)]);
+  } else if (posIndex == -1 && InsideMap(pos)) {
+    for (const BrokenCrate& crate : brokenCrates_) {
+      if (LootLying(crate) && (crate.lootPos - pos).Magnitude() <= CRATE_REACH) pickup = crate.loot.Get();
+    }
+  }
+  if (pickup) world().Destroy(*pickup);
 }
 
 // ---- Loot ----

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "character/IPickups.h"
 #include "core/Event.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -28,11 +29,12 @@ class LootBox;
 // The map's pickups, one per map scene on a placed NetView. Its master client draws a bonus every
 // spawnPeriod seconds (at once when it becomes the master, never on two clients) and names the point
 // and the kind to everybody; every client then drops its own copy of that pickup onto the point's
-// ground, unless the point holds one already (the draw is lost). The pickups' tags are those the
-// character takes ("Ammo", "Life", "SmokeGrenade", "MolotovGrenade", "JetPack"), and each client's
-// character removes its own copy. A player who joins later is told by the master client, to it alone,
-// the point and kind of every pickup still lying on the master's points, and every crate broken
-// before (with its item when that still lies there), so that it sees what the others see.
+// ground, unless the point holds one already (the draw is lost; the master does not even send a draw
+// for a point of its own that is occupied). The pickups' tags are those the character takes ("Ammo",
+// "Life", "SmokeGrenade", "MolotovGrenade", "JetPack"). Only a character's owner takes on a touch; it
+// names the pickup to everybody else, and every client removes its copy. A player who joins later is told by
+// the master client, to it alone, the point and kind of every pickup still lying on the master's points, and
+// every crate broken before (with its item when that still lies there), so that it sees what the others see.
 // In the battle royales no timed bonus ever appears.
 //
 // A loot crate (LootBox) that breaks where it was shot has its client draw one of lootItems and tell
@@ -47,7 +49,12 @@ class LootBox;
 //                                                also master client -> a joining player
 //   "CrateBrokenR"(vector3 pos)                  master client -> a joining player: the crate there
 //                                                broke before, and its item has been taken
-class AmmoGenerator : public engine::Component {
+//   "PickupTakenR"(int takerViewId, int posIndex, vector3 pos)
+//                                                the taker's owner -> Others: the character of that
+//                                                view took the pickup on point posIndex, or with
+//                                                posIndex -1 the crate's item lying at pos; only from
+//                                                the owner of that character
+class AmmoGenerator : public engine::Component, public character::IPickups {
  public:
   // Pickups fall onto their point from this high.
   static constexpr float DROP_HEIGHT = 500;
@@ -75,6 +82,7 @@ class AmmoGenerator : public engine::Component {
 
   // A crate broke here, on this client.
   void OnBoomLootBox(const engine::Vec3& lootPos);
+  bool Take(engine::GameObject& pickup, character::CharacterMotor& taker) override;
   // The pickups laid on this client's points and the crates' items dropped here since the match
   // scene loaded, and how many of them characters have taken (they are gone from here).
   int PickupsLaid() const { return pickupsLaid_; }
@@ -90,11 +98,16 @@ class AmmoGenerator : public engine::Component {
   void OnCreateBonus(int32_t posIndex, int32_t type);
   void OnBoomLootBoxR(uint8_t index, const engine::Vec3& pos);
   void OnCrateBrokenR(const engine::Vec3& pos);
+  void OnPickupTakenR(int32_t takerViewId, int32_t posIndex, const engine::Vec3& pos);
+  // The sender of the call being handled owns the character of that view.
+  bool SenderOwnsCharacter(int32_t viewId) const;
+  // The pickup lying on a point, or null.
+  engine::GameObject* PickupOn(const engine::Transform& point) const;
   // The crate under a loot position (pos is LOOT_LIFT above it) that has not dropped its loot; null
   // when none stands within CRATE_REACH or the position is off the map.
   LootBox* UnbrokenCrateAt(const engine::Vec3& pos) const;
   const std::string* TemplateOf(int32_t type) const;
-  bool HoldsPickup(const engine::Transform& point) const;
+  bool HoldsPickup(const engine::Transform& point) const { return PickupOn(point) != nullptr; }
 
   service::NetViewComponent* view_ = nullptr;
   // The draws come from a generator of their own (seeded with the world's), so every other draw of

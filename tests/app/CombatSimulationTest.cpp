@@ -75,6 +75,7 @@ TEST_P(CombatSimulation, EveryClientAgreesOnEveryPlayersCountersAndEveryDeathHas
     EXPECT_GT(client.pickups->laid, 0);
     EXPECT_GE(client.pickups->taken, 0);
     EXPECT_LE(client.pickups->taken, client.pickups->laid);
+    EXPECT_EQ(client.pickups, first.pickups) << "every client lays and removes the same pickups";
     // A period ends on every client within a round trip and a retransmission of the first.
     ASSERT_EQ(client.periodEnds.size(), first.periodEnds.size());
     const service::LinkConditions& link = options.link;

@@ -47,6 +47,7 @@ TEST(ZombieSurvivalSimulation, EveryClientEndsTheSurvivalPeriodsTogetherAndAgree
     EXPECT_GT(client.pickups->laid, 0);
     EXPECT_GE(client.pickups->taken, 0);
     EXPECT_LE(client.pickups->taken, client.pickups->laid);
+    EXPECT_EQ(client.pickups, first.pickups) << "every client lays and removes the same pickups";
   }
   EXPECT_GT(first.pickups->taken, 0) << "the bots take bonuses";
   const nlohmann::json json = nlohmann::json::parse(app::ReportJson(report));

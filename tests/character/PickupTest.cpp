@@ -12,8 +12,10 @@
 namespace charactertest {
 namespace {
 
-// Client 1's rooster stands in a pickup that every client has its own copy of.
-TEST(Pickups, EachClientsCopyTakesThePickupAndOurPlayerOnlyWhatItCanUse) {
+// Client 1's rooster stands in a pickup that every client has its own copy of. Only its owner decides
+// on the touch; the other clients keep their copies until told (this room has no bonus generator to
+// carry that word: the match's pickups show it).
+TEST(Pickups, OurPlayerTakesOnlyWhatItCanUseAndTheOthersDoNotTakeOnTouch) {
   struct Case {
     const char* tag;
     float hp;
@@ -51,9 +53,8 @@ TEST(Pickups, EachClientsCopyTakesThePickupAndOurPlayerOnlyWhatItCanUse) {
     }
     room.Settle();
     EXPECT_EQ(static_cast<bool>(pickups[1]), !c.ownerTakes) << "our client";
-    const bool othersTake = std::string(c.tag) != "Untagged";
-    EXPECT_EQ(static_cast<bool>(pickups[0]), !othersTake) << "client 0";
-    EXPECT_EQ(static_cast<bool>(pickups[2]), !othersTake) << "client 2";
+    EXPECT_TRUE(pickups[0]) << "client 0";
+    EXPECT_TRUE(pickups[2]) << "client 2";
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(room.Copy(i, 1).HP(), c.hpAfter) << "client " << i;
     EXPECT_EQ(room.Own(1).myJetPack->fuelCount, c.fuelAfter);
   }

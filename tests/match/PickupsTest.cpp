@@ -161,6 +161,74 @@ TEST_F(PickupRoom, ALateJoinerLaysEveryPickupStillLyingAndNoneTaken) {
   EXPECT_EQ(std::find(lying.begin(), lying.end(), taken), lying.end()) << taken;
 }
 
+// A heart the master laid: client 1's rooster at full health walks over it and it stays on every
+// client; word of a take from anybody but the taker's owner changes nothing; hurt, the rooster walks
+// over it again and takes it: gone on every client, its HP raised once as every client sees it.
+TEST_F(PickupRoom, OnlyTheTakersOwnerDecidesAndEveryClientFollowsItsWord) {
+  Open(3, GameMode::PvP, data::MapID::Dust2);
+  game().sim.RunFor(1);
+  // A point free on the master, and so on every client.
+  const std::vector<std::string> before = Pickups(0);
+  size_t point = 0;
+  while (std::any_of(before.begin(), before.end(),
+                     [&](const std::string& p) { return p.starts_with(std::to_string(point) + ":"); }))
+    ++point;
+  ASSERT_LT(point, Generator(0).respawnPoints.size());
+  Generator(0).GetComponent<service::NetViewComponent>()->RPC("CreateBonus", core::RpcTarget::All,
+                                                              static_cast<int32_t>(point),
+                                                              static_cast<int32_t>(BonusType::LifeHeart));
+  const std::string heart = std::to_string(point) + ": LifeHeartBonus";
+  const auto lyingEverywhere = [&](bool lying) {
+    for (size_t i = 0; i < 3; ++i) {
+      const std::vector<std::string> pickups = Pickups(i);
+      if ((std::find(pickups.begin(), pickups.end(), heart) != pickups.end()) != lying) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(game().sim.RunUntil([&] { return lyingEverywhere(true); }, 1)) << heart;
+  const auto walkOver = [&] {
+    Our(1)->transform().SetPosition(Generator(1).respawnPoints[point]->position() + Vec3(0, 0.2f, 0));
+    World(1).Get<engine::Physics>().SyncTransforms();
+    game().sim.RunFor(1);
+  };
+  const auto walkAway = [&] {
+    Our(1)->transform().SetPosition(Vec3(0, 50, 0));
+    World(1).Get<engine::Physics>().SyncTransforms();
+    game().sim.RunFor(0.5);
+  };
+  const int taker = Our(1)->ViewId();
+  const auto copyOf = [&](size_t i) {
+    const service::NetViewComponent* view = game().Client(i).FindView(taker);
+    return view ? view->GetComponent<CharacterMotor>() : nullptr;
+  };
+  walkOver();
+  EXPECT_TRUE(lyingEverywhere(true)) << "a rooster at full health leaves it";
+  walkAway();
+
+  Generator(2).GetComponent<service::NetViewComponent>()->RPC("PickupTakenR", core::RpcTarget::Others,
+                                                              static_cast<int32_t>(taker),
+                                                              static_cast<int32_t>(point), Vec3());
+  game().sim.RunFor(0.5);
+  EXPECT_TRUE(lyingEverywhere(true)) << "client 2 does not own client 1's rooster";
+
+  Our(1)->ApplyDamage(40, 0);
+  ASSERT_TRUE(game().sim.RunUntil(
+      [&] {
+        for (size_t i = 0; i < 3; ++i) {
+          const CharacterMotor* copy = copyOf(i);
+          if (!copy || copy->HP() != 30) return false;
+        }
+        return true;
+      },
+      2));
+  walkOver();
+  EXPECT_TRUE(lyingEverywhere(false)) << "taken everywhere";
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(copyOf(i)->HP(), 30 + CharacterMotor::LIFE_HEAL) << i;
+  std::vector<std::string> left = Pickups(1);
+  EXPECT_EQ(Pickups(0), left);
+  EXPECT_EQ(Pickups(2), left);
+}
+
 TEST_F(PickupRoom, OnlyTheMasterDrawsAndANewMasterDrawsAtOnce) {
   Open(3, GameMode::PvP, data::MapID::Dust2);
   EXPECT_TRUE(Generator(0).IsInvoking("CreateBonus"));
