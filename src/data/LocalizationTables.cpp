@@ -7,7 +7,7 @@ namespace data {
 namespace {
 
 // Every text is used as written, odd spellings and spacing included.
-constexpr std::array<LocalizedString, 85> ENGLISH = {{
+constexpr std::array<LocalizedString, 87> ENGLISH = {{
     {"play", "Play"},
     {"play_teamfight", "Battle"},
     {"play_custom", "Custom"},
@@ -94,10 +94,12 @@ constexpr std::array<LocalizedString, 85> ENGLISH = {{
     {"throw_btn", "Throw"},
     {"farther_btn", "Farther"},
     {"nearer_btn", "Nearer"},
+    {"open_link", "Open {}"},
+    {"nobody", "Nobody O_o"},
 }};
 
 // "shop_screen_title" is the player's settings here, and the battle and table words stay English.
-constexpr std::array<LocalizedString, 85> RUSSIAN = {{
+constexpr std::array<LocalizedString, 87> RUSSIAN = {{
     {"play", "Играть"},
     {"play_teamfight", "Battle"},
     {"play_custom", "Custom"},
@@ -183,6 +185,8 @@ constexpr std::array<LocalizedString, 85> RUSSIAN = {{
     {"throw_btn", "Бросить"},
     {"farther_btn", "Дальше"},
     {"nearer_btn", "Ближе"},
+    {"open_link", "Открыть {}"},
+    {"nobody", "Никто O_o"},
 }};
 
 }  // namespace

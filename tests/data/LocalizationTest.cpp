@@ -126,7 +126,7 @@ TEST(Localization, LocalesReadAsTheirLanguage) {
 TEST(Localization, BothTablesHaveEveryKeyInTheSameOrder) {
   const auto english = data::EnglishStrings();
   const auto russian = data::RussianStrings();
-  ASSERT_EQ(english.size(), 85u);
+  ASSERT_EQ(english.size(), 87u);
   ASSERT_EQ(russian.size(), english.size());
   for (size_t i = 0; i < english.size(); ++i) {
     EXPECT_EQ(russian[i].key, english[i].key);

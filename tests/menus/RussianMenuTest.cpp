@@ -20,6 +20,8 @@ const std::string SHOP = Screen("ShopScreen");
 TEST(RussianMenu, CaptionsAndTheShopsNoticesAreRussian) {
   MenuRoom room(1, {{"game.language", "Russian"}});
   ASSERT_TRUE(room.OpenMenu());
+  ASSERT_TRUE(room.Click(MAIN + "Links/PrivacyButton"));
+  EXPECT_EQ(room.Ui().TextOf(MAIN + "Link").rfind("Открыть ", 0), 0u) << room.Ui().TextOf(MAIN + "Link");
   EXPECT_EQ(room.Ui().TextOf(MAIN + "SavedGamesButton"), "Сохранённые игры");
   ASSERT_TRUE(room.Click(MAIN + "SavedGamesButton"));
   EXPECT_EQ(room.Ui().TextOf(Screen("SavedGamesScreen") + "Title"), "Сохранённые игры");
