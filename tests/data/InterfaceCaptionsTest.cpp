@@ -68,7 +68,7 @@ TEST(InterfaceCaptions, EveryShippedCaptionHasARussianText) {
   const std::filesystem::path root = std::filesystem::path(ROOSTER_CONTENT_DIR) / "templates";
   int files = 0;
   int captions = 0;
-  for (const char* folder : {"UI", "Menu"}) {
+  for (const char* folder : {"UI", "Menu", "Controls"}) {
     for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
       if (entry.path().extension() != ".json") continue;
       const std::string name = std::string(folder) + "/" + entry.path().stem().string();
@@ -82,7 +82,7 @@ TEST(InterfaceCaptions, EveryShippedCaptionHasARussianText) {
       captions += static_cast<int>(found.size());
     }
   }
-  EXPECT_GE(files, 15) << "every interface template was read";
+  EXPECT_GE(files, 17) << "every interface template was read";
   EXPECT_EQ(captions, 0);
 }
 
