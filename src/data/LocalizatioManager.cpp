@@ -32,9 +32,16 @@ LanguageKey InterfaceLanguage(engine::World& world) {
   return manager ? manager->currentLangKey() : ChosenLanguage(world);
 }
 
-std::string InterfaceText(engine::World& world, std::string_view key, std::string_view value) {
+std::string InterfaceText(engine::World& world, std::string_view key,
+                          std::initializer_list<std::string_view> values) {
   std::string text(LocalizedText(InterfaceLanguage(world), key).value_or(key));
-  if (const size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, value);
+  size_t at = 0;
+  for (std::string_view value : values) {
+    at = text.find("{}", at);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, value);
+    at += value.size();
+  }
   return text;
 }
 

@@ -7,7 +7,7 @@ namespace data {
 namespace {
 
 // Every text is used as written, odd spellings and spacing included.
-constexpr std::array<LocalizedString, 87> ENGLISH = {{
+constexpr std::array<LocalizedString, 90> ENGLISH = {{
     {"play", "Play"},
     {"play_teamfight", "Battle"},
     {"play_custom", "Custom"},
@@ -96,10 +96,13 @@ constexpr std::array<LocalizedString, 87> ENGLISH = {{
     {"nearer_btn", "Nearer"},
     {"open_link", "Open {}"},
     {"nobody", "Nobody O_o"},
+    {"joined_game", "{} joined game"},
+    {"left_game", "{} has left game!"},
+    {"killed", "{} killed {}"},
 }};
 
 // "shop_screen_title" is the player's settings here, and the battle and table words stay English.
-constexpr std::array<LocalizedString, 87> RUSSIAN = {{
+constexpr std::array<LocalizedString, 90> RUSSIAN = {{
     {"play", "Играть"},
     {"play_teamfight", "Battle"},
     {"play_custom", "Custom"},
@@ -187,6 +190,9 @@ constexpr std::array<LocalizedString, 87> RUSSIAN = {{
     {"nearer_btn", "Ближе"},
     {"open_link", "Открыть {}"},
     {"nobody", "Никто O_o"},
+    {"joined_game", "{} присоединился к игре"},
+    {"left_game", "{} вышел из игры!"},
+    {"killed", "{} убил {}"},
 }};
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST(Localization, LocalesReadAsTheirLanguage) {
 TEST(Localization, BothTablesHaveEveryKeyInTheSameOrder) {
   const auto english = data::EnglishStrings();
   const auto russian = data::RussianStrings();
-  ASSERT_EQ(english.size(), 87u);
+  ASSERT_EQ(english.size(), 90u);
   ASSERT_EQ(russian.size(), english.size());
   for (size_t i = 0; i < english.size(); ++i) {
     EXPECT_EQ(russian[i].key, english[i].key);
@@ -142,18 +142,20 @@ TEST(Localization, AScreensOwnTextFollowsTheInterfaceLanguageWithItsValueInPlace
     std::map<std::string, std::string> settings;
     bool manager;
     const char* wave;
+    const char* killed;
   };
   const Case cases[] = {
-      {{{"device.language", "English"}}, true, "Wave 3"},
-      {{{"device.language", "English"}, {"game.language", "Russian"}}, true, "Волна 3"},
-      {{{"device.language", "Russian"}}, false, "Волна 3"},
-      {{{"device.language", "Russian"}, {"game.language", "English"}}, false, "Wave 3"},
+      {{{"device.language", "English"}}, true, "Wave 3", "Ann killed Bob"},
+      {{{"device.language", "English"}, {"game.language", "Russian"}}, true, "Волна 3", "Ann убил Bob"},
+      {{{"device.language", "Russian"}}, false, "Волна 3", "Ann убил Bob"},
+      {{{"device.language", "Russian"}, {"game.language", "English"}}, false, "Wave 3", "Ann killed Bob"},
   };
   for (const Case& c : cases) {
     engine::World world(support::ContentConfig(c.settings, "loc"));
     world.logger().SetSink(nullptr);
     if (c.manager) world.CreateObject("LocalizatioManager").AddComponent<data::LocalizatioManager>();
     EXPECT_EQ(data::InterfaceText(world, "wave", "3"), c.wave) << c.wave << " " << c.manager;
+    EXPECT_EQ(data::InterfaceText(world, "killed", {"Ann", "Bob"}), c.killed);
     EXPECT_EQ(data::InterfaceText(world, "no_such_text"), "no_such_text");
   }
 }
