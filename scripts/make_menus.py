@@ -31,8 +31,9 @@ SHOP_TABS = ["Weapons", "Roosters", "Hats", "Shoes", "Eyes", "Beaks", "Vehicles"
 # The same on a Russian device.
 SHOP_TABS_RU = ["Оружие", "Петухи", "Шляпы", "Обувь", "Глаза", "Клювы", "Машины", "Питомцы", "Авиация",
                 "Оружие 2", "Охрана", "Лошади"]
-MODES = [("PvP", "Deathmatch", "deathmatch"), ("TeamFight", "Team fight", "team_fight"),
-         ("BattleRoyalePvP", "Battle royale", None), ("BattleRoyaleTeams", "Royale teams", None)]
+MODES = [("PvP", "Deathmatch", "deathmatch", None), ("TeamFight", "Team fight", "team_fight", None),
+         ("BattleRoyalePvP", "Battle royale", None, "Королевская битва"),
+         ("BattleRoyaleTeams", "Royale teams", None, "Битва отрядов")]
 
 
 def widget(x, y, w, h, anchor=(0.5, 0.5), **extra):
@@ -255,11 +256,12 @@ def rooms():
                                       "fields": {"passInput": "Window/PassInput", "passwordIsIncorrect": "Window/Incorrect",
                                                  "joinButton": "Window/JoinButton", "closeButton": "Window/CloseButton"}}], [
         panel("Window", widget(0, 0, 520, 260), WINDOW, [
-            text("Caption", widget(0, -20, 480, 40, (0.5, 1)), "This room wants a password", 24, "Center"),
+            text("Caption", widget(0, -20, 480, 40, (0.5, 1)), "This room wants a password", 24, "Center",
+                 ru="Для входа в эту комнату нужен пароль"),
             field("PassInput", widget(0, -80, 400, 48, (0.5, 1)), limit=32, password=True),
             text("Incorrect", widget(0, -134, 400, 30, (0.5, 1)), "Incorrect password", 20, "Center", RED, key="incorrect_password"),
             button("JoinButton", widget(-100, 24, 170, 56, (0.5, 0)), "Join", key="join_btn"),
-            button("CloseButton", widget(100, 24, 170, 56, (0.5, 0)), "Close", QUIET_BUTTON),
+            button("CloseButton", widget(100, 24, 170, 56, (0.5, 0)), "Close", QUIET_BUTTON, ru="Закрыть"),
         ])], active=False)
     fields = {"avaiableRoomsScrollContent": "Rooms", "listLength": 17, "roomsPageIndexLbl": "Paging/Page",
               "maxRoomsCountLbl": "Paging/Pages", "serviceDebugLog": "Status", "LoadingPanel": "LoadingPanel",
@@ -276,15 +278,17 @@ def rooms():
               "quickCancelButtons": ["NewDeathmatchGamePanel/CancelButton", "NewTeamFightGamePanel/CancelButton"],
               "teamAButton": "NewTeamFightGamePanel/TeamAButton", "teamBButton": "NewTeamFightGamePanel/TeamBButton"}
 
-    def quick_panel(name, caption, teams):
-        extra = [button("TeamAButton", widget(-90, 100, 160, 44, (0.5, 0)), "Blue team", [0.2, 0.45, 1.0, 1]),
-                 button("TeamBButton", widget(90, 100, 160, 44, (0.5, 0)), "Red team", [1.0, 0.25, 0.2, 1])] if teams else []
+    def quick_panel(name, caption, caption_ru, teams):
+        extra = [button("TeamAButton", widget(-90, 100, 160, 44, (0.5, 0)), "Blue team", [0.2, 0.45, 1.0, 1],
+                        ru="Синие"),
+                 button("TeamBButton", widget(90, 100, 160, 44, (0.5, 0)), "Red team", [1.0, 0.25, 0.2, 1],
+                        ru="Красные")] if teams else []
         return panel(name, widget(0, 0, 520, 300), WINDOW, [
-            text("Caption", widget(0, -20, 480, 40, (0.5, 1)), caption, 26, "Center"),
+            text("Caption", widget(0, -20, 480, 40, (0.5, 1)), caption, 26, "Center", ru=caption_ru),
             field("NameInput", widget(0, -80, 400, 48, (0.5, 1)), limit=30),
             *extra,
-            button("CreateButton", widget(-100, 24, 170, 56, (0.5, 0)), "Create"),
-            button("CancelButton", widget(100, 24, 170, 56, (0.5, 0)), "Cancel", QUIET_BUTTON),
+            button("CreateButton", widget(-100, 24, 170, 56, (0.5, 0)), "Create", ru="Создать"),
+            button("CancelButton", widget(100, 24, 170, 56, (0.5, 0)), "Cancel", QUIET_BUTTON, ru="Отмена"),
         ], active=False)
     children = [
         text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Rooms", 40, "Center", key="connection_screen_title"),
@@ -297,21 +301,25 @@ def rooms():
             text("Pages", widget(50, 0, 60, 50), "0", 24, "Left"),
             button("NextButton", widget(0, 0, 60, 50, (1, 0.5)), ">", QUIET_BUTTON),
         ]),
-        button("JoinRandomButton", widget(40, 24, 300, 60, (0, 0)), "Random team fight"),
+        button("JoinRandomButton", widget(40, 24, 300, 60, (0, 0)), "Random team fight", ru="Случайный командный бой"),
         button("CreateGameButton", widget(-40, 24, 300, 60, (1, 0)), "Create a game", key="create_game_btn"),
-        button("NewDeathmatchButton", widget(-40, -90, 220, 50, (1, 1)), "New deathmatch", QUIET_BUTTON, 18),
-        button("NewTeamFightButton", widget(-270, -90, 220, 50, (1, 1)), "New team fight", QUIET_BUTTON, 18),
+        button("NewDeathmatchButton", widget(-40, -90, 220, 50, (1, 1)), "New deathmatch", QUIET_BUTTON, 18,
+               ru="Новый дезматч"),
+        button("NewTeamFightButton", widget(-270, -90, 220, 50, (1, 1)), "New team fight", QUIET_BUTTON, 18,
+               ru="Новый командный бой"),
         text("Status", widget(0, 30, 500, 30, (0.5, 0)), "", 16, "Center", GREY),
         panel("FailedToJoinRoomWindow", widget(0, 0, 420, 100), WINDOW, [
-            text("Text", fill(), "Could not join the room", 26, "Center", RED)], active=False),
+            text("Text", fill(), "Could not join the room", 26, "Center", RED,
+                 ru="Не удалось войти в комнату")], active=False),
         prompt,
-        quick_panel("NewDeathmatchGamePanel", "A new deathmatch", False),
-        quick_panel("NewTeamFightGamePanel", "A new team fight", True),
+        quick_panel("NewDeathmatchGamePanel", "A new deathmatch", "Новый дезматч", False),
+        quick_panel("NewTeamFightGamePanel", "A new team fight", "Новый командный бой", True),
         panel("NewGameCreationFailedPanel", widget(0, 0, 420, 100), WINDOW, [
-            text("Text", fill(), "Could not create the game", 26, "Center", RED)], active=False),
+            text("Text", fill(), "Could not create the game", 26, "Center", RED,
+                 ru="Не удалось создать игру")], active=False),
         panel("LoadingPanel", fill(), [0, 0, 0, 0.6], [
-            text("Text", widget(0, 30, 600, 60), "Connecting...", 34, "Center"),
-            button("CancelButton", widget(0, -50, 200, 56), "Cancel", QUIET_BUTTON)], active=False),
+            text("Text", widget(0, 30, 600, 60), "Connecting...", 34, "Center", ru="Подключение..."),
+            button("CancelButton", widget(0, -50, 200, 56), "Cancel", QUIET_BUTTON, ru="Отмена")], active=False),
     ]
     return screen("RoomsScreen", "GameConnectionScreen", fields, children)
 
@@ -327,8 +335,8 @@ def create_game():
               "teamFightButton": "Modes/TeamFight", "battleRoyalePvPButton": "Modes/BattleRoyalePvP",
               "battleRoyaleTeamsButton": "Modes/BattleRoyaleTeams", "plusButton": "Players/Plus",
               "minusButton": "Players/Minus", "createButton": "CreateButton"}
-    modes = [button(name, widget(0, -60 * i, 260, 50, (0.5, 1)), label, QUIET_BUTTON, key=key)
-             for i, (name, label, key) in enumerate(MODES)]
+    modes = [button(name, widget(0, -60 * i, 260, 50, (0.5, 1)), label, QUIET_BUTTON, key=key, ru=ru)
+             for i, (name, label, key, ru) in enumerate(MODES)]
     for mode in modes:  # the chosen mode's marker
         mode["children"] = [panel("Selected", widget(-12, 0, 20, 20, (1, 0.5), raycastTarget=False), GOLD, active=False)]
     children = [
@@ -338,7 +346,8 @@ def create_game():
         node("Maps", [widget(0, -136, 360, 470, (0.5, 1)), {"type": "ScrollList", "fields": {"spacing": 4}}], [row]),
         text("TitleCaption", widget(-60, -100, 360, 30, (1, 1)), "Title", 22, "Left", GREY, key="enter_game_title"),
         field("TitleInput", widget(-60, -134, 360, 48, (1, 1)), limit=30),
-        text("PasswordCaption", widget(-60, -200, 360, 30, (1, 1)), "Password (none when empty)", 22, "Left", GREY),
+        text("PasswordCaption", widget(-60, -200, 360, 30, (1, 1)), "Password (none when empty)", 22, "Left", GREY,
+             ru="Пароль (пусто: без пароля)"),
         field("PasswordInput", widget(-60, -234, 360, 48, (1, 1)), limit=32, password=True),
         node("Players", [widget(-60, -310, 360, 56, (1, 1))], [
             text("Caption", widget(0, 0, 140, 56, (0, 0.5)), "Players", 22, "Left", GREY, key="map_players"),
@@ -407,14 +416,14 @@ def store():
     also gives their texts their keys (a row copies only the template's widgets)."""
     row = node("RowTemplate", [widget(0, 0, 660, 64, (0.5, 1)), {"type": "Panel", "fields": {"color": WINDOW}}], [
         text("Coins", widget(24, 0, 220, 64, (0, 0.5)), "", 30, "Left", GOLD),
-        text("CoinsCaption", widget(230, 0, 120, 64, (0, 0.5)), "coins", 22, "Left", GREY),
+        text("CoinsCaption", widget(230, 0, 120, 64, (0, 0.5)), "coins", 22, "Left", GREY, key="coins"),
         # The purchase service's price of the pack.
         text("Price", widget(350, 0, 140, 64, (0, 0.5)), "", 22, "Right"),
-        button("BuyButton", widget(-12, 0, 150, 48, (1, 0.5)), "Buy"),
+        button("BuyButton", widget(-12, 0, 150, 48, (1, 0.5)), "Buy", key="buy"),
     ])
     fields = {"balanceCountLabel": "Balance", "NoAdsButton": "NoAdsText", "packsList": "Packs"}
     children = [
-        text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Coins", 40, "Center", GOLD),
+        text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Coins", 40, "Center", GOLD, ru="Монеты"),
         text("BalanceCaption", widget(-150, -30, 160, 40, (1, 1)), "Balance", 22, "Right", GREY, key="balance"),
         text("Balance", widget(-30, -30, 110, 40, (1, 1)), "0", 28, "Right", GOLD),
         node("Packs", [widget(0, -110, 660, 300, (0.5, 1)), {"type": "ScrollList", "fields": {"spacing": 8}}], [row]),
@@ -465,11 +474,11 @@ def saved_games():
     row = node("RowTemplate", [widget(0, 0, 760, 48, (0.5, 1)), {"type": "Panel", "fields": {"color": QUIET_BUTTON}},
                                {"type": "Button"}], [
         text("Title", widget(16, 0, 560, 48, (0, 0.5)), "", 22),
-        button("DeleteButton", widget(-8, 0, 140, 38, (1, 0.5)), "Delete", RED, 18),
+        button("DeleteButton", widget(-8, 0, 140, 38, (1, 0.5)), "Delete", RED, 18, ru="Удалить"),
     ])
     fields = {"container": "Games", "messageLabel": "Message"}
     children = [
-        text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Saved games", 40, "Center"),
+        text("Title", widget(0, -20, 600, 60, (0.5, 1)), "Saved games", 40, "Center", key="saved_game_screen_title"),
         node("Games", [widget(0, -100, 760, 470, (0.5, 1)), {"type": "ScrollList", "fields": {"spacing": 4}}], [row]),
         text("Message", widget(0, 40, 1000, 60, (0.5, 0)), "", 20, "Center", RED),
     ]
@@ -478,11 +487,11 @@ def saved_games():
 
 def overlays():
     loading = panel("LoadingIndicator", fill(), [0, 0, 0, 0.6], [
-        text("Text", widget(0, 0, 600, 60), "Connecting...", 34, "Center")], active=False)
+        text("Text", widget(0, 0, 600, 60), "Connecting...", 34, "Center", ru="Подключение...")], active=False)
     money = panel("NotEnoughMoneyPanel", fill(), [0, 0, 0, 0.6], [
         panel("Window", widget(0, 0, 480, 200), WINDOW, [
             text("Text", widget(0, -30, 440, 60, (0.5, 1)), "Not enough money", 30, "Center", RED, key="not_enough_money"),
-            button("OkButton", widget(0, 30, 160, 56, (0.5, 0)), "OK"),
+            button("OkButton", widget(0, 30, 160, 56, (0.5, 0)), "OK", ru="ОК"),
         ])], active=False)
     return [loading, money]
 

@@ -14,6 +14,37 @@ std::optional<std::string_view> LocalizedText(LanguageKey language, std::string_
   return std::nullopt;
 }
 
+namespace {
+
+// The setting "game.language" when it names a table's language, otherwise Russian on a Russian device and
+// English on every other.
+LanguageKey ChosenLanguage(engine::World& world) {
+  if (const std::optional<LanguageKey> key =
+          LanguageKeyFromName(world.Setting(LocalizatioManager::LANGUAGE_SETTING)))
+    return *key;
+  return DeviceLanguage(world) == SystemLanguage::Russian ? LanguageKey::Russian : LanguageKey::English;
+}
+
+}  // namespace
+
+LanguageKey InterfaceLanguage(engine::World& world) {
+  const LocalizatioManager* manager = LocalizatioManager::instance(world);
+  return manager ? manager->currentLangKey() : ChosenLanguage(world);
+}
+
+std::string InterfaceText(engine::World& world, std::string_view key,
+                          std::initializer_list<std::string_view> values) {
+  std::string text(LocalizedText(InterfaceLanguage(world), key).value_or(key));
+  size_t at = 0;
+  for (std::string_view value : values) {
+    at = text.find("{}", at);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, value);
+    at += value.size();
+  }
+  return text;
+}
+
 LocalizatioManager* LocalizatioManager::instance(engine::World& world) {
   return world.Singleton<LocalizatioManager>();
 }
@@ -24,19 +55,14 @@ void LocalizatioManager::Awake() {
     return;
   }
   world().DontDestroyOnLoad(gameObject());
+  currentLangKey_ = ChosenLanguage(world());
   const std::string chosen = world().Setting(LANGUAGE_SETTING);
-  if (const std::optional<LanguageKey> key = LanguageKeyFromName(chosen)) {
-    currentLangKey_ = *key;
-    return;
-  }
-  if (!chosen.empty()) {
+  if (!chosen.empty() && !LanguageKeyFromName(chosen)) {
     world().logger().Write(engine::LogLevel::Warning, "setting " + std::string(LANGUAGE_SETTING) + " \"" +
                                                           chosen +
                                                           "\" is neither English nor Russian; the device's "
                                                           "language decides");
   }
-  currentLangKey_ =
-      DeviceLanguage(world()) == SystemLanguage::Russian ? LanguageKey::Russian : LanguageKey::English;
 }
 
 std::string LocalizatioManager::GetStringByKey(std::string_view key) {

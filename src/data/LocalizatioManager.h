@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +19,16 @@ struct LocFont {
 
 // The text of `key` in a language's table, when the table has it.
 std::optional<std::string_view> LocalizedText(LanguageKey language, std::string_view key);
+
+// The interface's language: the live manager's, otherwise chosen as a manager chooses it when it wakes.
+LanguageKey InterfaceLanguage(engine::World& world);
+// For texts a screen writes itself (notices, refusals): the interface language's text of `key`, its "{}"
+// replaced by the values in turn; the key itself when the table lacks it.
+std::string InterfaceText(engine::World& world, std::string_view key,
+                          std::initializer_list<std::string_view> values);
+inline std::string InterfaceText(engine::World& world, std::string_view key, std::string_view value = {}) {
+  return InterfaceText(world, key, {value});
+}
 
 // The interface's language: its texts by key and the font that suits it. One lives in the menu scene and
 // survives scene loads; a copy that comes with a later load of that scene destroys itself. The language

@@ -7,7 +7,7 @@ namespace data {
 namespace {
 
 // Every text is used as written, odd spellings and spacing included.
-constexpr std::array<LocalizedString, 63> ENGLISH = {{
+constexpr std::array<LocalizedString, 90> ENGLISH = {{
     {"play", "Play"},
     {"play_teamfight", "Battle"},
     {"play_custom", "Custom"},
@@ -71,10 +71,38 @@ constexpr std::array<LocalizedString, 63> ENGLISH = {{
     {"any_purchace_will_dis_ads", "Any purchace will disable ads"},
     {"ads_disabled", "Ads is disabled!"},
     {"incorrect_password", "Incorrect password"},
+    // Texts the screens write themselves; "{}" is where the value goes.
+    {"no_preview", "No preview of {} in this version"},
+    {"opens_at_level", "Opens at level {}"},
+    {"already_bought", "Already bought"},
+    {"not_enough_coins_needed", "Not enough coins: {} needed"},
+    {"bought", "Bought"},
+    {"buy_it_first", "Buy it first"},
+    {"applied", "Applied"},
+    {"saved_as", "Saved as \"{}\""},
+    {"not_saved", "Could not save the game\n{}"},
+    {"not_loaded", "Could not load the game\n{}"},
+    {"wave", "Wave {}"},
+    {"team_a_wins", "Team A wins"},
+    {"team_b_wins", "Team B wins"},
+    {"winner", "Winner: {}"},
+    {"joining_random", "Joining random..."},
+    {"objects_btn", "Objects"},
+    {"select_btn", "Select"},
+    {"drop_btn", "Drop"},
+    {"remove_btn", "Remove"},
+    {"throw_btn", "Throw"},
+    {"farther_btn", "Farther"},
+    {"nearer_btn", "Nearer"},
+    {"open_link", "Open {}"},
+    {"nobody", "Nobody O_o"},
+    {"joined_game", "{} joined game"},
+    {"left_game", "{} has left game!"},
+    {"killed", "{} killed {}"},
 }};
 
 // "shop_screen_title" is the player's settings here, and the battle and table words stay English.
-constexpr std::array<LocalizedString, 63> RUSSIAN = {{
+constexpr std::array<LocalizedString, 90> RUSSIAN = {{
     {"play", "Играть"},
     {"play_teamfight", "Battle"},
     {"play_custom", "Custom"},
@@ -138,6 +166,33 @@ constexpr std::array<LocalizedString, 63> RUSSIAN = {{
     {"any_purchace_will_dis_ads", "Любая покупка отключит рекламу"},
     {"ads_disabled", "Реклама отключена!"},
     {"incorrect_password", "Неверный пароль"},
+    {"no_preview", "Нет предпросмотра {} в этой версии"},
+    {"opens_at_level", "Откроется на уровне {}"},
+    {"already_bought", "Уже куплено"},
+    {"not_enough_coins_needed", "Не хватает монет: нужно {}"},
+    {"bought", "Куплено"},
+    {"buy_it_first", "Сначала купи"},
+    {"applied", "Выбрано"},
+    {"saved_as", "Сохранено как «{}»"},
+    {"not_saved", "Не удалось сохранить игру\n{}"},
+    {"not_loaded", "Не удалось загрузить игру\n{}"},
+    {"wave", "Волна {}"},
+    {"team_a_wins", "Победила команда A"},
+    {"team_b_wins", "Победила команда B"},
+    {"winner", "Победитель: {}"},
+    {"joining_random", "Случайная команда..."},
+    {"objects_btn", "Объекты"},
+    {"select_btn", "Взять"},
+    {"drop_btn", "Отпустить"},
+    {"remove_btn", "Удалить"},
+    {"throw_btn", "Бросить"},
+    {"farther_btn", "Дальше"},
+    {"nearer_btn", "Ближе"},
+    {"open_link", "Открыть {}"},
+    {"nobody", "Никто O_o"},
+    {"joined_game", "{} присоединился к игре"},
+    {"left_game", "{} вышел из игры!"},
+    {"killed", "{} убил {}"},
 }};
 
 }  // namespace

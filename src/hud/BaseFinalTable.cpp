@@ -6,6 +6,7 @@
 #include "character/CharacterMotor.h"
 #include "data/AdsController.h"
 #include "data/LocalStore.h"
+#include "data/LocalizatioManager.h"
 #include "data/StatisticsManager.h"
 #include "data/StorageController.h"
 #include "engine/GameObject.h"
@@ -149,8 +150,8 @@ bool BaseFinalTable::ShowTeamOutcome(core::TeamID winner, const character::Chara
   if (winLabel) winLabel->SetActive(won);
   if (defeatLabel) defeatLabel->SetActive(!won);
   if (winnerText) {
-    winnerText->text = winner == core::TeamID::TeamA   ? "Team A wins"
-                       : winner == core::TeamID::TeamB ? "Team B wins"
+    winnerText->text = winner == core::TeamID::TeamA   ? data::InterfaceText(world(), "team_a_wins")
+                       : winner == core::TeamID::TeamB ? data::InterfaceText(world(), "team_b_wins")
                                                        : "";
   }
   return won;

@@ -1,6 +1,7 @@
 #include "hud/BattleRoyalePvPFinalTable.h"
 
 #include "data/AdsController.h"
+#include "data/LocalizatioManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "match/GameController.h"
@@ -13,7 +14,8 @@ void BattleRoyalePvPFinalTable::Awake() {
 }
 
 void BattleRoyalePvPFinalTable::OnFinished(const std::string& winnerName) {
-  if (winnerNameText) winnerNameText->text = winnerName.empty() ? std::string(NOBODY) : winnerName;
+  if (winnerNameText)
+    winnerNameText->text = winnerName.empty() ? data::InterfaceText(world(), "nobody") : winnerName;
   data::AdsController::ShowAdsOnGameFinished(0, world());
   StartRoutine(GoToMenu());
 }

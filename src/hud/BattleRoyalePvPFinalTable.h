@@ -17,7 +17,6 @@ namespace hud {
 // main menu 2.5 s later. It grants no coins or experience.
 class BattleRoyalePvPFinalTable : public engine::Component {
  public:
-  static constexpr const char* NOBODY = "Nobody O_o";
   static constexpr double MENU_DELAY = 2.5;
 
   engine::Text* winnerNameText = nullptr;

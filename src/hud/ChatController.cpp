@@ -7,6 +7,7 @@
 #include "core/GeneralUtils.h"
 #include "core/IGameWindow.h"
 #include "core/NetView.h"
+#include "data/LocalizatioManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "hud/ChatKeyboard.h"
@@ -58,7 +59,7 @@ void ChatController::Start() {
     return;
   }
   _playerName = OwnerNickname();
-  AddChatLine(CleanMessage(_playerName, MAX_MESSAGE_LENGTH) + " joined game");
+  AddChatLine(data::InterfaceText(world(), "joined_game", CleanMessage(_playerName, MAX_MESSAGE_LENGTH)));
   crashed_ = myPlayer->PlayerCrashed.Subscribe(
       [this](character::CharacterMotor& dead) { WriteFragMsgR(dead.lastKillerId); });
 }
@@ -75,7 +76,7 @@ void ChatController::Update() {
 void ChatController::OnDestroy() {
   // Our own character goes only when we leave, and a controller that never started has said nothing.
   if (!myPlayer || myPlayer->IsMine() || _playerName.empty()) return;
-  AddChatLine(ColoredName(*myPlayer) + " has left game!");
+  AddChatLine(data::InterfaceText(world(), "left_game", ColoredName(*myPlayer)));
 }
 
 void ChatController::AddChatLine(std::string msg) {
@@ -93,7 +94,7 @@ void ChatController::WriteFragMsgR(int killerViewId) {
   const service::NetViewComponent* view = client ? client->FindView(killerViewId) : nullptr;
   const auto* killer = view ? view->GetComponent<character::CharacterMotor>() : nullptr;
   if (!killer || !myPlayer) return;
-  AddChatLine(ColoredName(*killer) + " killed " + ColoredName(*myPlayer));
+  AddChatLine(data::InterfaceText(world(), "killed", {ColoredName(*killer), ColoredName(*myPlayer)}));
 }
 
 void ChatController::AddMessageR(const std::string& message) {

@@ -1,6 +1,7 @@
 #include "hud/FinalTable.h"
 
 #include "character/CharacterMotor.h"
+#include "data/LocalizatioManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
@@ -35,7 +36,7 @@ BaseFinalTable::Reward FinalTable::Build() {
 void FinalTable::RowsRevised() {
   if (!winnerText) return;
   const std::string top = TopRowName(scrollContent);
-  winnerText->text = top.empty() ? "" : "Winner: " + top;
+  winnerText->text = top.empty() ? "" : data::InterfaceText(world(), "winner", top);
 }
 
 }  // namespace hud

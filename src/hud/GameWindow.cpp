@@ -5,6 +5,7 @@
 
 #include "character/CharacterMotor.h"
 #include "core/GameMode.h"
+#include "data/LocalizatioManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
@@ -151,7 +152,7 @@ void GameWindow::OnContinurGame() {
 
 void GameWindow::ShowSurvivalWave(int wave) {
   if (!waveLabel) return;
-  waveLabel->text = "Wave " + std::to_string(wave);
+  waveLabel->text = data::InterfaceText(world(), "wave", std::to_string(wave));
   waveLabel->gameObject().SetActive(wave > 0);
 }
 

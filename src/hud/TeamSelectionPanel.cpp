@@ -5,6 +5,7 @@
 
 #include "character/CharacterMotor.h"
 #include "core/GameMode.h"
+#include "data/LocalizatioManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -138,7 +139,7 @@ void TeamSelectionPanel::Update() {
     }
     return;
   }
-  if (timerText) timerText->text = "Joining random...";
+  if (timerText) timerText->text = data::InterfaceText(world(), "joining_random");
   if (timeCounter < LOADING_MARKER_AFTER) SetActive(loadingMarker, true);
   if (timeCounter >= JOIN_AFTER) return;
   if (teamA_count < teamB_count) {

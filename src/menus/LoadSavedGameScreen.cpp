@@ -1,6 +1,7 @@
 #include "menus/LoadSavedGameScreen.h"
 
 #include "core/GameMode.h"
+#include "data/LocalizatioManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -94,7 +95,7 @@ void LoadSavedGameScreen::StartPending() {
 void LoadSavedGameScreen::Refused(const std::string& refusal) {
   world().logger().Write(engine::LogLevel::Warning, refusal);
   if (ScreenManager* screens = manager()) screens->ShowLoading(false);
-  ShowMessage(refusal);
+  ShowMessage(data::InterfaceText(world(), "not_loaded", refusal));
 }
 
 void LoadSavedGameScreen::Remove(const std::string& title) {

@@ -2,6 +2,7 @@
 
 #include "data/AdsController.h"
 #include "data/DataModel.h"
+#include "data/LocalizatioManager.h"
 #include "data/StorageController.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -166,7 +167,8 @@ void MainMenuScreen::OnMultiplayerButton() {
 }
 
 void MainMenuScreen::OpenLink(std::string_view address) {
-  if (linkLabel) linkLabel->text = address.empty() ? std::string() : "Open " + std::string(address);
+  if (linkLabel)
+    linkLabel->text = address.empty() ? std::string() : data::InterfaceText(world(), "open_link", address);
 }
 
 }  // namespace menus

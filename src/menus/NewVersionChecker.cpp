@@ -2,6 +2,7 @@
 
 #include "data/AdsController.h"
 #include "data/DataModel.h"
+#include "data/LocalizatioManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
@@ -37,7 +38,7 @@ void NewVersionChecker::UpdateBtnClick() {
   if (!catalog) return;
   // The catalogue's own store page (a store app's link, not the web's), shown as the rating prompt's is.
   const std::string& page = data::DataModel::isIOS(world()) ? catalog->gameUrlIOS : catalog->gameUrlAndroid;
-  if (linkLabel && !page.empty()) linkLabel->text = "Open " + page;
+  if (linkLabel && !page.empty()) linkLabel->text = data::InterfaceText(world(), "open_link", page);
 }
 
 void NewVersionChecker::NoThanksBtn() {

@@ -1,6 +1,7 @@
 #include "menus/PromotionsState.h"
 
 #include "data/LocalBrowser.h"
+#include "data/LocalizatioManager.h"
 #include "engine/ui/Text.h"
 
 namespace menus {
@@ -11,7 +12,8 @@ std::optional<data::RemoteConfig> PromotionsState::Read(const std::string& docum
 }
 
 void PromotionsState::OpenLink(engine::World& world, std::string_view url, engine::Text* linkLabel) {
-  if (data::LocalBrowser::OpenURL(url, world) && linkLabel) linkLabel->text = "Open " + std::string(url);
+  if (data::LocalBrowser::OpenURL(url, world) && linkLabel)
+    linkLabel->text = data::InterfaceText(world, "open_link", url);
 }
 
 }  // namespace menus

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/DataModel.h"
+#include "data/LocalizatioManager.h"
 #include "data/StoreKeys.h"
 #include "engine/GameObject.h"
 #include "engine/store/KeyValueStore.h"
@@ -19,7 +20,7 @@ void ReviewGameWidget::Awake() {
   if (yesButton) {
     yes_ = yesButton->onClick.Subscribe([this, close] {
       close();
-      if (linkLabel) linkLabel->text = "Open " + StorePage();
+      if (linkLabel) linkLabel->text = data::InterfaceText(world(), "open_link", StorePage());
     });
   }
   if (laterButton) later_ = laterButton->onClick.Subscribe(close);

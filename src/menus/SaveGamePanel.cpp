@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "core/GameMode.h"
+#include "data/LocalizatioManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -48,11 +49,11 @@ void SaveGamePanel::Save() {
   const std::string refusal = sandbox::GameSavingManager::SaveCurrentGameWithName(title, world());
   if (!refusal.empty()) {
     world().logger().Write(engine::LogLevel::Warning, refusal);
-    ShowMessage(refusal);
+    ShowMessage(data::InterfaceText(world(), "not_saved", refusal));
     return;
   }
   if (form) form->SetActive(false);
-  ShowMessage("Saved as \"" + title + "\"");
+  ShowMessage(data::InterfaceText(world(), "saved_as", title));
 }
 
 void SaveGamePanel::ShowMessage(const std::string& message) {

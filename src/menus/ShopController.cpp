@@ -7,6 +7,7 @@
 #include "data/InventoryCategory.h"
 #include "data/LocalAnalytics.h"
 #include "data/LocalStore.h"
+#include "data/LocalizatioManager.h"
 #include "data/LocalizedLabel.h"
 #include "data/ShopItem.h"
 #include "data/StatisticsManager.h"
@@ -337,10 +338,11 @@ void ShopController::OnShopItemButtonClick(data::ShopItem& item) {
   if (productMode != ProductMode::Bodyguards) DestroyShopGuard();
   if (PriceLabel) PriceLabel->text = std::to_string(item.price);
   // An item whose model is missing from this version's content says so instead of an empty stand.
-  const std::string noPreview = shown ? "" : "No preview of " + item.id + " in this version";
+  const std::string noPreview = shown ? "" : data::InterfaceText(world(), "no_preview", item.id);
   if (item.IsLocked()) {
     ShowBuyAndApply(false, false);
-    Notice("Opens at level " + std::to_string(item.openingLevel) + (shown ? "" : ". " + noPreview));
+    Notice(data::InterfaceText(world(), "opens_at_level", std::to_string(item.openingLevel)) +
+           (shown ? "" : ". " + noPreview));
   } else if (item.IsBought()) {
     ShowBuyAndApply(false, true);
     if (auto* label = ApplyBtnLabel ? ApplyBtnLabel->GetComponent<data::LocalizedLabel>() : nullptr)
@@ -357,25 +359,25 @@ void ShopController::OmBuyBtnClick() {
   data::ShopItem* item = lastSelectedShopItem.Get();
   if (!item) return;
   if (item->IsBought()) {
-    Notice("Already bought");
+    Notice(data::InterfaceText(world(), "already_bought"));
     return;
   }
   if (item->IsLocked()) {
-    Notice("Opens at level " + std::to_string(item->openingLevel));
+    Notice(data::InterfaceText(world(), "opens_at_level", std::to_string(item->openingLevel)));
     return;
   }
   engine::World& w = world();
   if (!data::LocalStore::BuyItem(*item)) {
     w.logger().Write(engine::LogLevel::Debug, "not enough coins");
     if (NotEnoughMoneyPanel) NotEnoughMoneyPanel->SetActive(true);
-    Notice("Not enough coins: " + std::to_string(item->price) + " needed");
+    Notice(data::InterfaceText(world(), "not_enough_coins_needed", std::to_string(item->price)));
     return;
   }
   ApplyBought(*item);
   ShowBuyAndApply(false, true);
   data::StatisticsManager::AddExp(item->experience, w);
   w.Get<data::LocalAnalytics>().Report("BuyGood", {{"goodId", item->id}});
-  Notice("Bought");
+  Notice(data::InterfaceText(world(), "bought"));
   for (size_t i = 0; i < tempList.size() && i < shopItemButtons.size(); ++i) {
     if (tempList[i] == item && shopItemButtons[i])
       shopItemButtons[i]->SetData(*item, IconOf(*item), PlayerLevel());
@@ -386,11 +388,11 @@ void ShopController::OmApplyBtnClick() {
   data::ShopItem* item = lastSelectedShopItem.Get();
   if (!item) return;
   if (item->IsLocked()) {
-    Notice("Opens at level " + std::to_string(item->openingLevel));
+    Notice(data::InterfaceText(world(), "opens_at_level", std::to_string(item->openingLevel)));
     return;
   }
   if (!item->IsBought()) {
-    Notice("Buy it first");
+    Notice(data::InterfaceText(world(), "buy_it_first"));
     return;
   }
   ApplyBought(*item);
@@ -426,7 +428,7 @@ void ShopController::ApplyBought(data::ShopItem& item) {
       // Vehicles, pets, horses and bodyguards: having bought one is what counts.
       break;
   }
-  if (ApplyBtnLabel) ApplyBtnLabel->text = "Applied";
+  if (ApplyBtnLabel) ApplyBtnLabel->text = data::InterfaceText(world(), "applied");
 }
 
 void ShopController::CreateMenuPlayer() {

@@ -3,6 +3,7 @@
 #include "character/CharacterMotor.h"
 #include "core/GameMode.h"
 #include "data/DataModel.h"
+#include "data/LocalizatioManager.h"
 #include "data/ShopItem.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -55,8 +56,8 @@ bool Allowed(engine::World& world, data::InventoryCategoryType type) {
 void InventaryWidget::Awake() {
   engine::World& w = world();
   engine::Transform& root = transform();
-  engine::Button& open =
-      AddButton(w, "OpenButton", "Objects", root, Vec2(1, 1), Vec2(-20, -120), Vec2(120, ROW));
+  engine::Button& open = AddButton(w, "OpenButton", data::InterfaceText(w, "objects_btn"), root, Vec2(1, 1),
+                                   Vec2(-20, -120), Vec2(120, ROW));
   mainCallBtn = &open.gameObject();
   openClick_ = open.onClick.Subscribe([this] { Show(); });
   window = &AddWidget(w, "Window", root, Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(640, 420));
@@ -80,13 +81,15 @@ void InventaryWidget::BuildControls() {
   engine::Transform& panel = controls->transform();
   const struct {
     const char* name;
-    const char* title;
+    const char* key;
     Vec2 position;
-  } buttons[] = {{"SelectButton", "Select", Vec2(0, 0)},    {"DeselectButton", "Drop", Vec2(0, 0)},
-                 {"RemoveButton", "Remove", Vec2(-130, 0)}, {"ThrowButton", "Throw", Vec2(-260, 0)},
-                 {"PlusButton", "Farther", Vec2(0, 60)},    {"MinusButton", "Nearer", Vec2(-130, 60)}};
+  } buttons[] = {
+      {"SelectButton", "select_btn", Vec2(0, 0)},    {"DeselectButton", "drop_btn", Vec2(0, 0)},
+      {"RemoveButton", "remove_btn", Vec2(-130, 0)}, {"ThrowButton", "throw_btn", Vec2(-260, 0)},
+      {"PlusButton", "farther_btn", Vec2(0, 60)},    {"MinusButton", "nearer_btn", Vec2(-130, 60)}};
   for (const auto& button : buttons) {
-    AddButton(w, button.name, button.title, panel, Vec2(1, 0), button.position, Vec2(120, ROW));
+    AddButton(w, button.name, data::InterfaceText(w, button.key), panel, Vec2(1, 0), button.position,
+              Vec2(120, ROW));
   }
   engine::GameObject& pad = AddWidget(w, "RotationPad", panel, Vec2(1, 0), Vec2(0, 120), Vec2(380, 170));
   pad.AddComponent<engine::Panel>().color = engine::Color(1, 1, 1, 0.15f);

@@ -126,7 +126,7 @@ TEST(Localization, LocalesReadAsTheirLanguage) {
 TEST(Localization, BothTablesHaveEveryKeyInTheSameOrder) {
   const auto english = data::EnglishStrings();
   const auto russian = data::RussianStrings();
-  ASSERT_EQ(english.size(), 63u);
+  ASSERT_EQ(english.size(), 90u);
   ASSERT_EQ(russian.size(), english.size());
   for (size_t i = 0; i < english.size(); ++i) {
     EXPECT_EQ(russian[i].key, english[i].key);
@@ -135,6 +135,29 @@ TEST(Localization, BothTablesHaveEveryKeyInTheSameOrder) {
   EXPECT_EQ(data::LocalizedText(LanguageKey::Russian, "shop_screen_title"), "Настройки игрока");
   EXPECT_EQ(data::LocalizedText(LanguageKey::Russian, "frags"), "Kills");
   EXPECT_EQ(data::LocalizedText(LanguageKey::English, "free_coins"), "Free \ncoins");
+}
+
+TEST(Localization, AScreensOwnTextFollowsTheInterfaceLanguageWithItsValueInPlace) {
+  struct Case {
+    std::map<std::string, std::string> settings;
+    bool manager;
+    const char* wave;
+    const char* killed;
+  };
+  const Case cases[] = {
+      {{{"device.language", "English"}}, true, "Wave 3", "Ann killed Bob"},
+      {{{"device.language", "English"}, {"game.language", "Russian"}}, true, "Волна 3", "Ann убил Bob"},
+      {{{"device.language", "Russian"}}, false, "Волна 3", "Ann убил Bob"},
+      {{{"device.language", "Russian"}, {"game.language", "English"}}, false, "Wave 3", "Ann killed Bob"},
+  };
+  for (const Case& c : cases) {
+    engine::World world(support::ContentConfig(c.settings, "loc"));
+    world.logger().SetSink(nullptr);
+    if (c.manager) world.CreateObject("LocalizatioManager").AddComponent<data::LocalizatioManager>();
+    EXPECT_EQ(data::InterfaceText(world, "wave", "3"), c.wave) << c.wave << " " << c.manager;
+    EXPECT_EQ(data::InterfaceText(world, "killed", {"Ann", "Bob"}), c.killed);
+    EXPECT_EQ(data::InterfaceText(world, "no_such_text"), "no_such_text");
+  }
 }
 
 }  // namespace
