@@ -12,9 +12,14 @@ namespace vehicles {
 // level. Left empty, its physics sleeps 7 s later; it sleeps 3 s after its start and 5 s after every
 // wake-up.
 //
-// State stream: the pose (six shorts, as the car's first six values).
+// State stream: the pose (six shorts, as the car's first six values), then, with a mounted gun, the
+// gun's aim relative to the helicopter: yaw and pitch as two bytes in half degrees over the gun's reach
+// (HeliInputController's GUN_YAW either side, GUN_PITCH_UP..GUN_PITCH_DOWN). The other clients' copies
+// turn their gun towards the streamed aim, GUN_FOLLOW_RATE of the way a second (exponentially).
 class HelicopterController : public Vehicle {
  public:
+  static constexpr float GUN_FOLLOW_RATE = 12;
+
   float horizSpeed = 5;
   float vertSpeed = 5;
   float rotationSpeed = 100;
@@ -30,6 +35,7 @@ class HelicopterController : public Vehicle {
   HelicopterController() { vehicleType = core::VehicleType::Heli; }
 
   void Awake() override;
+  void Update() override;
   void FixedUpdate() override;
 
   void SetDelta(const engine::Vec2& stick) { delta = stick; }
@@ -45,6 +51,16 @@ class HelicopterController : public Vehicle {
   void OnSeatFreed() override;
   // The wreck falls.
   void AddCrashPhysics() override;
+
+ private:
+  void WriteState(core::StreamWriter& out) const;
+  void ReadState(core::StreamReader& in);
+  // Copies: turns the gun towards the streamed aim.
+  void FollowGunAim();
+
+  // The streamed aim (pitch, yaw in degrees), and whether one has come since this client last aimed.
+  engine::Vec2 streamedGunAim_;
+  bool followsGunAim_ = false;
 };
 
 }  // namespace vehicles

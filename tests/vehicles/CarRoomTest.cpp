@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
@@ -23,6 +24,7 @@
 #include "support/Simulation.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CarInputController.h"
+#include "vehicles/HeliInputController.h"
 #include "vehicles/HelicopterController.h"
 #include "vehicles/HorseController.h"
 #include "vehicles/PlaneController.h"
@@ -422,6 +424,52 @@ TEST_F(CarRoom, APoseBeyondTheMapsReachArrivesClamped) {
   EXPECT_NEAR(Car(1)->transform().position().z, -20, 0.01f);
 }
 
+// Two clients with a floor in one room, where the master client (0) places a vehicle of that
+// template at the origin; Board seats client 1's rooster, standing in its sensor, on it.
+class RiderRoom {
+ public:
+  explicit RiderRoom(const char* templateName) : room(Options()), templateName_(templateName) {}
+
+  void Board(const Vec3& boardFrom) {
+    ASSERT_TRUE(room.AllInRoom("Field"));
+    for (size_t i = 0; i < room.Size(); ++i) support::AddGround(room.World(i));
+    engine::GameObject* placed =
+        room.Client(0).InstantiateSceneObject(templateName_, CAR_AT, engine::Quat::Identity());
+    ASSERT_NE(placed, nullptr);
+    id = placed->GetComponent<service::NetViewComponent>()->viewId;
+    ASSERT_TRUE(room.RunUntil([&] { return VehicleOf(1) != nullptr; }));
+    engine::GameObject* rooster =
+        room.Client(1).Instantiate("Rooster", boardFrom, engine::Quat::Identity(), 0, {0, 0, 0, 0, 0});
+    ASSERT_NE(rooster, nullptr);
+    room.RunFor(0.5);
+    rider = rooster->GetComponent<CharacterMotor>();
+    ASSERT_EQ(rider->myCar.Get(), VehicleOf(1));
+    VehicleOf(1)->AskSeat(*rider);
+    ASSERT_TRUE(
+        room.RunUntil([&] { return rider->isInCar && room.Client(1).FindView(id)->IsOwnedLocally(); }));
+  }
+
+  vehicles::Vehicle* VehicleOf(size_t i) {
+    service::NetViewComponent* view = room.Client(i).FindView(id);
+    return view ? view->GetComponent<vehicles::Vehicle>() : nullptr;
+  }
+
+  sim::Simulation room;
+  int id = 0;
+  CharacterMotor* rider = nullptr;
+
+ private:
+  static sim::SimulationOptions Options() {
+    sim::SimulationOptions options;
+    options.clients = 2;
+    options.link = {.latency = 0.05, .jitter = 0.01};
+    options.prepare = [](engine::World& world, size_t) { support::PrepareGameWorld(world); };
+    return options;
+  }
+
+  const char* templateName_;
+};
+
 // The helicopter, the plane and the horse: a rider on client 1 moves it, the others follow its pose.
 TEST(VehicleRoom, EveryKindOfVehicleShowsItsRidersPoseOnTheOtherClients) {
   struct Case {
@@ -443,40 +491,43 @@ TEST(VehicleRoom, EveryKindOfVehicleShowsItsRidersPoseOnTheOtherClients) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.templateName);
-    sim::SimulationOptions options;
-    options.clients = 2;
-    options.link = {.latency = 0.05, .jitter = 0.01};
-    options.prepare = [](engine::World& world, size_t) { support::PrepareGameWorld(world); };
-    sim::Simulation room(options);
-    ASSERT_TRUE(room.AllInRoom("Field"));
-    for (size_t i = 0; i < room.Size(); ++i) support::AddGround(room.World(i));
-    engine::GameObject* placed =
-        room.Client(0).InstantiateSceneObject(c.templateName, CAR_AT, engine::Quat::Identity());
-    ASSERT_NE(placed, nullptr);
-    const int id = placed->GetComponent<service::NetViewComponent>()->viewId;
-    auto vehicleOf = [&](size_t i) {
-      service::NetViewComponent* view = room.Client(i).FindView(id);
-      return view ? view->GetComponent<vehicles::Vehicle>() : nullptr;
-    };
-    ASSERT_TRUE(room.RunUntil([&] { return vehicleOf(1) != nullptr; }));
-    engine::GameObject* rooster =
-        room.Client(1).Instantiate("Rooster", c.boardFrom, engine::Quat::Identity(), 0, {0, 0, 0, 0, 0});
-    ASSERT_NE(rooster, nullptr);
-    room.RunFor(0.5);
-    CharacterMotor& rider = *rooster->GetComponent<CharacterMotor>();
-    ASSERT_EQ(rider.myCar.Get(), vehicleOf(1));
-    vehicleOf(1)->AskSeat(rider);
-    ASSERT_TRUE(
-        room.RunUntil([&] { return rider.isInCar && room.Client(1).FindView(id)->IsOwnedLocally(); }));
-    const Vec3 start = vehicleOf(1)->transform().position();
-    c.ride(vehicleOf(1)->gameObject());
-    room.RunFor(2);
-    const Vec3 moved = vehicleOf(1)->transform().position() - start;
+    RiderRoom r(c.templateName);
+    ASSERT_NO_FATAL_FAILURE(r.Board(c.boardFrom));
+    const Vec3 start = r.VehicleOf(1)->transform().position();
+    c.ride(r.VehicleOf(1)->gameObject());
+    r.room.RunFor(2);
+    const Vec3 moved = r.VehicleOf(1)->transform().position() - start;
     EXPECT_GT(Vec3::Dot(moved, c.moves), 1) << "the rider's client moves it";
-    EXPECT_LT(Vec3::Distance(vehicleOf(0)->transform().position(), vehicleOf(1)->transform().position()),
+    EXPECT_LT(Vec3::Distance(r.VehicleOf(0)->transform().position(), r.VehicleOf(1)->transform().position()),
               0.5f * moved.Magnitude())
         << "the other client follows";
   }
+}
+
+TEST(VehicleRoom, TheHelicopterGunAimedWithTheMouseTurnsTheSameWayOnTheOtherClient) {
+  RiderRoom r("Vehicles/Heli");
+  ASSERT_NO_FATAL_FAILURE(r.Board(Vec3(1.7f, 0.05f, 0)));
+  engine::World& flying = r.room.World(1);
+  flying.CreateObject("GameController").AddComponent<match::GameController>().OurPlayer = r.rider;
+  flying.CreateObject("VehicleControls").AddComponent<vehicles::HeliInputController>();
+  r.room.Step();
+  engine::Input& input = flying.Get<engine::Input>();
+  auto aim = [&](size_t i) {
+    const Vec3 euler = r.VehicleOf(i)->gunController->transform().localEulerAngles();
+    return engine::Vec2(engine::Mathf::DeltaAngle(0, euler.x), engine::Mathf::DeltaAngle(0, euler.y));
+  };
+  const engine::Vec2 straight = aim(1);
+  ASSERT_NEAR(aim(0).y, straight.y, 1e-3f) << "both guns start straight";
+  // 200 pixels left and 100 down: 30 degrees to the left and 15 lower.
+  input.MoveMouse(engine::Vec2(400, 300));
+  r.room.Step();
+  input.MoveMouse(engine::Vec2(200, 200));
+  r.room.Step();
+  ASSERT_NEAR(aim(1).y, straight.y - 30, 1e-3f) << "the mouse turns the rider's gun";
+  ASSERT_NEAR(aim(1).x, straight.x + 15, 1e-3f);
+  r.room.RunFor(1);
+  EXPECT_NEAR(aim(0).y, aim(1).y, 0.5f) << "the copy's gun turned with it";
+  EXPECT_NEAR(aim(0).x, aim(1).x, 0.5f);
 }
 
 // Client 2 joins a room where client 1 drives the damaged car.
