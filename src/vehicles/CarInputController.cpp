@@ -5,7 +5,6 @@
 #include "engine/input/Input.h"
 #include "match/GameController.h"
 #include "vehicles/CarController.h"
-#include "vehicles/CarOrPlayerSwitcher.h"
 #include "vehicles/OurRiddenVehicle.h"
 
 namespace vehicles {
@@ -19,19 +18,15 @@ void CarInputController::Awake() {
 }
 
 void CarInputController::Start() {
-  buttons_.Hold(
+  panel_.buttons.Hold(
       accelBtn, [this] { OnAccelDown(); }, [this] { OnAccelUp(); });
-  buttons_.Hold(
+  panel_.buttons.Hold(
       brakeBtn, [this] { OnBrakeDown(); }, [this] { OnBrakeUp(); });
-  buttons_.Hold(
+  panel_.buttons.Hold(
       leftBtn, [this] { OnLeftDown(); }, [this] { OnLeftUp(); });
-  buttons_.Hold(
+  panel_.buttons.Hold(
       rightBtn, [this] { OnRightDown(); }, [this] { OnRightUp(); });
-  buttons_.Tap(leaveBtn, [this] {
-    if (auto* switcher = CarOrPlayerSwitcher::instance(world())) switcher->GetOutFromCar();
-  });
-  gun_.Bind(world(), buttons_, shootBtn);
-  buttons_.Show(panel, false);
+  panel_.Bind(world(), leaveBtn, shootBtn, panel);
 }
 
 void CarInputController::Update() {
@@ -40,8 +35,7 @@ void CarInputController::Update() {
     StopAllActions();
     carController = car;
   }
-  buttons_.Show(panel, car && match::GameController::isMobile(world()));
-  gun_.Update(world(), car);
+  panel_.Update(world(), car, panel);
   if (!car) return;
   if (!match::GameController::isMobile(world()) && car->Alive()) {
     const engine::Input& input = world().Get<engine::Input>();

@@ -3,8 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/World.h"
-#include "vehicles/GunTrigger.h"
-#include "vehicles/HoldButtons.h"
+#include "vehicles/RidePanel.h"
 
 namespace engine {
 class GameObject;
@@ -58,8 +57,7 @@ class CarInputController : public engine::Component {
  private:
   void Write();
 
-  HoldButtons buttons_;
-  GunTrigger gun_;
+  RidePanel panel_;
 };
 
 }  // namespace vehicles

@@ -5,7 +5,6 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "match/GameController.h"
-#include "vehicles/CarOrPlayerSwitcher.h"
 #include "vehicles/HelicopterController.h"
 #include "vehicles/OurRiddenVehicle.h"
 #include "weapons/BaseWeaponScript.h"
@@ -18,23 +17,19 @@ void HeliInputController::Awake() {
 }
 
 void HeliInputController::Start() {
-  buttons_.Hold(
+  panel_.buttons.Hold(
       upBtn, [this] { OnEngineUpBtnDown(); }, [this] { OnEngineUpBtnUp(); });
-  buttons_.Hold(
+  panel_.buttons.Hold(
       downBtn, [this] { OnEngineDownBtnDown(); }, [this] { OnEngineDownBtnUp(); });
-  buttons_.Hold(
+  panel_.buttons.Hold(
       forwardBtn, [this] { joystickDelta.y = 1; }, [this] { joystickDelta.y = 0; });
-  buttons_.Hold(
+  panel_.buttons.Hold(
       backBtn, [this] { joystickDelta.y = -1; }, [this] { joystickDelta.y = 0; });
-  buttons_.Hold(
+  panel_.buttons.Hold(
       leftBtn, [this] { joystickDelta.x = -1; }, [this] { joystickDelta.x = 0; });
-  buttons_.Hold(
+  panel_.buttons.Hold(
       rightBtn, [this] { joystickDelta.x = 1; }, [this] { joystickDelta.x = 0; });
-  buttons_.Tap(leaveBtn, [this] {
-    if (auto* switcher = CarOrPlayerSwitcher::instance(world())) switcher->GetOutFromCar();
-  });
-  gun_.Bind(world(), buttons_, shootBtn);
-  buttons_.Show(panel, false);
+  panel_.Bind(world(), leaveBtn, shootBtn, panel);
 }
 
 void HeliInputController::Update() {
@@ -50,8 +45,7 @@ void HeliInputController::Update() {
       gunYaw_ = engine::Mathf::DeltaAngle(0, aim.y);
     }
   }
-  buttons_.Show(panel, heli && match::GameController::isMobile(world()));
-  gun_.Update(world(), heli);
+  panel_.Update(world(), heli, panel);
   if (!heli) return;
   if (!match::GameController::isMobile(world())) {
     const engine::Input& input = world().Get<engine::Input>();

@@ -5,8 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/math/Vec2.h"
-#include "vehicles/GunTrigger.h"
-#include "vehicles/HoldButtons.h"
+#include "vehicles/RidePanel.h"
 
 namespace engine {
 class GameObject;
@@ -60,8 +59,7 @@ class HeliInputController : public engine::Component {
   void Write();
   void AimGun(HelicopterController& heli, const engine::Vec2& mouse);
 
-  HoldButtons buttons_;
-  GunTrigger gun_;
+  RidePanel panel_;
   // The gun's aim relative to the helicopter, in degrees; taken from the gun as our player boards.
   float gunYaw_ = 0;
   float gunPitch_ = 0;

@@ -3,26 +3,21 @@
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "match/GameController.h"
-#include "vehicles/CarOrPlayerSwitcher.h"
 #include "vehicles/HorseController.h"
 #include "vehicles/OurRiddenVehicle.h"
 
 namespace vehicles {
 
 void HorseInputController::Start() {
-  buttons_.Hold(
+  panel_.buttons.Hold(
       accelBtn, [this] { OnAccelDown(); }, [this] { OnAccelUp(); });
-  buttons_.Hold(
+  panel_.buttons.Hold(
       brakeBtn, [this] { OnBrakeDown(); }, [this] { OnBrakeUp(); });
-  buttons_.Hold(
+  panel_.buttons.Hold(
       leftBtn, [this] { OnLeftDown(); }, [this] { OnLeftUp(); });
-  buttons_.Hold(
+  panel_.buttons.Hold(
       rightBtn, [this] { OnRightDown(); }, [this] { OnRightUp(); });
-  buttons_.Tap(leaveBtn, [this] {
-    if (auto* switcher = CarOrPlayerSwitcher::instance(world())) switcher->GetOutFromCar();
-  });
-  gun_.Bind(world(), buttons_, shootBtn);
-  buttons_.Show(panel, false);
+  panel_.Bind(world(), leaveBtn, shootBtn, panel);
 }
 
 void HorseInputController::Update() {
@@ -31,8 +26,7 @@ void HorseInputController::Update() {
     accel = steer = 0;
     horseController = horse;
   }
-  buttons_.Show(panel, horse && match::GameController::isMobile(world()));
-  gun_.Update(world(), horse);
+  panel_.Update(world(), horse, panel);
   if (!horse) return;
   if (!match::GameController::isMobile(world())) {
     const engine::Input& input = world().Get<engine::Input>();

@@ -2,8 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "vehicles/GunTrigger.h"
-#include "vehicles/HoldButtons.h"
+#include "vehicles/RidePanel.h"
 
 namespace engine {
 class GameObject;
@@ -43,8 +42,7 @@ class HorseInputController : public engine::Component {
   void OnRightUp() { steer = 0; }
 
  private:
-  HoldButtons buttons_;
-  GunTrigger gun_;
+  RidePanel panel_;
 };
 
 }  // namespace vehicles

@@ -4,30 +4,25 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "match/GameController.h"
-#include "vehicles/CarOrPlayerSwitcher.h"
 #include "vehicles/OurRiddenVehicle.h"
 #include "vehicles/PlaneController.h"
 
 namespace vehicles {
 
 void PlaneInputController::Start() {
-  buttons_.Hold(
+  panel_.buttons.Hold(
       engineUpBtn, [this] { OnEngineUpBtnDown(); }, [this] { OnEngineUpBtnUp(); });
-  buttons_.Hold(
+  panel_.buttons.Hold(
       engineDownBtn, [this] { OnEngineDownBtnDown(); }, [this] { OnEngineDownBtnUp(); });
-  buttons_.Hold(
+  panel_.buttons.Hold(
       noseUpBtn, [this] { joystickDelta.y = -1; }, [this] { joystickDelta.y = 0; });
-  buttons_.Hold(
+  panel_.buttons.Hold(
       noseDownBtn, [this] { joystickDelta.y = 1; }, [this] { joystickDelta.y = 0; });
-  buttons_.Hold(
+  panel_.buttons.Hold(
       leftBtn, [this] { joystickDelta.x = -1; }, [this] { joystickDelta.x = 0; });
-  buttons_.Hold(
+  panel_.buttons.Hold(
       rightBtn, [this] { joystickDelta.x = 1; }, [this] { joystickDelta.x = 0; });
-  buttons_.Tap(leaveBtn, [this] {
-    if (auto* switcher = CarOrPlayerSwitcher::instance(world())) switcher->GetOutFromCar();
-  });
-  gun_.Bind(world(), buttons_, shootBtn);
-  buttons_.Show(panel, false);
+  panel_.Bind(world(), leaveBtn, shootBtn, panel);
 }
 
 void PlaneInputController::Update() {
@@ -38,8 +33,7 @@ void PlaneInputController::Update() {
     Write();
     myHeli = plane;
   }
-  buttons_.Show(panel, plane && match::GameController::isMobile(world()));
-  gun_.Update(world(), plane);
+  panel_.Update(world(), plane, panel);
   if (!plane) return;
   if (!match::GameController::isMobile(world())) {
     const engine::Input& input = world().Get<engine::Input>();

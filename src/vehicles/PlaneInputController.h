@@ -3,8 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/math/Vec2.h"
-#include "vehicles/GunTrigger.h"
-#include "vehicles/HoldButtons.h"
+#include "vehicles/RidePanel.h"
 
 namespace engine {
 class GameObject;
@@ -49,8 +48,7 @@ class PlaneInputController : public engine::Component {
  private:
   void Write();
 
-  HoldButtons buttons_;
-  GunTrigger gun_;
+  RidePanel panel_;
 };
 
 }  // namespace vehicles
