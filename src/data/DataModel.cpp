@@ -178,18 +178,8 @@ engine::Routine DataModel::PrepareOnce() {
 }
 
 std::optional<MapID> DataModel::GetRandomMap(core::GameMode mode) const {
-  auto offered = [mode](const Map& map) {
-    switch (mode) {
-      case core::GameMode::TeamFight:
-        return map.teamFightCompatible;
-      case core::GameMode::BattleRoyalePvP:
-        return map.BattleRoyale_PvPCompatible;
-      case core::GameMode::BattleRoyaleTeams:
-        return map.BattleRoyale_TeamsCompatible;
-      default:
-        return map.PvPCompatible;
-    }
-  };
+  // A mode without a flag of its own plays the deathmatch maps.
+  auto offered = [mode](const Map& map) { return map.OffersMode(mode).value_or(map.PvPCompatible); };
   auto it = std::find_if(Maps.begin(), Maps.end(), offered);
   if (it == Maps.end()) return std::nullopt;
   return it->mapID;

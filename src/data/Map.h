@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,22 @@ struct Map {
   bool BattleRoyale_PvPCompatible = false;
   bool BattleRoyale_TeamsCompatible = false;
   std::vector<core::GameMode> compModes;  // the modes the map's scene supports
+
+  // The map's own flag for a mode that has one (deathmatch, team fight, the two battle royales).
+  std::optional<bool> OffersMode(core::GameMode mode) const {
+    switch (mode) {
+      case core::GameMode::PvP:
+        return PvPCompatible;
+      case core::GameMode::TeamFight:
+        return teamFightCompatible;
+      case core::GameMode::BattleRoyalePvP:
+        return BattleRoyale_PvPCompatible;
+      case core::GameMode::BattleRoyaleTeams:
+        return BattleRoyale_TeamsCompatible;
+      default:
+        return std::nullopt;
+    }
+  }
 };
 
 }  // namespace data

@@ -20,19 +20,9 @@ namespace {
 
 using net::MultiplayerController;
 
+// A mode without a flag of its own offers every map.
 bool Offered(const data::Map& map, core::GameMode mode) {
-  switch (mode) {
-    case core::GameMode::PvP:
-      return map.PvPCompatible;
-    case core::GameMode::TeamFight:
-      return map.teamFightCompatible;
-    case core::GameMode::BattleRoyalePvP:
-      return map.BattleRoyale_PvPCompatible;
-    case core::GameMode::BattleRoyaleTeams:
-      return map.BattleRoyale_TeamsCompatible;
-    default:
-      return true;
-  }
+  return map.OffersMode(mode).value_or(true);
 }
 
 engine::GameObject* Child(engine::GameObject& row, std::string_view name) {
