@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/IShop.h"
@@ -21,6 +19,7 @@
 #include "engine/GameObject.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiDriver.h"
+#include "support/KilledChild.h"
 
 namespace {
 
@@ -274,25 +273,12 @@ TEST(CoinStore, AProcessKilledBetweenPurchaseAndSaveEndsWithEachPackCreditedOnce
   std::set<std::string> purchases;
   for (int round = 0; round < ROUNDS; ++round) {
     SCOPED_TRACE(round);
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeFds[0]);
-      RunBuyer(path, pipeFds[1]);
+    const std::string report = support::KillAfter([&](int reportFd) { RunBuyer(path, reportFd); },
+                                                  std::chrono::microseconds(delayMicroseconds(random)));
+    ASSERT_FALSE(HasFailure());
+    for (size_t at = 0; at + TRANSACTION_ID_LENGTH <= report.size(); at += TRANSACTION_ID_LENGTH) {
+      purchases.insert(report.substr(at, TRANSACTION_ID_LENGTH));
     }
-    close(pipeFds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the buyer stopped by itself with " << WEXITSTATUS(status);
-    std::string transaction(TRANSACTION_ID_LENGTH, ' ');
-    while (read(pipeFds[0], transaction.data(), TRANSACTION_ID_LENGTH) == TRANSACTION_ID_LENGTH) {
-      purchases.insert(transaction);
-    }
-    close(pipeFds[0]);
 
     MenuWorld restarted({{"store.path", path}});
     auto owned = std::make_unique<LocalPurchaseService>(restarted.world());

@@ -1,15 +1,13 @@
 #include "sandbox/GameSavingManager.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/MenuWorld.h"
@@ -17,6 +15,7 @@
 #include "match/GameControllerState.h"
 #include "net/GameSim.h"
 #include "sandbox/SavedGameDocument.h"
+#include "support/KilledChild.h"
 
 using match::SavedGameInfo;
 using match::SavedGameItem;
@@ -149,23 +148,12 @@ TEST(GameSavingStoreTest, AStoreKilledWhileSavingKeepsAWholeListOfTitles) {
   int saved = -1;
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE(round);
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeFds[0]);
-      RunSaver(path, pipeFds[1]);
+    const std::string report = support::KillAfter([&](int reportFd) { RunSaver(path, reportFd); },
+                                                  std::chrono::milliseconds(20 + 15 * round));
+    ASSERT_FALSE(HasFailure());
+    for (size_t at = 0; at + sizeof(int) <= report.size(); at += sizeof(int)) {
+      std::memcpy(&saved, report.data() + at, sizeof(int));
     }
-    close(pipeFds[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20 + 15 * round));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself with " << WEXITSTATUS(status);
-    int step = 0;
-    while (read(pipeFds[0], &step, sizeof step) == sizeof step) saved = step;
-    close(pipeFds[0]);
 
     datatest::MenuWorld menu({{"store.path", path}}, "reader");
     menu.OpenMenu();

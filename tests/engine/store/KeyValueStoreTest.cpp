@@ -1,23 +1,22 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/World.h"
+#include "support/KilledChild.h"
 
 using engine::KeyValueStore;
 using engine::LogLevel;
@@ -290,23 +289,12 @@ TEST_F(KeyValueStoreTest, AKilledProcessKeepsEverythingItSaved) {
   int32_t saved = 0;  // the last step a writer reported as saved
   for (int round = 0; round < ROUNDS; ++round) {
     SCOPED_TRACE(round);
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeFds[0]);
-      RunWriter(path, pipeFds[1]);
+    const std::string report = support::KillAfter([&](int reportFd) { RunWriter(path, reportFd); },
+                                                  std::chrono::microseconds(delayMicroseconds(random)));
+    ASSERT_FALSE(HasFailure());
+    for (size_t at = 0; at + sizeof(int32_t) <= report.size(); at += sizeof(int32_t)) {
+      std::memcpy(&saved, report.data() + at, sizeof(int32_t));
     }
-    close(pipeFds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
-    int32_t step = 0;
-    while (read(pipeFds[0], &step, sizeof step) == sizeof step) saved = step;
-    close(pipeFds[0]);
 
     auto world = OpenWorld(path);
     KeyValueStore& store = world->Get<KeyValueStore>();
