@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/LocalizatioManager.h"
 #include "data/ShopItem.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -38,7 +39,8 @@ ShopItemButton& ShopItemButton::Attach(engine::GameObject& row) {
 void ShopItemButton::SetData(const data::ShopItem& item, const ItemIcon& picture, int playerLevel) {
   if (icon) picture.Draw(*icon);
   if (nameLabel) nameLabel->text = item.id;
-  if (priceLabel) priceLabel->text = item.IsBought() ? "bought" : std::to_string(item.price);
+  if (priceLabel)
+    priceLabel->text = item.IsBought() ? data::InterfaceText(world(), "bought") : std::to_string(item.price);
   if (lockImg) lockImg->SetActive(item.openingLevel >= playerLevel);
   if (openeingLevelText) openeingLevelText->text = std::to_string(item.openingLevel);
 }
