@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <set>
 #include <span>
 #include <utility>
 #include <vector>
@@ -351,15 +350,16 @@ void EnetRelayHost::Service(int maxWaitMs) {
   Enet::servicing = nullptr;
   for (const auto& [peer, bytes] : std::exchange(enet.oversized, {})) core_.OnOversized(peer, bytes);
   core_.Tick(Now());
-  std::set<PeerId> sentTo;
+  // The core hands the datagrams over in peer order: each peer once on the list.
+  sentTo_.clear();
   for (const Datagram& datagram : core_.TakeOutgoing()) {
     auto it = enet.peers.find(datagram.peer);
     // Every datagram of the core fits MAX_DATAGRAM_SIZE; ENet refuses only peers already going away.
     if (it == enet.peers.end()) continue;
     EnetSend(it->second, datagram.channel, datagram.bytes);
-    sentTo.insert(datagram.peer);
+    if (sentTo_.empty() || sentTo_.back() != datagram.peer) sentTo_.push_back(datagram.peer);
   }
-  for (PeerId id : sentTo) {
+  for (PeerId id : sentTo_) {
     ENetPeer* peer = enet.peers.at(id);
     if (EnetQueuedBytes(peer) <= core_.Settings().maxQueuedBytesPerPeer) continue;
     enet_peer_disconnect_now(peer, ENET_CLOSED_BY_RELAY);

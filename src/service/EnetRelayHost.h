@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "service/Datagram.h"
 #include "service/RelayCore.h"
@@ -61,6 +62,8 @@ class EnetRelayHost {
   double busySince_ = -1;
   double busySeconds_ = 0;
   double busyShare_ = 0;
+  // The peers sent to in this pass, kept between passes so that a pass does not allocate.
+  std::vector<PeerId> sentTo_;
 };
 
 }  // namespace service

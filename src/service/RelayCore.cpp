@@ -20,7 +20,7 @@ RelayCore::RelayCore(RelaySettings settings)
     : settings_(std::move(settings)), flushDelay_(settings_.flushDelay), out_(settings_.datagramBudget) {}
 
 // Busy shares below which messages leave at once, and from which they wait the whole delay.
-static constexpr double IDLE_SHARE = 0.6;
+static constexpr double IDLE_SHARE = 0.75;
 static constexpr double BUSY_SHARE = 0.95;
 
 void RelayCore::SetBusy(double busyShare) {

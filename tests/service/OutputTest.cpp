@@ -86,7 +86,7 @@ TEST(WaitingRelay, WaitsOnlyAsLongAsItsLoadAsks) {
     double busy;
     double delay;
   };
-  for (const Case c : {Case{0.1, 0}, Case{0.6, 0}, Case{0.775, 0.002}, Case{0.95, 0.004}, Case{1.5, 0.004}}) {
+  for (const Case c : {Case{0.1, 0}, Case{0.75, 0}, Case{0.85, 0.002}, Case{0.95, 0.004}, Case{1.5, 0.004}}) {
     FakeRelay relay(RelaySettings{.flushDelay = 0.004});
     relay.Core().SetBusy(c.busy);
     EXPECT_NEAR(relay.Core().FlushDelay(), c.delay, 1e-12) << "busy " << c.busy;
