@@ -56,8 +56,9 @@ bool Allowed(engine::World& world, data::InventoryCategoryType type) {
 void InventaryWidget::Awake() {
   engine::World& w = world();
   engine::Transform& root = transform();
+  // Left of the camera buttons' second row, clear of the touch controls.
   engine::Button& open = AddButton(w, "OpenButton", data::InterfaceText(w, "objects_btn"), root, Vec2(1, 1),
-                                   Vec2(-20, -120), Vec2(120, ROW));
+                                   Vec2(-110, -130), Vec2(120, ROW));
   mainCallBtn = &open.gameObject();
   openClick_ = open.onClick.Subscribe([this] { Show(); });
   window = &AddWidget(w, "Window", root, Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(640, 420));
@@ -76,22 +77,26 @@ void InventaryWidget::Awake() {
 
 void InventaryWidget::BuildControls() {
   engine::World& w = world();
-  controls = &AddWidget(w, "Controls", transform(), Vec2(1, 0), Vec2(-20, 20), Vec2(380, 300));
-  controls->GetComponent<engine::Widget>()->raycastTarget = false;
+  // The whole screen, passing the pointer through: its buttons sit in two rows at the right, under the
+  // camera buttons and above the reload button, and the rotation pad at the left, between the minimap
+  // and the message lines, so that none covers a touch control of the game or a caption of the HUD.
+  controls = &w.CreateObject("Controls");
+  controls->transform().SetParent(&transform(), false);
+  controls->AddComponent<engine::Widget>().raycastTarget = false;
   engine::Transform& panel = controls->transform();
   const struct {
     const char* name;
     const char* key;
     Vec2 position;
   } buttons[] = {
-      {"SelectButton", "select_btn", Vec2(0, 0)},    {"DeselectButton", "drop_btn", Vec2(0, 0)},
-      {"RemoveButton", "remove_btn", Vec2(-130, 0)}, {"ThrowButton", "throw_btn", Vec2(-260, 0)},
-      {"PlusButton", "farther_btn", Vec2(0, 60)},    {"MinusButton", "nearer_btn", Vec2(-130, 60)}};
+      {"SelectButton", "select_btn", Vec2(-20, -200)},  {"DeselectButton", "drop_btn", Vec2(-20, -200)},
+      {"RemoveButton", "remove_btn", Vec2(-150, -200)}, {"ThrowButton", "throw_btn", Vec2(-280, -200)},
+      {"PlusButton", "farther_btn", Vec2(-20, -254)},   {"MinusButton", "nearer_btn", Vec2(-150, -254)}};
   for (const auto& button : buttons) {
-    AddButton(w, button.name, data::InterfaceText(w, button.key), panel, Vec2(1, 0), button.position,
+    AddButton(w, button.name, data::InterfaceText(w, button.key), panel, Vec2(1, 1), button.position,
               Vec2(120, ROW));
   }
-  engine::GameObject& pad = AddWidget(w, "RotationPad", panel, Vec2(1, 0), Vec2(0, 120), Vec2(380, 170));
+  engine::GameObject& pad = AddWidget(w, "RotationPad", panel, Vec2(0, 0.5f), Vec2(20, 45), Vec2(360, 150));
   pad.AddComponent<engine::Panel>().color = engine::Color(1, 1, 1, 0.15f);
   controls->SetActive(false);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "character/CharacterMotor.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
@@ -154,6 +157,52 @@ TEST(InventoryInputControllerTest, TheTouchPanelPicksUpTurnsPushesDropsThrowsAnd
   room.sim.RunFor(1);
   EXPECT_TRUE(room.Everywhere(crate, false));
   EXPECT_EQ(shown(), "SelectButton PlusButton MinusButton");
+}
+
+// On a phone, with a tower picked up (every button of the panel and the rotation pad shown), the catalogue
+// button and the panel cover none of the game's own touch controls.
+TEST(InventoryInputControllerTest, TheTouchPanelCoversNoneOfTheGamesTouchControls) {
+  SandboxRoom room(2);
+  engine::World& world = room.sim.World(1);
+  for (size_t i = 0; i < 2; ++i)
+    net::MultiplayerController::gameType(room.sim.World(i)) = core::GameMode::Sandbox;
+  world.Get<match::GameControllerState>().isMobile = true;
+  {
+    engine::World::Scope scope(world);
+    engine::Templates::Spawn(world, "Controls/GameInput");
+    engine::Templates::Spawn(world, "UI/InventaryWidget");
+  }
+  room.SpawnRooster(1, Vec3(0, 0.05f, 0));
+  const int tower = room.SpawnEverywhere("Tower", Vec3(0, 0, 6));
+  engine::UiDriver ui(world);
+  engine::Ui& screen = world.Get<engine::Ui>();
+  room.sim.RunFor(0.1);
+  ASSERT_TRUE(ui.Click("InventaryWidget/Controls/SelectButton"));
+  room.sim.RunFor(0.3);
+  ASSERT_TRUE(room.Copy(0, tower)->isSelected());
+
+  auto rect = [&](const std::string& path) {
+    const engine::Widget* widget = engine::Ui::Find<engine::Widget>(world, path);
+    EXPECT_NE(widget, nullptr) << path;
+    return widget ? screen.ScreenRect(*widget, screen.screenSize()) : engine::Rect{};
+  };
+  const std::string panel = "InventaryWidget/Controls/";
+  std::vector<std::string> ours = {"InventaryWidget/OpenButton"};
+  for (const char* name :
+       {"DeselectButton", "RemoveButton", "ThrowButton", "RotationPad", "PlusButton", "MinusButton"}) {
+    ours.push_back(panel + name);
+  }
+  for (const std::string& path : ours) EXPECT_TRUE(ui.IsVisible(path)) << path;
+  for (const char* control :
+       {"FireButton", "JumpButton", "ReloadButton", "GrenadeButton", "SmokeGrenadeButton",
+        "MolotovGrenadeButton", "ZoomButton", "CameraDistanceButton", "CameraTypeButton", "BoardButton",
+        "AutoshootToggle", "LeaveButton", "Joystick/Base"}) {
+    const engine::Rect theirs = rect(std::string("GameInput/TouchControls/") + control);
+    for (const std::string& path : ours) {
+      const engine::Rect common = engine::Rect::Intersect(rect(path), theirs);
+      EXPECT_TRUE(common.width() <= 0 || common.height() <= 0) << path << " covers " << control;
+    }
+  }
 }
 
 }  // namespace
