@@ -118,6 +118,8 @@ void BM_MatchFrame(benchmark::State& state) {
   state.counters["shapes_culled"] = stats.culled;
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["shadow_casters"] = stats.shadowCasters;
+  state.counters["shadowed"] = stats.shadowed;
+  state.counters["split"] = stats.split;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

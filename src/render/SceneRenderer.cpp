@@ -36,7 +36,6 @@ layout(location = 2) in float capSide;
 layout(location = 3) in mat4 model;
 layout(location = 7) in vec4 color;
 layout(location = 8) in float stretch;
-layout(location = 9) in float receiveShadow;
 uniform mat4 viewProjection;
 uniform vec3 toLight;
 uniform vec3 lightColor;
@@ -50,6 +49,9 @@ out vec3 lightSpace;
 #else
 out vec4 shade;
 #endif
+// Both programs put a shape on the same pixels at the same depths: a big shape drawn by both, in
+// parts of the screen, meets itself without a seam.
+invariant gl_Position;
 void main() {
   vec3 local = position + vec3(0.0, capSide * stretch, 0.0);
   mat3 linear = mat3(model);
@@ -62,10 +64,9 @@ void main() {
 #ifdef SHADOWED
   ambientShade = vec4(color.rgb * ambientColor, color.a);
   lightShade = color.rgb * lightColor * diffuse;
-  // Looked up a little off the surface, so that a face does not shadow itself; a shape that receives
-  // no shadow looks up at the light's near plane, in front of every caster.
+  // Looked up a little off the surface, so that a face does not shadow itself.
   vec4 fromLight = lightViewProjection * vec4(world.xyz + worldNormal * normalOffset, 1.0);
-  lightSpace = receiveShadow > 0.5 ? fromLight.xyz * 0.5 + 0.5 : vec3(0.5, 0.5, 0.0);
+  lightSpace = fromLight.xyz * 0.5 + 0.5;
 #else
   shade = vec4(color.rgb * (ambientColor + lightColor * diffuse), color.a);
 #endif
@@ -269,9 +270,6 @@ void SceneRenderer::Upload(Mesh& mesh, const MeshData& data, unsigned instanceBu
   glEnableVertexAttribArray(8);
   glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, instanceSize, Offset(offsetof(Instance, stretch)));
   glVertexAttribDivisor(8, 1);
-  glEnableVertexAttribArray(9);
-  glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, instanceSize, Offset(offsetof(Instance, receiveShadow)));
-  glVertexAttribDivisor(9, 1);
   glBindVertexArray(0);
 }
 
@@ -297,6 +295,25 @@ bool Visible(const ShapeRenderer& shape) {
   return shape.enabled() && shape.color.a > 0;
 }
 
+// Spans of shadow longer than this many units are marked on the screen in pieces of this length,
+// at most MAX_SPAN_PIECES.
+constexpr float SPAN_PIECE = 4;
+constexpr int MAX_SPAN_PIECES = 32;
+
+// Whether the matrix turns each axis onto a world axis: a box it places fills its world box.
+bool AlongAxes(const Mat4& m) {
+  for (int column = 0; column < 3; ++column) {
+    float sum = 0;
+    float largest = 0;
+    for (int row = 0; row < 3; ++row) {
+      sum += std::abs(m(row, column));
+      largest = std::max(largest, std::abs(m(row, column)));
+    }
+    if (sum - largest > 1e-4f * largest) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<SceneRenderer::Placed> SceneRenderer::Place(const ShapeRenderer& shape, const Frustum& frustum,
@@ -315,18 +332,17 @@ std::optional<SceneRenderer::Placed> SceneRenderer::Place(const ShapeRenderer& s
   instance.color[2] = c.b;
   instance.color[3] = c.a;
   instance.stretch = fit.stretch;
-  instance.receiveShadow = shape.receiveShadow ? 1.0f : 0.0f;
-  return Placed{instance, box};
+  return Placed{instance, box, shape.shape == ShapeRenderer::Shape::Box && AlongAxes(model)};
 }
 
-void SceneRenderer::Gather(const engine::World& world, const Mat4& viewProjection, float pixelsPerUnit) {
+void SceneRenderer::Gather(const engine::World& world, const Mat4& viewProjection, float pixelsPerUnit,
+                           int width, int height) {
   const Frustum frustum(viewProjection);
   for (Batch& batch : batches_) {
-    batch.opaque.clear();
-    batch.distant.clear();
-    batch.underneath.clear();
-    batch.blended.clear();
+    for (std::vector<Instance>& instances : batch.lit) instances.clear();
+    for (std::vector<Instance>& instances : batch.shadowed) instances.clear();
   }
+  splits_.clear();
   for (const ShapeRenderer* shape : world.FindObjectsOfType<ShapeRenderer>()) {
     if (!Visible(*shape)) continue;
     const std::optional<Placed> placed = Place(*shape, frustum);
@@ -335,23 +351,113 @@ void SceneRenderer::Gather(const engine::World& world, const Mat4& viewProjectio
       continue;
     }
     ++stats_.drawn;
-    Batch& batch = batches_[static_cast<size_t>(shape->shape)];
-    if (shape->color.a < 1) {
-      batch.blended.push_back(placed->instance);
-      continue;
+    Group group = BLENDED;
+    if (shape->color.a >= 1) {
+      // The distance along the view (1 for an orthographic camera) and the box's widest side.
+      const Vec3& c = placed->box.center;
+      const float w = viewProjection(3, 0) * c.x + viewProjection(3, 1) * c.y + viewProjection(3, 2) * c.z +
+                      viewProjection(3, 3);
+      const Vec3& e = placed->box.extents;
+      const float across = 2 * std::max({e.x, e.y, e.z}) * pixelsPerUnit;
+      if (w > 0 && across < COARSE_PIXELS * w) {
+        group = DISTANT;
+      } else {
+        group = shape->castShadow ? OPAQUE : UNDERNEATH;
+      }
     }
-    // The distance along the view (1 for an orthographic camera) and the box's widest side.
-    const Vec3& c = placed->box.center;
-    const float w = viewProjection(3, 0) * c.x + viewProjection(3, 1) * c.y + viewProjection(3, 2) * c.z +
-                    viewProjection(3, 3);
-    const Vec3& e = placed->box.extents;
-    const float across = 2 * std::max({e.x, e.y, e.z}) * pixelsPerUnit;
-    if (w > 0 && across < COARSE_PIXELS * w) {
-      batch.distant.push_back(placed->instance);
-    } else {
-      (shape->castShadow ? batch.opaque : batch.underneath).push_back(placed->instance);
+    bool shadowed =
+        shadowMapDrawn_ && shape->receiveShadow && reach_.MayShadow(*shape, placed->box, placed->filled);
+    if (shadowed && group != BLENDED && Split(*shape, *placed, group, viewProjection, width, height)) {
+      shadowed = false;
+      ++stats_.split;
+    }
+    if (shadowed) ++stats_.shadowed;
+    Batch& batch = batches_[static_cast<size_t>(shape->shape)];
+    (shadowed ? batch.shadowed : batch.lit)[group].push_back(placed->instance);
+  }
+}
+
+namespace {
+
+// The pixels of a view of this size that the box may cover, of its part in front of the near plane.
+PixelRect OnScreen(const Mat4& viewProjection, const Bounds& box, int width, int height) {
+  const Vec3 low = box.Min();
+  const Vec3 high = box.Max();
+  std::array<engine::Vec4, 8> corners;
+  for (size_t corner = 0; corner < corners.size(); ++corner) {
+    corners[corner] = viewProjection * engine::Vec4(corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y,
+                                                    corner & 4 ? high.z : low.z, 1);
+  }
+  float left = 1, right = -1, bottom = 1, top = -1;
+  const auto add = [&](const engine::Vec4& clip) {
+    left = std::min(left, clip.x / clip.w);
+    right = std::max(right, clip.x / clip.w);
+    bottom = std::min(bottom, clip.y / clip.w);
+    top = std::max(top, clip.y / clip.w);
+  };
+  // In front of the near plane while z >= -w; an edge through it adds the point where it crosses.
+  const auto front = [](const engine::Vec4& clip) { return clip.z + clip.w; };
+  for (size_t corner = 0; corner < corners.size(); ++corner) {
+    const engine::Vec4& a = corners[corner];
+    if (front(a) >= 0) add(a);
+    for (const size_t axis : {1, 2, 4}) {
+      if (corner & axis) continue;
+      const engine::Vec4& b = corners[corner | axis];
+      if ((front(a) >= 0) == (front(b) >= 0)) continue;
+      const float t = front(a) / (front(a) - front(b));
+      add(engine::Vec4(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                       a.w + (b.w - a.w) * t));
     }
   }
+  if (left > right || bottom > top) return {};
+  const auto pixel = [](float at, int size) {
+    return std::clamp(static_cast<int>(std::floor((at * 0.5f + 0.5f) * static_cast<float>(size))), 0, size);
+  };
+  const int x = pixel(left, width);
+  const int y = pixel(bottom, height);
+  // One pixel more on the high sides for the rounding.
+  return {x, y, std::min(pixel(right, width) + 1, width) - x, std::min(pixel(top, height) + 1, height) - y};
+}
+
+// The part of a rectangle inside another.
+PixelRect Inside(const PixelRect& a, const PixelRect& b) {
+  const int x = std::max(a.x, b.x);
+  const int y = std::max(a.y, b.y);
+  return {x, y, std::min(a.x + a.width, b.x + b.width) - x, std::min(a.y + a.height, b.y + b.height) - y};
+}
+
+}  // namespace
+
+bool SceneRenderer::Split(const ShapeRenderer& shape, const Placed& placed, Group group,
+                          const Mat4& viewProjection, int width, int height) {
+  const PixelRect whole = OnScreen(viewProjection, placed.box, width, height);
+  const int wholePixels = whole.width * whole.height;
+  if (wholePixels < SPLIT_PIXELS) return false;
+  spans_.clear();
+  reach_.Spans(shape, placed.box, placed.filled, spans_);
+  tiles_.Clear(width, height);
+  for (const Bounds& span : spans_) {
+    // A long span (the shadow of a wall along the view) is marked in pieces, each a thinner strip
+    // on the screen.
+    const Vec3& e = span.extents;
+    const Vec3 axis = e.x >= e.y && e.x >= e.z ? Vec3::Right() : e.y >= e.z ? Vec3::Up() : Vec3::Forward();
+    const float length = 2 * Vec3::Dot(e, axis);
+    const int pieces = std::clamp(static_cast<int>(std::ceil(length / SPAN_PIECE)), 1, MAX_SPAN_PIECES);
+    for (int piece = 0; piece < pieces; ++piece) {
+      Bounds part = span;
+      part.extents -= axis * (Vec3::Dot(e, axis) * (1 - 1.0f / static_cast<float>(pieces)));
+      part.center +=
+          axis * (length * ((static_cast<float>(piece) + 0.5f) / static_cast<float>(pieces) - 0.5f));
+      tiles_.Mark(Inside(OnScreen(viewProjection, part, width, height), whole));
+    }
+  }
+  if (4 * tiles_.MarkedPixels() > 3 * wholePixels) return false;
+  SplitShape& split = splits_.emplace_back();
+  split.shape = static_cast<size_t>(shape.shape);
+  split.group = group;
+  split.instance = placed.instance;
+  tiles_.Rectangles(split.rects);
+  return true;
 }
 
 Mat4 SceneRenderer::LightViewProjection(const engine::Camera& camera, float aspect) const {
@@ -396,13 +502,17 @@ void SceneRenderer::DrawShadowMap(const engine::World& world, const Mat4& lightV
   // not worth its triangles.
   const float texel = 2.0f / std::max(lightViewProjection(0, 0), 1e-6f) / static_cast<float>(SHADOW_MAP_SIZE);
   for (Batch& batch : batches_) batch.casters.clear();
+  // The lookups reach a texel and a half off the surface, and the texels around that.
+  reach_.Reset(lightViewProjection, lightDirection, 3 * texel);
   for (const ShapeRenderer* shape : world.FindObjectsOfType<ShapeRenderer>()) {
     if (!shape->castShadow || shape->color.a < 1 || !Visible(*shape)) continue;
     const std::optional<Placed> placed = Place(*shape, frustum, texel);
     if (!placed) continue;
     ++stats_.shadowCasters;
     batches_[static_cast<size_t>(shape->shape)].casters.push_back(placed->instance);
+    reach_.AddCaster(*shape, placed->box);
   }
+  reach_.Index();
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
   glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
@@ -419,11 +529,7 @@ void SceneRenderer::DrawShadowMap(const engine::World& world, const Mat4& lightV
   glFrontFace(GL_CW);
   glCullFace(GL_FRONT);
   for (size_t shape = 0; shape < batches_.size(); ++shape) {
-    if (shape == static_cast<size_t>(ShapeRenderer::Shape::Quad)) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-    }
+    SetCulling(shape);
     Batch& batch = batches_[shape];
     Draw(batch.coarse, batch.instanceBuffer, batch.casters, stats_.shadowDrawCalls);
   }
@@ -464,7 +570,7 @@ void SceneRenderer::Render(const engine::World& world, int width, int height) {
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!main || width <= 0 || height <= 0) return;
-  DrawView(world, *main, width, height);
+  DrawView(world, *main, {0, 0, width, height});
 
   // Cameras that draw into a part of the screen, over the main picture.
   for (const engine::Camera* camera : world.FindObjectsOfType<engine::Camera>()) {
@@ -481,33 +587,78 @@ void SceneRenderer::Render(const engine::World& world, int width, int height) {
     const engine::Color& background = camera->backgroundColor;
     glClearColor(background.r, background.g, background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawView(world, *camera, w, h);
-    glDisable(GL_SCISSOR_TEST);
+    DrawView(world, *camera, {x, y, w, h});
   }
+  glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
 }
 
-void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& camera, int width,
-                             int height) {
-  const Mat4 projection = camera.ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
-  const Mat4 viewProjection = projection * camera.ViewMatrix();
-  Gather(world, viewProjection, projection(1, 1) * static_cast<float>(height) / 2);
+void SceneRenderer::SetCulling(size_t shape) const {
+  if (shape == static_cast<size_t>(ShapeRenderer::Shape::Quad)) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+  }
+}
 
-  const ShapeProgram& program = shadowMapDrawn_ ? shadowed_ : lit_;
-  glUseProgram(program.id);
-  glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, viewProjection.data());
+void SceneRenderer::DrawPieces(Group group, const PixelRect& viewport) {
+  for (const SplitShape& split : splits_) {
+    if (split.group != group || split.rects.empty()) continue;
+    SetCulling(split.shape);
+    const Batch& batch = batches_[split.shape];
+    glBindVertexArray(batch.scene.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, batch.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(Instance), &split.instance, GL_STREAM_DRAW);
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& rect : split.rects) {
+      glScissor(viewport.x + rect.x, viewport.y + rect.y, rect.width, rect.height);
+      glDrawElementsInstanced(GL_TRIANGLES, batch.scene.indexCount, GL_UNSIGNED_SHORT, nullptr, 1);
+      ++stats_.drawCalls;
+    }
+    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+  }
+}
+
+void SceneRenderer::DrawGroup(Group group, const PixelRect& viewport) {
+  // The shadowed pieces of split shapes first: their lit draw then fails the depth test there.
+  for (const bool shadowed : {true, false}) {
+    if (shadowed && !shadowMapDrawn_) continue;
+    glUseProgram(shadowed ? shadowed_.id : lit_.id);
+    if (shadowed) DrawPieces(group, viewport);
+    for (size_t shape = 0; shape < batches_.size(); ++shape) {
+      SetCulling(shape);
+      Batch& batch = batches_[shape];
+      const std::vector<Instance>& instances = (shadowed ? batch.shadowed : batch.lit)[group];
+      Draw(group == DISTANT ? batch.coarse : batch.scene, batch.instanceBuffer, instances, stats_.drawCalls);
+    }
+  }
+}
+
+void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& camera,
+                             const PixelRect& viewport) {
+  const Mat4 projection =
+      camera.ProjectionMatrix(static_cast<float>(viewport.width) / static_cast<float>(viewport.height));
+  const Mat4 viewProjection = projection * camera.ViewMatrix();
+  Gather(world, viewProjection, projection(1, 1) * static_cast<float>(viewport.height) / 2, viewport.width,
+         viewport.height);
+
   const Vec3 toLight = (-lightDirection).Normalized();
-  glUniform3f(program.toLight, toLight.x, toLight.y, toLight.z);
-  glUniform3f(program.lightColor, lightColor.r, lightColor.g, lightColor.b);
-  glUniform3f(program.ambientColor, ambientColor.r, ambientColor.g, ambientColor.b);
+  for (const ShapeProgram* program : {&lit_, &shadowed_}) {
+    if (program == &shadowed_ && !shadowMapDrawn_) continue;
+    glUseProgram(program->id);
+    glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, viewProjection.data());
+    glUniform3f(program->toLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(program->lightColor, lightColor.r, lightColor.g, lightColor.b);
+    glUniform3f(program->ambientColor, ambientColor.r, ambientColor.g, ambientColor.b);
+  }
   if (shadowMapDrawn_) {
-    glUniformMatrix4fv(program.lightViewProjection, 1, GL_FALSE, lightViewProjection_.data());
+    glUniformMatrix4fv(shadowed_.lightViewProjection, 1, GL_FALSE, lightViewProjection_.data());
     // A texel and a half of the map, in world units: the map spans 2 / m(0, 0) units.
     const float texel = 1.0f / static_cast<float>(SHADOW_MAP_SIZE);
-    glUniform1f(program.normalOffset, 1.5f * 2.0f / std::max(lightViewProjection_(0, 0), 1e-6f) * texel);
+    glUniform1f(shadowed_.normalOffset, 1.5f * 2.0f / std::max(lightViewProjection_(0, 0), 1e-6f) * texel);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glUniform1i(program.shadowMap, 0);
+    glUniform1i(shadowed_.shadowMap, 0);
   }
 
   // World space is left-handed while clip space keeps its axes, so outward faces appear clockwise.
@@ -516,34 +667,17 @@ void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& c
   glDisable(GL_BLEND);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  const auto setCulling = [](size_t shape) {
-    if (shape == static_cast<size_t>(ShapeRenderer::Shape::Quad)) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-    }
-  };
-  for (size_t shape = 0; shape < batches_.size(); ++shape) {
-    setCulling(shape);
-    Batch& batch = batches_[shape];
-    Draw(batch.scene, batch.instanceBuffer, batch.opaque, stats_.drawCalls);
-    Draw(batch.coarse, batch.instanceBuffer, batch.distant, stats_.drawCalls);
-  }
+  DrawGroup(OPAQUE, viewport);
+  DrawGroup(DISTANT, viewport);
   // Behind what was drawn, most of their pixels fail the depth test before any shading.
-  for (size_t shape = 0; shape < batches_.size(); ++shape) {
-    setCulling(shape);
-    Draw(batches_[shape].scene, batches_[shape].instanceBuffer, batches_[shape].underneath, stats_.drawCalls);
-  }
+  DrawGroup(UNDERNEATH, viewport);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1, -1);
-  for (size_t shape = 0; shape < batches_.size(); ++shape) {
-    setCulling(shape);
-    Draw(batches_[shape].scene, batches_[shape].instanceBuffer, batches_[shape].blended, stats_.drawCalls);
-  }
+  DrawGroup(BLENDED, viewport);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -10,6 +10,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec3.h"
+#include "render/ScreenTiles.h"
+#include "render/ShadowReach.h"
 #include "render/ShapeGeometry.h"
 
 namespace engine {
@@ -32,8 +34,12 @@ class Frustum;
 // around that slice, its centre kept on whole texels so that the edges do not crawl as the camera
 // moves), and every shape that receives shadows compares itself with that map, the four texels around
 // it blended by where it falls between them (percentage-closer filtering), to darken the light's share
-// of its colour. What lies outside the map is lit. Without the map the shapes are drawn by a program
-// that does no shadow work at all.
+// of its colour. What lies outside the map is lit. Only the shapes that some caster other than
+// themselves can shadow (its box moved along the light passes through theirs: ShadowReach) look the
+// map up; the others, and every shape without the map, are drawn by a program that does no shadow
+// work at all. A big shape on which shadows can fall in a small part of the screen only (the ground)
+// is drawn by the shadowed program inside the screen rectangles where they may fall (ScreenTiles),
+// then by the lit one, which fails the depth test there.
 //
 // Each shape has one unit mesh on the GPU, and a coarser one for the shadow map and for opaque shapes
 // that look small (under COARSE_PIXELS across); every frame the shapes inside the camera's view are
@@ -50,6 +56,8 @@ class SceneRenderer {
     int drawn = 0;   // shapes inside the view
     int culled = 0;  // shapes outside it
     int drawCalls = 0;
+    int shadowed = 0;       // shapes drawn by the shadowed program
+    int split = 0;          // big shapes drawn lit, then by the shadowed program where shadows may fall
     int shadowCasters = 0;  // shapes drawn into the shadow map
     int shadowDrawCalls = 0;
   };
@@ -63,6 +71,10 @@ class SceneRenderer {
   // Opaque shapes under this many pixels across are drawn from the coarse meshes, whose faces fall
   // inside the fine ones by under a pixel there.
   static constexpr float COARSE_PIXELS = 24;
+  // An opaque shape whose box covers at least this many pixels on screen, while the shadows that may
+  // fall on it cover at most three quarters of that, is drawn by the shadowed program only in the
+  // rectangles where they may fall, and lit elsewhere.
+  static constexpr int SPLIT_PIXELS = 128 * 128;
 
   // Needs the window's OpenGL context current, here and when destroyed; null with the reason in
   // error.
@@ -88,7 +100,6 @@ class SceneRenderer {
     float model[16];
     float color[4];
     float stretch;
-    float receiveShadow;  // 1 or 0
   };
   // A unit mesh on the GPU, read with the instances of its batch.
   struct Mesh {
@@ -97,30 +108,51 @@ class SceneRenderer {
     unsigned indexBuffer = 0;
     int indexCount = 0;
   };
+  // The shapes of a view in the order they are drawn.
+  enum Group {
+    OPAQUE,
+    DISTANT,     // opaque, under COARSE_PIXELS across
+    UNDERNEATH,  // opaque, casting no shadow: the ground, what lies flat on it
+    BLENDED,
+    GROUP_COUNT
+  };
   struct Batch {
     Mesh scene;
     Mesh coarse;  // for the shadow map and for what looks small
     unsigned instanceBuffer = 0;
-    std::vector<Instance> opaque;
-    std::vector<Instance> distant;     // opaque, under COARSE_PIXELS across
-    std::vector<Instance> underneath;  // opaque, casting no shadow: the ground, what lies flat on it
-    std::vector<Instance> blended;
+    std::array<std::vector<Instance>, GROUP_COUNT> lit;
+    std::array<std::vector<Instance>, GROUP_COUNT> shadowed;
     std::vector<Instance> casters;
+  };
+  // A big shape drawn lit with the others, and by the shadowed program before them inside these
+  // rectangles of the view.
+  struct SplitShape {
+    size_t shape;
+    Group group;
+    Instance instance;
+    std::vector<PixelRect> rects;
   };
 
   SceneRenderer() = default;
-  // The shapes seen by one camera into the current viewport of this size.
-  void DrawView(const engine::World& world, const engine::Camera& camera, int width, int height);
+  // The shapes seen by one camera into the current viewport, this rectangle of the screen.
+  void DrawView(const engine::World& world, const engine::Camera& camera, const PixelRect& viewport);
   // The shape's instance when its box meets the frustum and is at least smallest across on its
   // longest side.
   struct Placed {
     Instance instance;
     engine::Bounds box;  // in world space
+    bool filled;         // the shape fills its box
   };
   static std::optional<Placed> Place(const engine::ShapeRenderer& shape, const Frustum& frustum,
                                      float smallest = 0);
-  // pixelsPerUnit: the screen pixels a unit spans at one unit along the view.
-  void Gather(const engine::World& world, const engine::Mat4& viewProjection, float pixelsPerUnit);
+  // pixelsPerUnit: the screen pixels a unit spans at one unit along the view; width and height: the
+  // view's.
+  void Gather(const engine::World& world, const engine::Mat4& viewProjection, float pixelsPerUnit, int width,
+              int height);
+  // Whether the shape, which shadows may reach, is big on screen and they fall on a small part of it:
+  // then its pieces are kept in splits_.
+  bool Split(const engine::ShapeRenderer& shape, const Placed& placed, Group group,
+             const engine::Mat4& viewProjection, int width, int height);
   // The light's view and projection covering the shadowed slice of this camera's view.
   engine::Mat4 LightViewProjection(const engine::Camera& camera, float aspect) const;
   // The casters seen from the light into the shadow map.
@@ -128,6 +160,11 @@ class SceneRenderer {
   static void Upload(Mesh& mesh, const MeshData& data, unsigned instanceBuffer);
   void Draw(const Mesh& mesh, unsigned instanceBuffer, const std::vector<Instance>& instances,
             int& drawCalls);
+  // The shadowed pieces of the split shapes of the group, offset by the viewport's corner; the
+  // shadowed program in use.
+  void DrawPieces(Group group, const PixelRect& viewport);
+  // The group's shapes, those that shadows may reach first.
+  void DrawGroup(Group group, const PixelRect& viewport);
 
   // A program drawing the shapes and where its uniforms are.
   struct ShapeProgram {
@@ -142,6 +179,7 @@ class SceneRenderer {
   };
   // False with the reason in error.
   static bool Link(ShapeProgram& program, const char* prelude, std::string& error);
+  void SetCulling(size_t shape) const;
 
   ShapeProgram lit_;
   ShapeProgram shadowed_;
@@ -152,6 +190,10 @@ class SceneRenderer {
   bool shadowMapDrawn_ = false;
   engine::Mat4 lightViewProjection_ = engine::Mat4::Identity();
   std::array<Batch, ShapeGeometry::SHAPE_COUNT> batches_;
+  ShadowReach reach_;
+  std::vector<SplitShape> splits_;
+  ScreenTiles tiles_;
+  std::vector<engine::Bounds> spans_;
   Stats stats_;
 };
 

@@ -204,6 +204,28 @@ TEST_F(SceneTest, TheLightCastsAShadowOfTheBoxOntoTheFloorBelowIt) {
   }
 }
 
+// The same box over the ground (casting nothing, as the ground does not) and a ball on it in the open:
+// neither has a caster between it and the light, so both are drawn lit; the floor, big on screen with a small
+// shadow, looks the map up only around that shadow, and the picture is the same as drawn wholly by the
+// shadowed program.
+TEST_F(SceneTest, OnlyWhatACasterCanReachLooksTheShadowMapUp) {
+  camera->transform().SetPosition(Vec3(0, 6, -6));
+  camera->transform().LookAt(Vec3::Zero());
+  driver->scene().lightDirection = Vec3::Down();
+  AddShape(Shape::Box, Vec3(0, -0.5f, 0), Vec3(20, 1, 20), Color::White()).castShadow = false;
+  AddShape(Shape::Box, Vec3(0, 2, 0), Vec3(1, 1, 1), Color::Red());
+  AddShape(Shape::Sphere, Vec3(-3, 0.5f, 0), Vec3(1, 1, 1), Color::Green());
+  const render::Screenshot shot = Frame();
+  const render::SceneRenderer::Stats& stats = driver->scene().stats();
+  EXPECT_EQ(stats.shadowed, 0);
+  EXPECT_EQ(stats.split, 1);
+  EXPECT_NEAR(PixelAt(shot, Vec3(0, 0, -0.25f)).r, 0.3f, 0.03f);
+  for (const Vec3& lit : {Vec3(2.5f, 0, 0), Vec3(0.7f, 0, 0), Vec3(-2, 0, 2), Vec3(4, 0, -3)})
+    EXPECT_GT(PixelAt(shot, lit).r, 0.95f) << lit.x << " " << lit.z;
+  // The ball's top is wholly lit.
+  EXPECT_NEAR(PixelAt(shot, Vec3(-3, 1, 0)).g, 1.0f, 0.03f);
+}
+
 // A second camera drawing into the bottom-left quarter (a minimap) shows its own view there, over its own
 // background, and leaves the rest of the main picture alone; it is never the main camera.
 TEST_F(SceneTest, ACornerCameraDrawsItsViewIntoItsCorner) {
