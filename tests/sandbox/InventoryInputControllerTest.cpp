@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -64,20 +65,25 @@ TEST(InventoryInputControllerTest, TheDesktopKeysPickUpTurnDropAndThrow) {
   EXPECT_FALSE(hands.IsHolding());
 }
 
+// A sandbox room whose second client plays on a phone with these interface templates in its window;
+// that client's world.
+engine::World& PlayOnAPhone(SandboxRoom& room, std::initializer_list<const char*> templates) {
+  for (size_t i = 0; i < 2; ++i)
+    net::MultiplayerController::gameType(room.sim.World(i)) = core::GameMode::Sandbox;
+  engine::World& world = room.sim.World(1);
+  world.Get<match::GameControllerState>().isMobile = true;
+  engine::World::Scope scope(world);
+  for (const char* name : templates) engine::Templates::Spawn(world, name);
+  return world;
+}
+
 // Bob plays on a phone: the game window's touch panel shows select until he holds something, then
 // drop, remove, throw and the rotation pad. He picks up the tower in front of him, drags a finger 100
 // pixels to the right across the pad, holds the farther button, drops the tower, picks it up again and
 // throws it with the throw button held half a second, then picks up a crate and removes it.
 TEST(InventoryInputControllerTest, TheTouchPanelPicksUpTurnsPushesDropsThrowsAndRemoves) {
   SandboxRoom room(2);
-  engine::World& world = room.sim.World(1);
-  for (size_t i = 0; i < 2; ++i)
-    net::MultiplayerController::gameType(room.sim.World(i)) = core::GameMode::Sandbox;
-  world.Get<match::GameControllerState>().isMobile = true;
-  {
-    engine::World::Scope scope(world);
-    engine::Templates::Spawn(world, "UI/InventaryWidget");
-  }
+  engine::World& world = PlayOnAPhone(room, {"UI/InventaryWidget"});
   const int bob = room.SpawnRooster(1, Vec3(0, 0.05f, 0));
   const int tower = room.SpawnEverywhere("Tower", Vec3(0, 0, 6));
   engine::UiDriver ui(world);
@@ -163,15 +169,7 @@ TEST(InventoryInputControllerTest, TheTouchPanelPicksUpTurnsPushesDropsThrowsAnd
 // button and the panel cover none of the game's own touch controls.
 TEST(InventoryInputControllerTest, TheTouchPanelCoversNoneOfTheGamesTouchControls) {
   SandboxRoom room(2);
-  engine::World& world = room.sim.World(1);
-  for (size_t i = 0; i < 2; ++i)
-    net::MultiplayerController::gameType(room.sim.World(i)) = core::GameMode::Sandbox;
-  world.Get<match::GameControllerState>().isMobile = true;
-  {
-    engine::World::Scope scope(world);
-    engine::Templates::Spawn(world, "Controls/GameInput");
-    engine::Templates::Spawn(world, "UI/InventaryWidget");
-  }
+  engine::World& world = PlayOnAPhone(room, {"Controls/GameInput", "UI/InventaryWidget"});
   room.SpawnRooster(1, Vec3(0, 0.05f, 0));
   const int tower = room.SpawnEverywhere("Tower", Vec3(0, 0, 6));
   engine::UiDriver ui(world);
