@@ -2,8 +2,9 @@
 // threads: the BrindlePvP1 map with its match screen (the whole HUD), and 8 or 16 roosters of the
 // real templates (tinted by team) walking in circles in front of our rooster, seen by the
 // third-person camera, with the light's shadows and, for 16, without them (a weak device). The whole
-// frame: events, the world step (physics, characters, animation), the shadow map, the scene, the
-// widgets, the swap.
+// frame in the game's order: events, the world step (physics, characters, animation) while the
+// rasteriser finishes the frame drawn before, waiting for it, its swap, then the shadow map, the
+// scene and the widgets of this one.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -98,6 +99,7 @@ void BM_MatchFrame(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) world->Step(1.0 / 60);  // awake, announced and on the ground
 
   float heading = 0;
+  driver->Draw();
   for (auto _ : state) {
     heading += TURN_RATE / 60;
     for (size_t i = 1; i < roosters.size(); ++i) {
@@ -108,10 +110,10 @@ void BM_MatchFrame(benchmark::State& state) {
                                   core::CamMode::TPSnormal);
     }
     driver->Update(1.0 / 60);
-    driver->Draw();
-    // One pixel read back waits for the rasteriser to finish the frame.
+    // One pixel read back waits for the rasteriser to finish the frame drawn before.
     benchmark::DoNotOptimize(render::Screenshot::Capture(1, 1));
     driver->Present();
+    driver->Draw();
   }
   const render::SceneRenderer::Stats& stats = driver->scene().stats();
   state.counters["shapes_drawn"] = stats.drawn;

@@ -198,6 +198,8 @@ bool WindowedGame::Frame(double frameTime) {
   if (engine::GameObject* miniMap = world.Find("MiniMap")) {
     if (auto* view = miniMap->GetComponent<engine::Camera>()) view->SetEnabled(input != nullptr);
   }
+  // The frame drawn last time was rasterised while this one stepped.
+  driver_->Present();
   driver_->Draw();
   return true;
 }
@@ -219,7 +221,6 @@ bool WindowedGame::Play(std::string& error) {
     const double elapsed = std::chrono::duration<double>(now - last).count();
     last = now;
     if (!Frame(std::min(elapsed, render::FrameDriver::MAX_FRAME_TIME))) break;
-    driver_->Present();
   }
   error = player_->failure();
   LeaveAll();
@@ -252,7 +253,6 @@ bool WindowedGame::TakeScreenshot(std::string& error) {
       error = "the window was closed after " + std::to_string(frame - 1) + " frames";
       return false;
     }
-    if (frame < options_.frames) driver_->Present();
   }
   const render::Screenshot shot = render::Screenshot::Capture(window_->width(), window_->height());
   driver_->Present();

@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
+#include "render/OpenGl.h"
 
 namespace render {
 
@@ -32,6 +33,14 @@ void FrameDriver::Draw() {
   const int height = window_.height();
   scene_->Render(world_, width, height);
   widgets_->Render(world_, width, height);
+  glFlush();
+  drawn_ = true;
+}
+
+void FrameDriver::Present() {
+  if (!drawn_) return;
+  window_.SwapBuffers();
+  drawn_ = false;
 }
 
 bool FrameDriver::RunFrame() {
@@ -39,8 +48,8 @@ bool FrameDriver::RunFrame() {
   const double elapsed = std::chrono::duration<double>(now - lastFrame_).count();
   lastFrame_ = now;
   if (!Update(std::min(elapsed, MAX_FRAME_TIME))) return false;
-  Draw();
   Present();
+  Draw();
   return true;
 }
 

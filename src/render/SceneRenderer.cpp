@@ -375,6 +375,22 @@ void SceneRenderer::Gather(const engine::World& world, const Mat4& viewProjectio
     Batch& batch = batches_[static_cast<size_t>(shape->shape)];
     (shadowed ? batch.shadowed : batch.lit)[group].push_back(placed->instance);
   }
+  // Opaque shapes nearest first, so that the rasteriser rejects most hidden pixels before shading
+  // them. The distance from the near plane is clip z + w, for either projection.
+  float along[4];
+  for (int column = 0; column < 4; ++column)
+    along[column] = viewProjection(2, column) + viewProjection(3, column);
+  const auto distance = [&](const Instance& instance) {
+    return along[0] * instance.model[12] + along[1] * instance.model[13] + along[2] * instance.model[14] +
+           along[3];
+  };
+  const auto nearer = [&](const Instance& a, const Instance& b) { return distance(a) < distance(b); };
+  for (Batch& batch : batches_) {
+    for (const Group group : {OPAQUE, DISTANT, UNDERNEATH}) {
+      std::sort(batch.lit[group].begin(), batch.lit[group].end(), nearer);
+      std::sort(batch.shadowed[group].begin(), batch.shadowed[group].end(), nearer);
+    }
+  }
 }
 
 namespace {

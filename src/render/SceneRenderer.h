@@ -44,8 +44,9 @@ class Frustum;
 // Each shape has one unit mesh on the GPU, and a coarser one for the shadow map and for opaque shapes
 // that look small (under COARSE_PIXELS across); every frame the shapes inside the camera's view are
 // gathered per shape and mesh and drawn with one instanced call each (model matrix and colour per
-// instance). Opaque shapes go first, those that cast no shadow (the ground and what lies flat on it)
-// after the others, so that the rasteriser skips their pixels hidden by what stands on them; shapes whose
+// instance). Opaque shapes go first, nearest first within each call, those that cast no shadow (the
+// ground and what lies flat on it) after the others, so that the rasteriser skips their pixels hidden by
+// what stands in front of them before shading them; shapes whose
 // colour has alpha below 1 (smoke, effects) follow, blended, without writing depth and pulled slightly
 // towards the camera so that a quad lying on a floor shows on it. Quads show from both sides. Every shape is
 // centred on its center, a ramp too (its box from the bottom of the low end to the top of the high end); a

@@ -68,7 +68,7 @@ void ShadowReach::Reset(const engine::Mat4& lightViewProjection, const Vec3& alo
 }
 
 void ShadowReach::AddCaster(const engine::ShapeRenderer& shape, const Bounds& box) {
-  casters_.push_back({&shape, box});
+  casters_.push_back({&shape, Widened(box, margin_)});
 }
 
 bool ShadowReach::Cells(const Bounds& box, CellRange& range) const {

@@ -18,8 +18,8 @@ namespace render {
 class ShadowReach {
  public:
   // Forgets the casters. The light travels along along; lightViewProjection maps the shadow map's
-  // square onto x and y in [-1, 1]; every receiver is widened by margin (world units) for how far
-  // the map's filtering and its lookup offset reach.
+  // square onto x and y in [-1, 1]; every caster and receiver is widened by margin (world units) for
+  // how far the map's filtering and its lookup offset reach.
   void Reset(const engine::Mat4& lightViewProjection, const engine::Vec3& along, float margin);
   // The boxes are in world space.
   void AddCaster(const engine::ShapeRenderer& shape, const engine::Bounds& box);

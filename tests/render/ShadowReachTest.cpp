@@ -55,8 +55,8 @@ TEST_F(ShadowReachTest, OnlyWhatLiesUnderAnotherCasterMayBeShadowed) {
 }
 
 // Under a light slanting down along +x, a box whose bottom is 2 above the floor and top 4 shadows its
-// top from x 3.5 to 6.5 (a margin less on the far side): a filled floor is reached there only, a box
-// it does not fill (a turned shape inside it) as far as the light goes on through it.
+// top from x 3.5 to 6.5, and the margins widen that: a filled floor is reached there only, a box it
+// does not fill (a turned shape inside it) as far as the light goes on through it.
 TEST_F(ShadowReachTest, ShadowsOnAFilledBoxLieWhereTheLightEntersIt) {
   reach.Reset(Mat4::Identity(), Vec3(1, -1, 0), 0.1f);
   const Bounds above(Vec3(2, 3, -1), Vec3(1, 2, 1));
@@ -67,10 +67,10 @@ TEST_F(ShadowReachTest, ShadowsOnAFilledBoxLieWhereTheLightEntersIt) {
     reach.Spans(floor, floorBox, filled, spans);
     ASSERT_EQ(spans.size(), 1u) << filled;
     const std::string where = filled ? "filled" : "not filled";
-    EXPECT_NEAR(spans[0].Min().x, 3.4f, 1e-4f) << where;
-    EXPECT_NEAR(spans[0].Max().x, filled ? 6.4f : 7.6f, 1e-4f) << where;
-    EXPECT_NEAR(spans[0].Min().z, -1.5f, 1e-4f) << where;
-    EXPECT_NEAR(spans[0].Max().z, -0.5f, 1e-4f) << where;
+    EXPECT_NEAR(spans[0].Min().x, 3.2f, 1e-4f) << where;
+    EXPECT_NEAR(spans[0].Max().x, filled ? 6.6f : 7.8f, 1e-4f) << where;
+    EXPECT_NEAR(spans[0].Min().z, -1.6f, 1e-4f) << where;
+    EXPECT_NEAR(spans[0].Max().z, -0.4f, 1e-4f) << where;
   }
   std::vector<Bounds> own;
   reach.Spans(box, above, true, own);
