@@ -37,18 +37,18 @@ class Frustum;
 // of its colour. What lies outside the map is lit. Only the shapes that some caster other than
 // themselves can shadow (its box moved along the light passes through theirs: ShadowReach) look the
 // map up; the others, and every shape without the map, are drawn by a program that does no shadow
-// work at all. A big shape on which shadows can fall in a small part of the screen only (the ground)
-// is drawn by the shadowed program inside the screen rectangles where they may fall (ScreenTiles),
-// then by the lit one, which fails the depth test there.
+// work at all. A big shape on which shadows can fall in at most three quarters of its picture (the
+// ground) is drawn by the shadowed program inside the screen rectangles where they may fall
+// (ScreenTiles), then by the lit one, which fails the depth test there.
 //
 // Each shape has one unit mesh on the GPU, and a coarser one for the shadow map and for opaque shapes
 // that look small (under COARSE_PIXELS across); every frame the shapes inside the camera's view are
 // gathered per shape and mesh and drawn with one instanced call each (model matrix and colour per
 // instance). Opaque shapes go first, nearest first within each call, those that cast no shadow (the
-// ground and what lies flat on it) after the others, so that the rasteriser skips their pixels hidden by
-// what stands in front of them before shading them; shapes whose
-// colour has alpha below 1 (smoke, effects) follow, blended, without writing depth and pulled slightly
-// towards the camera so that a quad lying on a floor shows on it. Quads show from both sides. Every shape is
+// ground and what lies flat on it) after the others, so that the rasteriser skips their pixels hidden
+// by what stands in front of them before shading them; shapes whose colour has alpha below 1 (smoke,
+// effects) follow, blended, without writing depth and pulled slightly towards the camera so that a
+// quad lying on a floor shows on it. Quads show from both sides. Every shape is
 // centred on its center, a ramp too (its box from the bottom of the low end to the top of the high end); a
 // capsule is size.x across on both horizontal axes.
 class SceneRenderer {
