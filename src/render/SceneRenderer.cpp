@@ -335,15 +335,14 @@ std::optional<SceneRenderer::Placed> SceneRenderer::Place(const ShapeRenderer& s
   return Placed{instance, box, shape.shape == ShapeRenderer::Shape::Box && AlongAxes(model)};
 }
 
-void SceneRenderer::Gather(const engine::World& world, const Mat4& viewProjection, float pixelsPerUnit,
-                           int width, int height) {
+void SceneRenderer::Gather(const Mat4& viewProjection, float pixelsPerUnit, int width, int height) {
   const Frustum frustum(viewProjection);
   for (Batch& batch : batches_) {
     for (std::vector<Instance>& instances : batch.lit) instances.clear();
     for (std::vector<Instance>& instances : batch.shadowed) instances.clear();
   }
   splits_.clear();
-  for (const ShapeRenderer* shape : world.FindObjectsOfType<ShapeRenderer>()) {
+  for (const ShapeRenderer* shape : shapes_) {
     if (!Visible(*shape)) continue;
     const std::optional<Placed> placed = Place(*shape, frustum);
     if (!placed) {
@@ -512,7 +511,7 @@ Mat4 SceneRenderer::LightViewProjection(const engine::Camera& camera, float aspe
          lightView;
 }
 
-void SceneRenderer::DrawShadowMap(const engine::World& world, const Mat4& lightViewProjection) {
+void SceneRenderer::DrawShadowMap(const Mat4& lightViewProjection) {
   const Frustum frustum(lightViewProjection);
   // A caster under a texel across fills the centre of one texel at most, often none: its shadow is
   // not worth its triangles.
@@ -520,7 +519,7 @@ void SceneRenderer::DrawShadowMap(const engine::World& world, const Mat4& lightV
   for (Batch& batch : batches_) batch.casters.clear();
   // The lookups reach a texel and a half off the surface, and the texels around that.
   reach_.Reset(lightViewProjection, lightDirection, 3 * texel);
-  for (const ShapeRenderer* shape : world.FindObjectsOfType<ShapeRenderer>()) {
+  for (const ShapeRenderer* shape : shapes_) {
     if (!shape->castShadow || shape->color.a < 1 || !Visible(*shape)) continue;
     const std::optional<Placed> placed = Place(*shape, frustum, texel);
     if (!placed) continue;
@@ -572,12 +571,14 @@ void SceneRenderer::Draw(const Mesh& mesh, unsigned instanceBuffer, const std::v
 
 void SceneRenderer::Render(const engine::World& world, int width, int height) {
   stats_ = {};
+  // One walk over the world a frame for the shapes of every pass and view.
+  shapes_ = world.FindObjectsOfType<ShapeRenderer>();
   const engine::Camera* main = engine::Camera::Main(world);
   const engine::Color sky = main ? main->backgroundColor : engine::Color::Black();
   shadowMapDrawn_ = shadows && main && width > 0 && height > 0;
   if (shadowMapDrawn_) {
     lightViewProjection_ = LightViewProjection(*main, static_cast<float>(width) / static_cast<float>(height));
-    DrawShadowMap(world, lightViewProjection_);
+    DrawShadowMap(lightViewProjection_);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
@@ -586,7 +587,7 @@ void SceneRenderer::Render(const engine::World& world, int width, int height) {
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!main || width <= 0 || height <= 0) return;
-  DrawView(world, *main, {0, 0, width, height});
+  DrawView(*main, {0, 0, width, height});
 
   // Cameras that draw into a part of the screen, over the main picture.
   for (const engine::Camera* camera : world.FindObjectsOfType<engine::Camera>()) {
@@ -603,7 +604,7 @@ void SceneRenderer::Render(const engine::World& world, int width, int height) {
     const engine::Color& background = camera->backgroundColor;
     glClearColor(background.r, background.g, background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawView(world, *camera, {x, y, w, h});
+    DrawView(*camera, {x, y, w, h});
   }
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
@@ -650,12 +651,11 @@ void SceneRenderer::DrawGroup(Group group, const PixelRect& viewport) {
   }
 }
 
-void SceneRenderer::DrawView(const engine::World& world, const engine::Camera& camera,
-                             const PixelRect& viewport) {
+void SceneRenderer::DrawView(const engine::Camera& camera, const PixelRect& viewport) {
   const Mat4 projection =
       camera.ProjectionMatrix(static_cast<float>(viewport.width) / static_cast<float>(viewport.height));
   const Mat4 viewProjection = projection * camera.ViewMatrix();
-  Gather(world, viewProjection, projection(1, 1) * static_cast<float>(viewport.height) / 2, viewport.width,
+  Gather(viewProjection, projection(1, 1) * static_cast<float>(viewport.height) / 2, viewport.width,
          viewport.height);
 
   const Vec3 toLight = (-lightDirection).Normalized();

@@ -136,7 +136,7 @@ class SceneRenderer {
 
   SceneRenderer() = default;
   // The shapes seen by one camera into the current viewport, this rectangle of the screen.
-  void DrawView(const engine::World& world, const engine::Camera& camera, const PixelRect& viewport);
+  void DrawView(const engine::Camera& camera, const PixelRect& viewport);
   // The shape's instance when its box meets the frustum and is at least smallest across on its
   // longest side.
   struct Placed {
@@ -148,8 +148,7 @@ class SceneRenderer {
                                      float smallest = 0);
   // pixelsPerUnit: the screen pixels a unit spans at one unit along the view; width and height: the
   // view's.
-  void Gather(const engine::World& world, const engine::Mat4& viewProjection, float pixelsPerUnit, int width,
-              int height);
+  void Gather(const engine::Mat4& viewProjection, float pixelsPerUnit, int width, int height);
   // Whether the shape, which shadows may reach, is big on screen and they fall on a small part of it:
   // then its pieces are kept in splits_.
   bool Split(const engine::ShapeRenderer& shape, const Placed& placed, Group group,
@@ -157,7 +156,7 @@ class SceneRenderer {
   // The light's view and projection covering the shadowed slice of this camera's view.
   engine::Mat4 LightViewProjection(const engine::Camera& camera, float aspect) const;
   // The casters seen from the light into the shadow map.
-  void DrawShadowMap(const engine::World& world, const engine::Mat4& lightViewProjection);
+  void DrawShadowMap(const engine::Mat4& lightViewProjection);
   static void Upload(Mesh& mesh, const MeshData& data, unsigned instanceBuffer);
   void Draw(const Mesh& mesh, unsigned instanceBuffer, const std::vector<Instance>& instances,
             int& drawCalls);
@@ -196,6 +195,8 @@ class SceneRenderer {
   ScreenTiles tiles_;
   std::vector<engine::Bounds> spans_;
   Stats stats_;
+  // The world's shapes, gathered once a frame.
+  std::vector<engine::ShapeRenderer*> shapes_;
 };
 
 }  // namespace render
