@@ -153,17 +153,6 @@ GLuint LinkProgram(const char* prelude, const char* vertexSource, const char* fr
   return 0;
 }
 
-// The world-space box around a unit-space box moved by an affine matrix.
-Bounds Transformed(const Mat4& m, const Bounds& local) {
-  Bounds world;
-  world.center = m.MultiplyPoint3x4(local.center);
-  const Vec3& e = local.extents;
-  world.extents = Vec3(std::abs(m(0, 0)) * e.x + std::abs(m(0, 1)) * e.y + std::abs(m(0, 2)) * e.z,
-                       std::abs(m(1, 0)) * e.x + std::abs(m(1, 1)) * e.y + std::abs(m(1, 2)) * e.z,
-                       std::abs(m(2, 0)) * e.x + std::abs(m(2, 1)) * e.y + std::abs(m(2, 2)) * e.z);
-  return world;
-}
-
 const void* Offset(size_t bytes) {
   return reinterpret_cast<const void*>(bytes);
 }
@@ -321,7 +310,7 @@ std::optional<SceneRenderer::Placed> SceneRenderer::Place(const ShapeRenderer& s
   const ShapeFit fit = ShapeGeometry::Fit(shape.shape, shape.size);
   const Mat4 model =
       shape.transform().localToWorldMatrix() * Mat4::Translate(shape.center) * Mat4::Scale(fit.scale);
-  const Bounds box = Transformed(model, ShapeGeometry::UnitBounds(shape.shape, fit.stretch));
+  const Bounds box = model.MultiplyBounds3x4(ShapeGeometry::UnitBounds(shape.shape, fit.stretch));
   const Vec3& e = box.extents;
   if (2 * std::max({e.x, e.y, e.z}) < smallest || !frustum.Intersects(box)) return std::nullopt;
   Instance instance;

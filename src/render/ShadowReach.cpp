@@ -73,11 +73,10 @@ void ShadowReach::AddCaster(const engine::ShapeRenderer& shape, const Bounds& bo
 
 bool ShadowReach::Cells(const Bounds& box, CellRange& range) const {
   // The box's square seen from the light, in the map's [-1, 1].
-  const engine::Mat4& m = lightViewProjection_;
-  const Vec3 center = m.MultiplyPoint3x4(box.center);
-  const Vec3& e = box.extents;
-  const float x = std::abs(m(0, 0)) * e.x + std::abs(m(0, 1)) * e.y + std::abs(m(0, 2)) * e.z;
-  const float y = std::abs(m(1, 0)) * e.x + std::abs(m(1, 1)) * e.y + std::abs(m(1, 2)) * e.z;
+  const Bounds seen = lightViewProjection_.MultiplyBounds3x4(box);
+  const Vec3& center = seen.center;
+  const float x = seen.extents.x;
+  const float y = seen.extents.y;
   if (center.x + x < -1 || center.x - x > 1 || center.y + y < -1 || center.y - y > 1) return false;
   const auto cell = [](float at) {
     return std::clamp(static_cast<int>(std::floor((at + 1) * 0.5f * CELLS)), 0, CELLS - 1);

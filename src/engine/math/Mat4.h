@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+
+#include "engine/math/Bounds.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/math/Vec4.h"
@@ -56,6 +59,17 @@ class Mat4 {
     return {m(0, 0) * point.x + m(0, 1) * point.y + m(0, 2) * point.z + m(0, 3),
             m(1, 0) * point.x + m(1, 1) * point.y + m(1, 2) * point.z + m(1, 3),
             m(2, 0) * point.x + m(2, 1) * point.y + m(2, 2) * point.z + m(2, 3)};
+  }
+  // The axis-aligned box around a box moved by an affine transform.
+  Bounds MultiplyBounds3x4(const Bounds& box) const {
+    const Mat4& m = *this;
+    const Vec3& e = box.extents;
+    Bounds moved;
+    moved.center = MultiplyPoint3x4(box.center);
+    moved.extents = Vec3(std::abs(m(0, 0)) * e.x + std::abs(m(0, 1)) * e.y + std::abs(m(0, 2)) * e.z,
+                         std::abs(m(1, 0)) * e.x + std::abs(m(1, 1)) * e.y + std::abs(m(1, 2)) * e.z,
+                         std::abs(m(2, 0)) * e.x + std::abs(m(2, 1)) * e.y + std::abs(m(2, 2)) * e.z);
+    return moved;
   }
   // A direction: rotation and scale only, no translation.
   constexpr Vec3 MultiplyVector(const Vec3& vector) const {
